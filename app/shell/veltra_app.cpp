@@ -1,0 +1,72 @@
+#include "veltra_app.h"
+#include "main_window.h"
+#include "resource.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+
+const char* const kVeltraWindowClass = "VLT6_APP";
+
+CVeltraApp& VeltraApp() { return *static_cast<CVeltraApp*>(AfxGetApp()); }
+
+bool RegisterVeltraWindowClass(HINSTANCE instance)
+{
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_BYTEALIGNWINDOW;
+    wc.lpfnWndProc = DefDlgProcA;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_VELTRA));
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    wc.lpszClassName = kVeltraWindowClass;
+    return RegisterClassA(&wc) != 0;
+}
+
+bool ActivateRunningInstance()
+{
+    HWND running = FindWindowA(kVeltraWindowClass, nullptr);
+    if (!running) return false;
+    ShowWindow(running, SW_RESTORE);
+    SetForegroundWindow(running);
+    SetFocus(running);
+    return true;
+}
+
+BOOL CVeltraApp::InitInstance()
+{
+    if (!RegisterVeltraWindowClass(m_hInstance)) {
+        m_startResult = RegistrationFailed;
+        AfxMessageBox("Veltra Class Registration Failure!");
+        return FALSE;
+    }
+    m_classRegistered = true;
+
+    if (ActivateRunningInstance()) {
+        m_startResult = HandedToRunningInstance;
+        return FALSE;
+    }
+
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES};
+    InitCommonControlsEx(&icc);
+    // The pages host the web browser control.
+    OleInitialize(nullptr);
+    SetRegistryKey("Orvanti");
+
+    m_Options.LoadOptions();
+
+    CVeltraMainDlg dlg(&m_Options);
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    m_pMainWnd = nullptr;
+    m_startResult = Ran;
+    return FALSE;
+}
+
+int CVeltraApp::ExitInstance()
+{
+    if (m_classRegistered) UnregisterClassA(kVeltraWindowClass, m_hInstance);
+    if (m_startResult == Ran) OleUninitialize();
+    return 0;
+}

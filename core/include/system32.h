@@ -1,0 +1,87 @@
+// CSystem32: the registry and system access layer through which the whole program reaches the
+// registry and a few system services. Every operation is static, keeps no state and is safe from
+// any thread.
+//
+// Contract of the reads (one test row proves each):
+//  - int/long reads that fail (key or value missing, no access, data longer than 4 bytes) return 0
+//    and store -1 into the out value;
+//  - string reads that fail (same causes, or data longer than 256 bytes) return 0 and leave the out
+//    string as it was.
+// Every key these operations open or create is opened with KEY_ALL_ACCESS and closed before they
+// return, so a key the user may read but not write reads as missing.
+// Input longer than the fixed buffers (a text of 256 characters or more to write, a URL of 260 or
+// more, a key path beyond 520 characters, a command line beyond 520) is refused with 0.
+#pragma once
+
+#include "core_api.h"
+#include "fw/cstring.h"
+
+enum OPERATESYSTEM {
+    OS_WIN95 = 1,
+    OS_WIN98 = 2,
+    OS_WINME = 3,
+    OS_WINNT = 4,
+    OS_WIN2000 = 5,
+    OS_WINXP = 6,
+    OS_WIN2003 = 7,
+    OS_VISTA = 8,
+    OS_WIN32S = 9,
+};
+
+// What GetStatusInfo_OS needs of the version query, apart from the query itself.
+struct COSVersionRecord {
+    OSVERSIONINFOEXA info{};      // the fields of the plain record are always meaningful
+    bool extended = true;         // false: only the plain record could be read
+};
+
+// The two registry look-ups that GetStatusInfo_OS makes, behind a seam so the description can be
+// computed for any version record.
+class VLT_CORE_API COSLookups {
+public:
+    virtual ~COSLookups() = default;
+    // "ProductType" of SYSTEM\CurrentControlSet\Control\ProductOptions; false when the key does not
+    // open, the read fails or the data is longer than 80 bytes.
+    virtual bool ReadProductType(CString& type);
+    // Whether SOFTWARE\Microsoft\Windows NT\CurrentVersion\Hotfix\Q246009 exists.
+    virtual bool HasQ246009();
+};
+
+class VLT_CORE_API CSystem32 {
+public:
+    CSystem32() {}
+    ~CSystem32() {}
+
+    // Registry values. Arguments: key path, value name, value, root.
+    static int SetRegistryValue(const char* keyPath, CString valueName, int value, HKEY root);
+    static int SetRegistryValue(const char* keyPath, CString valueName, long value, HKEY root);
+    static int SetRegistryValue(const char* keyPath, CString valueName, CString value, HKEY root);
+    static int GetRegistryValue(const char* keyPath, CString valueName, int& value, HKEY root);
+    static int GetRegistryValue(const char* keyPath, CString valueName, long& value, HKEY root);
+    static int GetRegistryValue(const char* keyPath, CString valueName, CString& value, HKEY root);
+    static int IsExistRegistryValue(const char* keyPath, CString valueName, HKEY root);
+    static int DeleteRegistryValue(const char* keyPath, CString valueName, HKEY root);
+
+    // Registry keys.
+    static int CreateRegistryKey(const char* keyPath, HKEY root);
+    static int IsExistRegistryKey(const char* keyPath, HKEY root);
+    static int DeleteRegistryKey(const char* keyPath, HKEY root);
+    static int RegDelNode(HKEY root, const char* keyPath);
+    // path is a writable buffer of at least 520 characters, used as scratch space; it comes back
+    // as it was, less a trailing backslash.
+    static int RegDelNodeRecurse(HKEY root, char* path);
+
+    // System services.
+    static int GetSpecialFolderPath(CString& path, unsigned int csidl);
+    static int ExecuteCommand(CString commandLine);
+    static int ExecuteDosCommand(CString command);
+    static int GetStatusInfo_OS(CString& name, CString& detail, OPERATESYSTEM& family);
+    static int GetStatusInfo_IE(CString& text);
+    static int GetStatusInfo_IP(CString& text);
+    static void LoadWebPage(const char* url, int showCommand);
+
+    // The description of a version record, without querying the system (GetStatusInfo_OS uses it).
+    static int DescribeOS(const COSVersionRecord& version, COSLookups& lookups, CString& name, CString& detail,
+                          OPERATESYSTEM& family);
+    // The command line ExecuteDosCommand runs: "<system>\cmd.exe /C \"command\"", or "" when too long.
+    static CString ComposeDosCommand(const CString& systemDir, const CString& command);
+};

@@ -1,0 +1,443 @@
+#include "system32.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+#include <winsock2.h>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const int kStringValueBuffer = 256;
+const int kNodePathBuffer = 520;
+const int kKeyNameBuffer = 260;
+const int kWebPageUrl = 260;
+
+int WriteValue(const char* keyPath, const CString& valueName, DWORD type, const BYTE* data, DWORD size, HKEY root)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
+        DWORD disposition = 0;
+        if (RegCreateKeyExA(root, keyPath, 0, const_cast<char*>(""), 0, KEY_ALL_ACCESS, nullptr, &key,
+                            &disposition) != ERROR_SUCCESS)
+            return 0;
+    }
+    LONG rc = RegSetValueExA(key, valueName, 0, type, data, size);
+    RegFlushKey(key);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS ? 1 : 0;
+}
+
+int WriteDword(const char* keyPath, const CString& valueName, DWORD value, HKEY root)
+{
+    return WriteValue(keyPath, valueName, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value, root);
+}
+
+// The integer read: straight into the caller's 4 bytes, whatever the stored type.
+template <class INT>
+int ReadInteger(const char* keyPath, const CString& valueName, INT& value, HKEY root)
+{
+    static_assert(sizeof(INT) == 4, "4-byte reads only");
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
+        value = -1;
+        return 0;
+    }
+    DWORD size = 4;
+    LONG rc = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS) {
+        value = -1;
+        return 0;
+    }
+    return 1;
+}
+
+DWORD WINAPI LoadWebPageProc(LPVOID param)
+{
+    char* block = static_cast<char*>(param);
+    int show = 0;
+    std::memcpy(&show, block + kWebPageUrl, sizeof show);
+    ShellExecuteA(GetDesktopWindow(), "open", block, nullptr, nullptr, show);
+    HeapFree(GetProcessHeap(), 0, block);
+    return 0;
+}
+
+class CSystemOSLookups : public COSLookups {};
+
+}  // namespace
+
+bool COSLookups::ReadProductType(CString& type)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0, KEY_QUERY_VALUE,
+                      &key) != ERROR_SUCCESS)
+        return false;
+    char buf[80 + 1] = {};
+    DWORD size = 80;
+    LONG rc = RegQueryValueExA(key, "ProductType", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || size > 80) return false;
+    type = buf;
+    return true;
+}
+
+bool COSLookups::HasQ246009()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Hotfix\\Q246009", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+int CSystem32::SetRegistryValue(const char* keyPath, CString valueName, int value, HKEY root)
+{
+    return WriteDword(keyPath, valueName, static_cast<DWORD>(value), root);
+}
+
+int CSystem32::SetRegistryValue(const char* keyPath, CString valueName, long value, HKEY root)
+{
+    return WriteDword(keyPath, valueName, static_cast<DWORD>(value), root);
+}
+
+int CSystem32::SetRegistryValue(const char* keyPath, CString valueName, CString value, HKEY root)
+{
+    if (value.GetLength() >= kStringValueBuffer) return 0;
+    char buf[kStringValueBuffer] = {};
+    std::memcpy(buf, value.GetString(), static_cast<size_t>(value.GetLength()));
+    return WriteValue(keyPath, valueName, REG_SZ, reinterpret_cast<const BYTE*>(buf),
+                      static_cast<DWORD>(value.GetLength() + 1), root);
+}
+
+int CSystem32::GetRegistryValue(const char* keyPath, CString valueName, int& value, HKEY root)
+{
+    return ReadInteger(keyPath, valueName, value, root);
+}
+
+int CSystem32::GetRegistryValue(const char* keyPath, CString valueName, long& value, HKEY root)
+{
+    return ReadInteger(keyPath, valueName, value, root);
+}
+
+int CSystem32::GetRegistryValue(const char* keyPath, CString valueName, CString& value, HKEY root)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return 0;
+    // One spare zero byte, so that a full 256-byte value that lacks its terminator still ends.
+    char buf[kStringValueBuffer + 1] = {};
+    DWORD size = kStringValueBuffer;
+    LONG rc = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS) return 0;
+    value = buf;
+    return 1;
+}
+
+int CSystem32::IsExistRegistryValue(const char* keyPath, CString valueName, HKEY root)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return 0;
+    LONG rc = RegQueryValueExA(key, valueName, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS ? 1 : 0;
+}
+
+int CSystem32::DeleteRegistryValue(const char* keyPath, CString valueName, HKEY root)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return 0;
+    LONG rc = RegDeleteValueA(key, valueName);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS ? 1 : 0;
+}
+
+int CSystem32::CreateRegistryKey(const char* keyPath, HKEY root)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+        RegCloseKey(key);
+        return 1;
+    }
+    DWORD disposition = 0;
+    if (RegCreateKeyExA(root, keyPath, 0, const_cast<char*>(""), 0, KEY_ALL_ACCESS, nullptr, &key, &disposition) !=
+        ERROR_SUCCESS)
+        return 0;
+    RegCloseKey(key);
+    return 1;
+}
+
+int CSystem32::IsExistRegistryKey(const char* keyPath, HKEY root)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return 0;
+    RegCloseKey(key);
+    return 1;
+}
+
+int CSystem32::DeleteRegistryKey(const char* keyPath, HKEY root) { return RegDelNode(root, keyPath); }
+
+int CSystem32::RegDelNode(HKEY root, const char* keyPath)
+{
+    if (!keyPath) return 0;
+    char path[kNodePathBuffer];
+    size_t n = std::strlen(keyPath);
+    // An empty path would name the root itself: never delete a whole root.
+    if (n == 0 || n >= kNodePathBuffer - 1) return 0;
+    std::memcpy(path, keyPath, n + 1);
+    return RegDelNodeRecurse(root, path);
+}
+
+int CSystem32::RegDelNodeRecurse(HKEY root, char* path)
+{
+    if (RegDeleteKeyA(root, path) == ERROR_SUCCESS) return 1;
+
+    HKEY key = nullptr;
+    LONG rc = RegOpenKeyExA(root, path, 0, KEY_READ, &key);
+    if (rc != ERROR_SUCCESS) {
+        if (rc == ERROR_FILE_NOT_FOUND) {
+            std::fputs("Key not found.\n", stdout);
+            return 1;
+        }
+        std::fputs("Error opening key.\n", stdout);
+        return 0;
+    }
+
+    size_t len = std::strlen(path);
+    if (len == 0 || path[len - 1] != '\\') {
+        if (len + 1 >= kNodePathBuffer) {
+            RegCloseKey(key);
+            return 0;
+        }
+        path[len++] = '\\';
+        path[len] = '\0';
+    }
+    char* end = path + len;
+
+    int result = 1;
+    for (;;) {
+        char name[kKeyNameBuffer];
+        DWORD size = kKeyNameBuffer;
+        FILETIME written;
+        rc = RegEnumKeyExA(key, 0, name, &size, nullptr, nullptr, nullptr, &written);
+        if (rc != ERROR_SUCCESS) {
+            // A name longer than the buffer can be neither named nor deleted: the key stays.
+            if (rc == ERROR_MORE_DATA) result = 0;
+            break;
+        }
+        if (len + size >= kNodePathBuffer) {
+            result = 0;
+            break;
+        }
+        std::memcpy(end, name, size + 1);
+        if (!RegDelNodeRecurse(root, path)) {
+            result = 0;
+            break;
+        }
+    }
+
+    // Back to the caller's text, less the trailing backslash.
+    end[-1] = '\0';
+    RegCloseKey(key);
+    if (!result) return 0;
+    return RegDeleteKeyA(root, path) == ERROR_SUCCESS ? 1 : 0;
+}
+
+int CSystem32::GetSpecialFolderPath(CString& path, unsigned int csidl)
+{
+    char buf[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathA(nullptr, buf, static_cast<int>(csidl), FALSE)) return 0;
+    path = buf;
+    return 1;
+}
+
+int CSystem32::ExecuteCommand(CString commandLine)
+{
+    STARTUPINFOA si;
+    std::memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, commandLine.GetBuffer(commandLine.GetLength() + 1), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &si, &pi))
+        return 0;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return 1;
+}
+
+CString CSystem32::ComposeDosCommand(const CString& systemDir, const CString& command)
+{
+    CString line = systemDir + "\\cmd.exe" + " /C" + " \"" + command + "\"";
+    if (line.GetLength() >= kNodePathBuffer) return CString();
+    return line;
+}
+
+int CSystem32::ExecuteDosCommand(CString command)
+{
+    char dir[MAX_PATH] = {};
+    GetSystemDirectoryA(dir, MAX_PATH);
+    CString line = ComposeDosCommand(dir, command);
+    if (line.IsEmpty()) return 0;
+    ExecuteCommand(line);
+    return 1;
+}
+
+int CSystem32::DescribeOS(const COSVersionRecord& version, COSLookups& lookups, CString& name, CString& detail,
+                          OPERATESYSTEM& family)
+{
+    const OSVERSIONINFOEXA& v = version.info;
+    name.Empty();
+    detail.Empty();
+
+    switch (v.dwPlatformId) {
+    case VER_PLATFORM_WIN32s:
+        name = "Microsoft Win32s\n";
+        family = OS_WIN32S;
+        break;
+
+    case VER_PLATFORM_WIN32_WINDOWS:
+        if (v.dwMajorVersion == 4 && v.dwMinorVersion == 0) {
+            name = "Microsoft Windows 95 ";
+            family = OS_WIN95;
+            if (v.szCSDVersion[1] == 'C' || v.szCSDVersion[1] == 'B') name += "OSR2 ";
+        }
+        if (v.dwMajorVersion == 4 && v.dwMinorVersion == 10) {
+            name = "Microsoft Windows 98 ";
+            family = OS_WIN98;
+            if (v.szCSDVersion[1] == 'A') detail = "SE ";
+        }
+        if (v.dwMajorVersion == 4 && v.dwMinorVersion == 90) {
+            name = "Microsoft Windows Millennium Edition\n";
+            family = OS_WINME;
+        }
+        break;
+
+    case VER_PLATFORM_WIN32_NT: {
+        const DWORD major = v.dwMajorVersion, minor = v.dwMinorVersion;
+        if (major >= 6) { name = "Microsoft Windows Vista "; family = OS_VISTA; }
+        if (major == 5 && minor == 2) { name = "Microsoft Windows Server 2003 "; family = OS_WIN2003; }
+        if (major == 5 && minor == 1) { name = "Microsoft Windows XP "; family = OS_WINXP; }
+        if (major == 5 && minor == 0) { name = "Microsoft Windows 2000 "; family = OS_WIN2000; }
+        if (major <= 4) { name = "Microsoft Windows NT "; family = OS_WINNT; }
+
+        if (version.extended) {
+            const WORD suite = v.wSuiteMask;
+            if (v.wProductType == VER_NT_WORKSTATION) {
+                if (major == 4) name += "Workstation 4.0 ";
+                else if (suite & VER_SUITE_PERSONAL) name += "Home Edition ";
+                else name += "Professional ";
+            } else if (v.wProductType == VER_NT_SERVER || v.wProductType == VER_NT_DOMAIN_CONTROLLER) {
+                if (major == 5 && minor == 2) {
+                    if (suite & VER_SUITE_DATACENTER) name += "Datacenter Edition ";
+                    else if (suite & VER_SUITE_ENTERPRISE) name += "Enterprise Edition ";
+                    else if (suite == VER_SUITE_BLADE) name += "Web Edition ";
+                    else name += "Standard Edition ";
+                } else if (major == 5 && minor == 0) {
+                    if (suite & VER_SUITE_DATACENTER) name += "Datacenter Server ";
+                    else if (suite & VER_SUITE_ENTERPRISE) name += "Advanced Server ";
+                    else name += "Server ";
+                } else {
+                    if (suite & VER_SUITE_ENTERPRISE) name += "Server 4.0, Enterprise Edition ";
+                    else name += "Server 4.0 ";
+                }
+            }
+        } else {
+            CString type;
+            if (!lookups.ReadProductType(type)) return 0;
+            if (type.CompareNoCase("WINNT") == 0) name += "Workstation ";
+            if (type.CompareNoCase("LANMANNT") == 0) name += "Server ";
+            if (type.CompareNoCase("SERVERNT") == 0) name += "Advanced Server ";
+            name.AppendFormat("%d.%d ", static_cast<int>(major), static_cast<int>(minor));
+        }
+
+        const int build = static_cast<int>(v.dwBuildNumber & 0xFFFF);
+        if (major == 4 && lstrcmpiA(v.szCSDVersion, "Service Pack 6") == 0) {
+            if (lookups.HasQ246009()) detail.Format("Service Pack 6a (Build %d)\n", build);
+            else detail.Format("%s (Build %d)\n", v.szCSDVersion, build);
+        } else {
+            detail.Format("%s (Build %d)\n", v.szCSDVersion, build);
+        }
+        break;
+    }
+
+    default:
+        break;
+    }
+    return 1;
+}
+
+int CSystem32::GetStatusInfo_OS(CString& name, CString& detail, OPERATESYSTEM& family)
+{
+    COSVersionRecord version;
+    version.info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
+    if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&version.info))) {
+        std::memset(&version.info, 0, sizeof version.info);
+        version.info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+        if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&version.info))) return 0;
+        version.extended = false;
+    }
+    CSystemOSLookups lookups;
+    return DescribeOS(version, lookups, name, detail, family);
+}
+
+int CSystem32::GetStatusInfo_IE(CString& text)
+{
+    char path[MAX_PATH] = {};
+    UINT n = GetSystemDirectoryA(path, MAX_PATH);
+    HMODULE lib = nullptr;
+    if (n > 0 && n + std::strlen("\\shdocvw.dll") < MAX_PATH) {
+        std::strcat(path, "\\shdocvw.dll");
+        lib = LoadLibraryA(path);
+    }
+    if (!lib) {
+        text = "Cannot extract version number of Internet Explorer";
+        return 0;
+    }
+    typedef HRESULT(CALLBACK * DllGetVersionProc)(DLLVERSIONINFO*);
+    DllGetVersionProc getVersion = reinterpret_cast<DllGetVersionProc>(GetProcAddress(lib, "DllGetVersion"));
+    if (getVersion) {
+        DLLVERSIONINFO info;
+        std::memset(&info, 0, sizeof info);
+        info.cbSize = sizeof info;
+        if (SUCCEEDED(getVersion(&info)))
+            text.Format("Internet Explorer %ld.%ld (Build %ld)", static_cast<long>(info.dwMajorVersion),
+                        static_cast<long>(info.dwMinorVersion), static_cast<long>(info.dwBuildNumber));
+    }
+    FreeLibrary(lib);
+    return 1;
+}
+
+int CSystem32::GetStatusInfo_IP(CString& text)
+{
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 0), &data) != 0) return 0;
+    char host[256] = {};
+    if (gethostname(host, 255) == 0) {
+        hostent* he = gethostbyname(host);
+        if (he && he->h_addr_list && he->h_addr_list[0]) {
+            in_addr addr;
+            std::memcpy(&addr, he->h_addr_list[0], sizeof addr);
+            text = inet_ntoa(addr);
+        }
+    }
+    WSACleanup();
+    return 1;
+}
+
+void CSystem32::LoadWebPage(const char* url, int showCommand)
+{
+    if (!url || std::strlen(url) >= kWebPageUrl) return;
+    char* block = static_cast<char*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, kWebPageUrl + sizeof(int)));
+    if (!block) return;
+    std::strcpy(block, url);
+    std::memcpy(block + kWebPageUrl, &showCommand, sizeof showCommand);
+    HANDLE thread = CreateThread(nullptr, 0, LoadWebPageProc, block, 0, nullptr);
+    if (!thread) {
+        HeapFree(GetProcessHeap(), 0, block);
+        return;
+    }
+    CloseHandle(thread);
+}

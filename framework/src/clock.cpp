@@ -1,0 +1,42 @@
+#include "fw/clock.h"
+
+#include <atomic>
+
+namespace {
+class CSystemClock : public IClock {
+public:
+    void Sleep(DWORD ms) override { ::Sleep(ms); }
+    DWORD TickCount() override { return ::GetTickCount(); }
+    void LocalTime(SYSTEMTIME* st) override { ::GetLocalTime(st); }
+    void TimeZone(TIME_ZONE_INFORMATION* tz, DWORD* id) override { *id = ::GetTimeZoneInformation(tz); }
+};
+
+CSystemClock g_system;
+std::atomic<IClock*> g_clock{&g_system};
+}
+
+IClock& SystemClock() { return g_system; }
+IClock& VltClock() { return *g_clock.load(); }
+
+IClock* VltSetClock(IClock* clock)
+{
+    return g_clock.exchange(clock ? clock : &g_system);
+}
+
+CFakeClock::CFakeClock()
+{
+    m_now.wYear = 2008;
+    m_now.wMonth = 3;
+    m_now.wDay = 14;
+    m_now.wDayOfWeek = 5;
+    m_now.wHour = 9;
+    m_now.wMinute = 30;
+    m_now.wSecond = 15;
+}
+
+void CFakeClock::Sleep(DWORD ms)
+{
+    m_tick += ms;
+    m_slept += ms;
+    ++m_sleeps;
+}

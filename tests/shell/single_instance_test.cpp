@@ -1,0 +1,109 @@
+// Starts the real program under Xvfb and drives it from outside, as a user would.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace vlttest;
+
+namespace {
+
+HWND WaitForMainWindow(DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        HWND h = FindWindowA("VLT6_APP", nullptr);
+        if (h && IsWindowVisible(h)) return h;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+BOOL CALLBACK CountIfMain(HWND h, LPARAM p)
+{
+    char cls[64] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    if (!strcmp(cls, "VLT6_APP")) ++*reinterpret_cast<int*>(p);
+    return TRUE;
+}
+
+int CountMainWindows()
+{
+    int n = 0;
+    EnumWindows(CountIfMain, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+class Program {
+public:
+    bool Start()
+    {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        CString line = "\"" + ProgramDir() + "\\Veltra6.exe\"";
+        return CreateProcessA(nullptr, line.GetBuffer(line.GetLength() + 1), nullptr, nullptr, FALSE, 0, nullptr,
+                              ProgramDir(), &si, &m_pi) != 0;
+    }
+    bool WaitExit(DWORD ms, DWORD* code = nullptr)
+    {
+        if (WaitForSingleObject(m_pi.hProcess, ms) != WAIT_OBJECT_0) return false;
+        if (code) GetExitCodeProcess(m_pi.hProcess, code);
+        return true;
+    }
+    ~Program()
+    {
+        if (m_pi.hProcess) {
+            if (WaitForSingleObject(m_pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(m_pi.hProcess, 1);
+            CloseHandle(m_pi.hProcess);
+            CloseHandle(m_pi.hThread);
+        }
+    }
+    PROCESS_INFORMATION m_pi{};
+};
+
+class SingleInstance : public ::testing::Test {
+protected:
+    ScratchKey options{HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti"};
+};
+
+}  // namespace
+
+TEST_F(SingleInstance, SecondStartRestoresTheFirstWindowAndLeaves)
+{
+    Program first;
+    ASSERT_TRUE(first.Start());
+    HWND main = WaitForMainWindow(30000);
+    ASSERT_NE(nullptr, main) << "the main window did not appear";
+    char title[64] = {};
+    GetWindowTextA(main, title, sizeof title);
+    EXPECT_STREQ("Veltra 2008", title);
+
+    const int hides[] = {SW_MINIMIZE, SW_HIDE};
+    for (int how : hides) {
+        ShowWindow(main, how);
+        Sleep(200);
+        ASSERT_TRUE(how == SW_HIDE ? !IsWindowVisible(main) : IsIconic(main) != 0);
+
+        Program second;
+        ASSERT_TRUE(second.Start());
+        DWORD code = 99;
+        ASSERT_TRUE(second.WaitExit(30000, &code)) << "the second instance did not leave";
+        EXPECT_EQ(0u, code);
+        Sleep(200);
+        EXPECT_TRUE(IsWindowVisible(main)) << how;
+        EXPECT_FALSE(IsIconic(main)) << how;
+        EXPECT_EQ(main, GetForegroundWindow()) << how;
+        EXPECT_EQ(1, CountMainWindows());
+    }
+    // The second start touched no options.
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti\\Veltra\\6.0\\Options"));
+
+    // Enter and Escape do not close the window; its close command does.
+    SendMessageA(main, WM_COMMAND, IDOK, 0);
+    SendMessageA(main, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(first.WaitExit(300));
+    EXPECT_TRUE(IsWindow(main));
+    PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    DWORD code = 99;
+    ASSERT_TRUE(first.WaitExit(30000, &code));
+    EXPECT_EQ(0u, code);
+}

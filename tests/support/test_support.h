@@ -1,0 +1,62 @@
+// Helpers shared by the test programs: scratch registry keys, raw registry reads, files and
+// child processes. Every test program runs in its own sandboxed Wine prefix.
+#pragma once
+
+#include "fw/cstring.h"
+#include <string>
+#include <vector>
+
+namespace vlttest {
+
+// A registry key owned by one test: deleted (with its subtree) on construction and destruction.
+class ScratchKey {
+public:
+    ScratchKey(HKEY root, const char* path);
+    ~ScratchKey();
+    ScratchKey(const ScratchKey&) = delete;
+    ScratchKey& operator=(const ScratchKey&) = delete;
+    HKEY root() const { return m_root; }
+    const CString& path() const { return m_path; }
+    CString Sub(const char* sub) const { return m_path + "\\" + sub; }
+
+private:
+    HKEY m_root;
+    CString m_path;
+};
+
+// Deletes a key with everything below it, with the system's own call (not the code under test).
+void DeleteTree(HKEY root, const char* path);
+bool KeyExists(HKEY root, const char* path);
+
+struct RawValue {
+    bool found = false;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+RawValue ReadRaw(HKEY root, const char* path, const char* name);
+void WriteRaw(HKEY root, const char* path, const char* name, DWORD type, const void* data, DWORD size);
+void WriteString(HKEY root, const char* path, const char* name, const char* text);
+void WriteDword(HKEY root, const char* path, const char* name, DWORD value);
+
+// Files.
+std::string ReadFileBytes(const char* path);
+void WriteFileBytes(const char* path, const std::string& bytes);
+bool FileExists(const char* path);
+// The folder of the test program (C:\Veltra in the prefix) and its test data.
+CString ProgramDir();
+CString TestDataPath(const char* name);
+// A fresh, empty folder below the program folder, for one test.
+CString FreshFolder(const char* name);
+void RemoveTree(const char* folder);
+
+// Runs a command line, waits at most timeoutMs, returns the exit code (or -1) and its standard output.
+int RunProcess(const CString& commandLine, std::string* output = nullptr, DWORD timeoutMs = 60000);
+
+// Makes the named program (a file name such as "vltosinfo_xp.exe") see the given Windows version
+// ("winxp", "win2k", "vista", ...); an empty version removes the setting.
+void SetWineVersionFor(const char* exeName, const char* version);
+
+// Byte strings from hexadecimal-free literals: shows non-ASCII bytes as \xNN in failures.
+std::string Printable(const std::string& bytes);
+
+}  // namespace vlttest

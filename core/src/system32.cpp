@@ -1,4 +1,5 @@
 #include "system32.h"
+#include "fw/sysdll.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -385,19 +386,13 @@ int CSystem32::GetStatusInfo_OS(CString& name, CString& detail, OPERATESYSTEM& f
 
 int CSystem32::GetStatusInfo_IE(CString& text)
 {
-    char path[MAX_PATH] = {};
-    UINT n = GetSystemDirectoryA(path, MAX_PATH);
-    HMODULE lib = nullptr;
-    if (n > 0 && n + std::strlen("\\shdocvw.dll") < MAX_PATH) {
-        std::strcat(path, "\\shdocvw.dll");
-        lib = LoadLibraryA(path);
-    }
+    HMODULE lib = LoadSystemLibrary("shdocvw.dll");
     if (!lib) {
         text = "Cannot extract version number of Internet Explorer";
         return 0;
     }
     typedef HRESULT(CALLBACK * DllGetVersionProc)(DLLVERSIONINFO*);
-    DllGetVersionProc getVersion = reinterpret_cast<DllGetVersionProc>(GetProcAddress(lib, "DllGetVersion"));
+    DllGetVersionProc getVersion = GetSystemProc<DllGetVersionProc>(lib, "DllGetVersion");
     if (getVersion) {
         DLLVERSIONINFO info;
         std::memset(&info, 0, sizeof info);

@@ -20,3 +20,20 @@ TEST(Clock, FakeClockTakesTheWaitsWithoutSleeping)
     EXPECT_EQ(2, fake.m_sleeps);
     EXPECT_EQ(&SystemClock(), &VltClock());
 }
+
+#include "fw/sysdll.h"
+
+TEST(SystemLibrary, LoadsFromTheSystemFolderOnly)
+{
+    HMODULE kernel = LoadSystemLibrary("kernel32.dll");
+    ASSERT_NE(nullptr, kernel);
+    char path[MAX_PATH] = {}, system[MAX_PATH] = {};
+    GetModuleFileNameA(kernel, path, MAX_PATH);
+    GetSystemDirectoryA(system, MAX_PATH);
+    EXPECT_EQ(0, _strnicmp(path, system, strlen(system))) << path;
+    EXPECT_NE(nullptr, GetSystemProc<FARPROC>(kernel, "GetTickCount"));
+    EXPECT_EQ(nullptr, GetSystemProc<FARPROC>(kernel, "NoSuchEntry"));
+    EXPECT_EQ(nullptr, LoadSystemLibrary("no_such_library.dll"));
+    EXPECT_EQ(nullptr, LoadSystemLibrary("..\\kernel32.dll"));
+    EXPECT_EQ(nullptr, LoadSystemLibrary(""));
+}

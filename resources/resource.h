@@ -162,6 +162,7 @@
 #define IDR_PNG_BANNER_SYSINFO           607   // banner image of the System information pages
 #define IDR_PNG_BANNER_CUSTOMIZE         608   // banner image of the Customization pages
 
-// Animations, 480 x 50 animated GIF on the background 0xF9F9F9, resource type "GIF".
+// Animations, 480 x 50 animated GIF on the background 0xF9F9F9, resource type "GIF". The
+// hardware control stands at x = 200 of the 666 pixel page, so 621 keeps to its first 450 pixels.
 #define IDR_GIF_AUTOTUNE                 612   // animation of the AutoTune analysis (AutoTune page)
 #define IDR_GIF_HARDWARE                 621   // animation while the hardware tree is built (hardware page)

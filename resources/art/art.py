@@ -540,11 +540,11 @@ def anim_hardware():
 # ------------------------------------------------------------------ resource script
 
 def write_rc():
-    lines = ["// The pictures of the Veltra skin. Written by art/make-art.sh together with the",
+    lines = ["#pragma code_page(1252)",
+             "// The pictures of the Veltra skin. Written by art/make-art.sh together with the",
              "// pictures; change the drawing script and run it again rather than editing this file.",
              "// Every ICON resource of the program belongs here: windres numbers icon images per",
              "// script, so icons in a second script would collide with these at link time.",
-             "#pragma code_page(1252)",
              '#include "resource.h"',
              ""]
     for rtype in ("BITMAP", "ICON", "PNG", "GIF"):

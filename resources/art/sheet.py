@@ -106,7 +106,7 @@ def contact_sheet(manifest, art_dir, tmp, out_path):
         zoom = "300%" if rid != 240 else "100%"
         run([path(fname), "-filter", "point", "-resize", zoom, big])
         items.append((label("BITMAP", rid, key=key) + ("  (x3)" if rid != 240 else ""), big))
-    section("Caption, back, tree and burn-in bitmaps", items, "5x", "single", "250x130>+8+6")
+    section("Caption, back, tree and burn-in bitmaps", items, "5x", "single", "270x130>+8+6")
 
     # icons: 16, 32 and 48 side by side
     items = []

@@ -8,7 +8,7 @@
 #include "fw/carray.h"
 #include "fw/controls.h"
 
-struct IPicture;
+class CxImageEx;
 
 enum BackFillMode {
     BFM_SOLID = 0,       // the background colour
@@ -25,8 +25,9 @@ public:
     ~CTopicTitle() override;
 
     // Loads resource nID of type pszType from the program's resource module as the banner image
-    // (bitmap resources, and BMP, GIF and JPEG data); a missing or undecodable resource leaves the
-    // banner without image. nFormat names the image format; the data itself decides the decoder.
+    // (bitmap resources, and BMP, GIF, JPEG and PNG data); a missing or undecodable resource leaves
+    // the banner without image. nFormat names the image format (CXIMAGE_FORMAT_*; 0 lets the data's
+    // signature decide).
     CTopicTitle& SetImage(UINT nID, const char* pszType, int nFormat = 0);
     CTopicTitle& SetTextInfo(const char* pszTitle, const char* pszDesc);
     CTopicTitle& SetTextColor(COLORREF crTitle, COLORREF crDesc);
@@ -47,7 +48,7 @@ public:
 protected:
     void FreeImage();
 
-    IPicture* m_pImage = nullptr;   // decoded image data
+    CxImageEx* m_pImage = nullptr;  // decoded image data
     HBITMAP m_hBitmap = nullptr;    // bitmap resources
     UINT m_nImageID = 0;
     BackFillMode m_BackFillMode = BFM_HORIZONTAL;

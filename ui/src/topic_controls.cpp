@@ -4,9 +4,8 @@
 #include "fw/sysdll.h"
 #include "gdi_extras.h"
 #include "mem_dc.h"
+#include "ximage.h"
 
-#include <ocidl.h>
-#include <olectl.h>
 
 namespace {
 
@@ -30,42 +29,18 @@ void ReplaceFont(HFONT& target, HFONT f)
 
 HFONT FontOrDefault(HFONT f) { return f ? f : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)); }
 
-// A memory copy of the resource decoded by the system's picture loader (BMP, GIF, JPEG, icons).
-IPicture* LoadPictureResource(HMODULE module, UINT id, const char* type)
+// The banner image: any format the image decoder knows (BMP, GIF, JPEG, PNG), read straight from the
+// resource; null when the resource is missing or cannot be decoded.
+CxImageEx* LoadImageResource(HMODULE module, UINT id, const char* type, int format)
 {
     HRSRC res = ::FindResourceA(module, MAKEINTRESOURCEA(id), type);
     if (!res) return nullptr;
-    DWORD size = ::SizeofResource(module, res);
-    HGLOBAL data = ::LoadResource(module, res);
-    const void* bytes = data ? ::LockResource(data) : nullptr;
-    if (!bytes || size == 0) return nullptr;
-    HGLOBAL copy = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!copy) return nullptr;
-    void* dst = ::GlobalLock(copy);
-    memcpy(dst, bytes, size);
-    ::GlobalUnlock(copy);
-    IStream* stream = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(copy, TRUE, &stream))) {
-        ::GlobalFree(copy);
+    CxImageEx* image = new CxImageEx(static_cast<DWORD>(format));
+    if (!image->LoadResource(res, static_cast<DWORD>(format), module) || !image->IsValid()) {
+        delete image;
         return nullptr;
     }
-    IPicture* pic = nullptr;
-    if (FAILED(::OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&pic))))
-        pic = nullptr;
-    stream->Release();
-    return pic;
-}
-
-SIZE PictureSize(IPicture* pic, HDC dc)
-{
-    OLE_XSIZE_HIMETRIC w = 0;
-    OLE_YSIZE_HIMETRIC h = 0;
-    pic->get_Width(&w);
-    pic->get_Height(&h);
-    SIZE s;
-    s.cx = MulDiv(w, ::GetDeviceCaps(dc, LOGPIXELSX), 2540);
-    s.cy = MulDiv(h, ::GetDeviceCaps(dc, LOGPIXELSY), 2540);
-    return s;
+    return image;
 }
 
 HCURSOR LoadHandCursor()
@@ -106,19 +81,19 @@ CTopicTitle::~CTopicTitle()
 
 void CTopicTitle::FreeImage()
 {
-    if (m_pImage) m_pImage->Release();
+    delete m_pImage;
     m_pImage = nullptr;
     if (m_hBitmap) ::DeleteObject(m_hBitmap);
     m_hBitmap = nullptr;
     m_nImageID = 0;
 }
 
-CTopicTitle& CTopicTitle::SetImage(UINT nID, const char* pszType, int)
+CTopicTitle& CTopicTitle::SetImage(UINT nID, const char* pszType, int nFormat)
 {
     FreeImage();
     HMODULE module = AfxGetResourceHandle();
     if (pszType == RT_BITMAP) m_hBitmap = static_cast<HBITMAP>(::LoadImageA(module, MAKEINTRESOURCEA(nID), IMAGE_BITMAP, 0, 0, 0));
-    else if (pszType) m_pImage = LoadPictureResource(module, nID, pszType);
+    else if (pszType) m_pImage = LoadImageResource(module, nID, pszType, nFormat);
     if (HasImage()) m_nImageID = nID;
     return *this;
 }
@@ -206,12 +181,7 @@ void CTopicTitle::Draw(HDC dc)
         ::SelectObject(src, old);
         ::DeleteDC(src);
     } else if (m_pImage) {
-        SIZE s = PictureSize(m_pImage, dc);
-        OLE_XSIZE_HIMETRIC hw = 0;
-        OLE_YSIZE_HIMETRIC hh = 0;
-        m_pImage->get_Width(&hw);
-        m_pImage->get_Height(&hh);
-        m_pImage->Render(dc, 5, 8, s.cx, s.cy, 0, hh, hw, -hh, nullptr);
+        m_pImage->Draw(dc, 5, 8);
     }
 
     ::SetBkMode(dc, TRANSPARENT);

@@ -151,6 +151,20 @@
 #define IDI_ITEM_HARDWARE                233   // topic item hardware (System information)
 #define IDI_ITEM_NETWORK                 232   // topic item network (System information)
 #define IDI_ITEM_PROCESSES               444   // topic item processes (System information)
+#define IDI_ITEM_REGISTRY                900   // topic item registry optimizer (Optimization)
+#define IDI_ITEM_HARDDISK                901   // topic item hard disk (Optimization)
+#define IDI_ITEM_TWEAKS                  902   // topic item performance tweaks (Optimization)
+#define IDI_ITEM_OPTTOOLS                903   // topic item optimization tools (Optimization)
+#define IDI_ITEM_DESKTOP                 904   // topic item user interface (Customization)
+#define IDI_ITEM_SYSTEM                  905   // topic item system (Customization)
+#define IDI_ITEM_LOGON                   906   // topic item log on and off (Customization)
+#define IDI_ITEM_CUSTNET                 907   // topic item network (Customization)
+#define IDI_ITEM_SECURITY                908   // topic item security (Customization)
+#define IDI_ITEM_MISC                    909   // topic item miscellaneous (Customization)
+#define IDI_ITEM_FREEMEM                 910   // topic item free memory (optimization tools)
+#define IDI_ITEM_BURNIN                  911   // topic item CPU burn-in test (optimization tools)
+#define IDI_ITEM_UNINSTALL               912   // topic item program uninstaller (optimization tools)
+#define IDI_ITEM_NETREPAIR               913   // topic item network repair (optimization tools)
 
 // Banner images, 52 x 52 PNG with alpha, resource type "PNG"; drawn at (5, 8) of the banner.
 // 605 and 608 have no number in the pages' descriptions and are offered for the Optimization

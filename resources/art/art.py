@@ -456,6 +456,20 @@ ITEM_ICONS = [
     (233, "IDI_ITEM_HARDWARE", "chip", "item_hardware.ico", "topic item hardware (System information)"),
     (232, "IDI_ITEM_NETWORK", "globe", "item_network.ico", "topic item network (System information)"),
     (444, "IDI_ITEM_PROCESSES", "proc_list", "item_processes.ico", "topic item processes (System information)"),
+    (900, "IDI_ITEM_REGISTRY", "cubes", "item_registry.ico", "topic item registry optimizer (Optimization)"),
+    (901, "IDI_ITEM_HARDDISK", "disk_manager", "item_harddisk.ico", "topic item hard disk (Optimization)"),
+    (902, "IDI_ITEM_TWEAKS", "processes", "item_tweaks.ico", "topic item performance tweaks (Optimization)"),
+    (903, "IDI_ITEM_OPTTOOLS", "toolbox", "item_opttools.ico", "topic item optimization tools (Optimization)"),
+    (904, "IDI_ITEM_DESKTOP", "palette", "item_desktop.ico", "topic item user interface (Customization)"),
+    (905, "IDI_ITEM_SYSTEM", "gear", "item_system.ico", "topic item system (Customization)"),
+    (906, "IDI_ITEM_LOGON", "people", "item_logon.ico", "topic item log on and off (Customization)"),
+    (907, "IDI_ITEM_CUSTNET", "globe", "item_custnet.ico", "topic item network (Customization)"),
+    (908, "IDI_ITEM_SECURITY", "shield", "item_security.ico", "topic item security (Customization)"),
+    (909, "IDI_ITEM_MISC", "play", "item_misc.ico", "topic item miscellaneous (Customization)"),
+    (910, "IDI_ITEM_FREEMEM", "chip", "item_freemem.ico", "topic item free memory (optimization tools)"),
+    (911, "IDI_ITEM_BURNIN", "perf", "item_burnin.ico", "topic item CPU burn-in test (optimization tools)"),
+    (912, "IDI_ITEM_UNINSTALL", "module_cube", "item_uninstall.ico", "topic item program uninstaller (optimization tools)"),
+    (913, "IDI_ITEM_NETREPAIR", "refresh", "item_netrepair.ico", "topic item network repair (optimization tools)"),
 ]
 
 BANNERS = [

@@ -110,8 +110,19 @@ void CBMPButton::DrawFace(HDC dc)
     GetObjectA(b, sizeof bm, &bm);
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, b);
-    // The window region already has the button's outline; the face is copied whole inside it.
+    // The face is copied inside the button's outline only: the button class paints with its parent's
+    // clipping (CS_PARENTDC), which does not leave out what lies outside the window region.
+    int saved = SaveDC(dc);
+    HRGN outline = m_hWnd ? CreateRectRgn(0, 0, 0, 0) : nullptr;
+    if (outline && GetWindowRgn(m_hWnd, outline) != ERROR) {
+        POINT origin{0, 0};
+        GetViewportOrgEx(dc, &origin);  // a context printed into at an offset
+        OffsetRgn(outline, origin.x, origin.y);
+        ExtSelectClipRgn(dc, outline, RGN_AND);
+    }
     BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+    RestoreDC(dc, saved);
+    if (outline) DeleteObject(outline);
     SelectObject(mem, old);
     DeleteDC(mem);
 }

@@ -2,8 +2,118 @@
 #pragma once
 
 #define IDI_VELTRA            154   // window icon (main window, class VLT6_APP), in art.rc
-#define IDD_VELTRA_MAIN       102
-#define IDC_MAIN_STATUS       1000
+#define IDD_VELTRA_MAIN       102   // main window (class VLT6_APP), skinned by IDB_SKIN_MAIN_*
+
+// ---------------------------------------------------------------------------------------------
+// Windows of the shell: dialog templates in pages.rc.
+#define IDD_SPLASH                       140   // splash window, skin IDB_SPLASH
+#define IDD_HELP_PANEL                   449   // sliding help panel, skin IDB_SKIN_HELP
+#define IDD_ABOUT                        250   // about box
+#define IDR_MENU_TRAY                    169   // tray icon menu (its first submenu)
+
+// Title pages, one per topic.
+#define IDD_TITLE_AUTOTUNE               145
+#define IDD_TITLE_STATUS                 181
+#define IDD_TITLE_OPTIMIZE               143
+#define IDD_TITLE_CUSTOMIZE              190
+#define IDD_TITLE_REPORT                 189
+#define IDD_TITLE_OPTION                 188
+// Item pages of System information.
+#define IDD_STATUS_OS                    103
+#define IDD_STATUS_COMPUTER              108
+#define IDD_STATUS_HARDWARE              104
+#define IDD_STATUS_NETWORK               105
+#define IDD_STATUS_PROCESS               109
+#define IDD_STATUS_MISC                  110
+// Item pages of Optimization, the optimization tools and the warning popup.
+#define IDD_OPTIMIZE_REGISTRY            111
+#define IDD_OPTIMIZE_HDD                 112
+#define IDD_OPTIMIZE_TWEAKS              114
+#define IDD_OPTIMIZE_TOOLS               121
+#define IDD_OPTIMIZE_TOOLS_FREEMEMORY    133
+#define IDD_OPTIMIZE_TOOLS_BURNIN        142
+#define IDD_OPTIMIZE_TOOLS_UNINSTALL     122
+#define IDD_OPTIMIZE_TOOLS_NETREPAIR     123
+#define IDD_WARNING_POPUP                464
+// Item pages of Customization.
+#define IDD_CUSTOMIZE_DESKTOP            191
+#define IDD_CUSTOMIZE_SYSTEM             192
+#define IDD_CUSTOMIZE_LOGONOFF           193
+#define IDD_CUSTOMIZE_NETWORK            194
+#define IDD_CUSTOMIZE_SECURITY           195
+#define IDD_CUSTOMIZE_MISC               196
+// Item pages of Maintenance.
+#define IDD_REPORT_BENCHMARK             126
+#define IDD_REPORT_SYSTEMLOG             127
+#define IDD_OPTIMIZE_GARBAGE             113
+
+// Commands of the main window and its tray menu.
+#define IDC_BTN_MINIMIZE                 0x9000
+#define IDC_BTN_CLOSE                    0x9001
+#define IDC_BTN_HELP                     0x9002
+#define IDC_BTN_TOPIC_AUTOTUNE           0x9004
+#define IDC_BTN_TOPIC_STATUS             0x9005
+#define IDC_BTN_TOPIC_OPTIMIZE           0x9006
+#define IDC_BTN_TOPIC_CUSTOMIZE          0x9007
+#define IDC_BTN_TOPIC_REPORT             0x9008
+#define IDC_BTN_TOPIC_OPTION             0x9009
+#define IDC_BTN_AUTOTUNE_START           0x900A
+#define IDC_BTN_APPLY                    0x901A   // 36890
+#define IDC_BTN_UNDO                     0x901B   // 36891
+#define IDC_BTN_BACK                     0x9025   // 36901
+#define IDC_BTN_HELP_CLOSE               0x9047
+#define ID_TRAY_ABOUT                    32771
+#define ID_TRAY_EXIT                     32772
+#define ID_TRAY_HOMEPAGE                 32786
+#define ID_TRAY_ONLINEHELP               32787
+#define ID_TRAY_SHOW                     32788
+#define ID_TRAY_HIDE                     32789
+#define ID_TRAY_CENTRE                   32794
+
+// Controls of the pages.
+#define IDC_BACK_LABEL                   1041
+#define IDC_PAGE_BANNER                  1043   // banner of item pages and of title pages without a number of their own
+#define IDC_PAGE_NOTE                    1160   // the line of a page whose content comes in a later version
+#define IDC_HELP_TEXT                    1100
+#define IDC_AUTOTUNE_BANNER              1015
+#define IDC_AUTOTUNE_ITEM_BENCHMARK      1044
+#define IDC_AUTOTUNE_MAIN_TEXT           1089
+#define IDC_AUTOTUNE_STATUS_TEXT         1090
+#define IDC_AUTOTUNE_ANIMATION           1091
+#define IDC_AUTOTUNE_NOTE                1155
+#define IDC_STATUS_ITEM_OS               1018
+#define IDC_STATUS_ITEM_COMPUTER         1019
+#define IDC_STATUS_ITEM_HARDWARE         1020
+#define IDC_STATUS_ITEM_NETWORK          1021
+#define IDC_STATUS_ITEM_PROCESS          1022
+#define IDC_OPTIMIZE_BANNER              1025
+#define IDC_OPTIMIZE_ITEM_REGISTRY       1026
+#define IDC_OPTIMIZE_ITEM_HDD            1027
+#define IDC_OPTIMIZE_ITEM_TWEAKS         1029
+#define IDC_OPTIMIZE_ITEM_TOOLS          1034
+#define IDC_CUSTOMIZE_ITEM_DESKTOP       1050
+#define IDC_CUSTOMIZE_ITEM_SYSTEM        1051
+#define IDC_CUSTOMIZE_ITEM_LOGONOFF      1052
+#define IDC_CUSTOMIZE_ITEM_NETWORK       1053
+#define IDC_CUSTOMIZE_ITEM_SECURITY      1054
+#define IDC_CUSTOMIZE_ITEM_MISC          1055
+#define IDC_TOOLS_ITEM_FREEMEMORY        1060
+#define IDC_TOOLS_ITEM_BURNIN            1061
+#define IDC_TOOLS_ITEM_UNINSTALL         1062
+#define IDC_TOOLS_ITEM_NETREPAIR         1063
+#define IDC_REPORT_ITEM_BACKUP           1045
+#define IDC_REPORT_ITEM_CLEANER          1028
+#define IDC_REPORT_ITEM_LOCALTOOLS       1023
+#define IDC_REPORT_ITEM_BENCHMARK        1044
+#define IDC_ABOUT_TITLE                  1200
+#define IDC_ABOUT_BUILD                  1201
+#define IDC_ABOUT_SALES                  1202
+#define IDC_ABOUT_SUPPORT                1203
+
+// Texts of the shell's own pages that the string table adds to the numbered texts of the pages.
+#define IDS_CUSTOMIZE_DESC               667
+#define IDS_CUSTOMIZE_TITLE              668
+#define IDS_NOT_YET_AVAILABLE            940
 
 // ---------------------------------------------------------------------------------------------
 // Skin pictures, drawn by art/make-art.sh and listed in art.rc.

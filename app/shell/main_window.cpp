@@ -1,45 +1,507 @@
 #include "main_window.h"
+#include "about_dlg.h"
+#include "help_panel.h"
 #include "resource.h"
-#include "system32.h"
-#include "mem_dc.h"
+#include "title_pages.h"
+#include "veltra_app.h"
+#include "work_folders.h"
+
+#include "fw/app.h"
+#include <cstdlib>
+
+const char* const kVeltraStateQuery = "VLT6_STATE_QUERY";
+
+namespace {
+
+const UINT kTrayIconId = IDI_TRAY_1;
+const UINT_PTR kTrayTimer = 1;
+const UINT kTrayPeriodMs = 200;
+const char* const kTitle = "Veltra 2008";
+// Start and stop of the tray animation, posted so that any thread may ask for them.
+const UINT WM_VLT_TRAY_ANIMATION = WM_APP + 1;
+
+struct CButtonRow {
+    UINT id;
+    UINT bitmaps[4];
+    COLORREF transparent;
+    const char* tip;
+    int x, y;
+    COLORREF tolerance;
+};
+
+const COLORREF kGreen = RGB(0x00, 0xFF, 0x00);
+const COLORREF kSilver = RGB(0xC0, 0xC0, 0xC0);
+
+const CButtonRow kTopicButtons[TOPIC_COUNT] = {
+    {IDC_BTN_TOPIC_AUTOTUNE, {409, 332, 408, 408}, kSilver, "Autosintonizar", 26, 75, 0},
+    {IDC_BTN_TOPIC_STATUS, {410, 412, 411, 411}, kSilver, "Información del Sistema", 406, 75, 0},
+    {IDC_BTN_TOPIC_OPTIMIZE, {413, 415, 414, 414}, kSilver, "Optimización", 120, 75, 0},
+    {IDC_BTN_TOPIC_CUSTOMIZE, {418, 419, 422, 422}, kSilver, "Personalización", 216, 75, 0},
+    {IDC_BTN_TOPIC_REPORT, {434, 435, 436, 436}, kSilver, "Mantenimiento", 310, 75, 0},
+    {IDC_BTN_TOPIC_OPTION, {426, 427, 428, 428}, kSilver, "Opciones", 504, 75, 0},
+};
+const CButtonRow kMinimizeButton = {IDC_BTN_MINIMIZE, {433, 433, 433, 433}, kGreen, "Minimizar la ventana", 635, 18, 0x080808};
+const CButtonRow kCloseButton = {IDC_BTN_CLOSE, {432, 432, 432, 432}, kGreen, "programa cercano", 660, 18, 0x080808};
+const CButtonRow kHelpButton = {IDC_BTN_HELP, {429, 430, 431, 431}, kSilver, "Ayuda", 599, 75, 0};
+
+HWND g_keyFilterWindow = nullptr;
+HHOOK g_keyFilterHook = nullptr;
+
+HICON LoadProgramIcon(UINT id, int size)
+{
+    return static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0));
+}
+
+}  // namespace
 
 CVeltraMainDlg::CVeltraMainDlg(CProgramOptions* options, CWnd* parent)
-    : CDialog(IDD_VELTRA_MAIN, parent), m_pOptions(options)
+    : CSkinableDialog(IDD_VELTRA_MAIN, parent), m_pOptions(options)
 {
+    InitializeCriticalSection(&m_cs);
+    m_stateQuery = RegisterWindowMessageA(kVeltraStateQuery);
 }
+
+CVeltraMainDlg::~CVeltraMainDlg()
+{
+    DeleteTrayIcon();
+    if (m_keyFilter) UnhookWindowsHookEx(m_keyFilter);
+    if (g_keyFilterHook == m_keyFilter) {
+        g_keyFilterHook = nullptr;
+        g_keyFilterWindow = nullptr;
+    }
+    CVeltraPageDlg* pages[] = {m_pDlgAutoTune, m_pDlgStatus, m_pDlgOptimize, m_pDlgCustomize, m_pDlgReport, m_pDlgOption};
+    for (CVeltraPageDlg* page : pages) {
+        if (!page) continue;
+        if (page->m_hWnd) page->DestroyWindow();
+        delete page;
+    }
+    if (m_pHelpDlg) {
+        if (m_pHelpDlg->m_hWnd) m_pHelpDlg->DestroyWindow();
+        delete m_pHelpDlg;
+    }
+    if (m_hIcon) DestroyIcon(m_hIcon);
+    if (m_hSmallIcon) DestroyIcon(m_hSmallIcon);
+    for (HICON& icon : m_hTrayIcons)
+        if (icon) DestroyIcon(icon);
+    DeleteCriticalSection(&m_cs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Initialisation
 
 BOOL CVeltraMainDlg::OnInitDialog()
 {
-    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_VELTRA));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    CSkinableDialog::OnInitDialog();
+    LoadMainSkin();
 
-    CString name, detail;
-    OPERATESYSTEM family = OS_WINXP;
-    CSystem32::GetStatusInfo_OS(name, detail, family);
-    CString text = "Veltra 2008\n\n" + name + "\n" + detail;
-    SetDlgItemText(IDC_MAIN_STATUS, text);
-    return TRUE;
+    SetWindowText(kTitle);
+    m_flags = CTopicFlags();
+    m_nFrame = 0;
+    m_bRestoredByUser = 0;
+
+    m_hIcon = LoadProgramIcon(IDI_VELTRA, GetSystemMetrics(SM_CXICON));
+    m_hSmallIcon = LoadProgramIcon(IDI_VELTRA, GetSystemMetrics(SM_CXSMICON));
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
+    for (int i = 0; i < 5; ++i) m_hTrayIcons[i] = LoadProgramIcon(IDI_TRAY_1 + i, GetSystemMetrics(SM_CXSMICON));
+    AddTrayIcon();
+
+    CreateButtons();
+    CreatePages();
+
+    ShowTopic(TOPIC_AUTOTUNE);
+    m_nSkinMode = 0;
+    RealizePalette();
+    m_nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    m_nScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    for (int i = 0; i < TOPIC_COUNT; ++i) m_btnTopic[i].ShowWindow(SW_SHOW);
+    m_btnHelp.ShowWindow(SW_SHOW);
+    for (int i = 0; i < TOPIC_COUNT; ++i)
+        if (CVeltraPageDlg* page = GetTitlePage(i)) page->LoadSkin();
+    // The window opens in the middle of the screen, where "Centralizar Veltra" puts it.
+    Centre();
+
+    bool panelExisted = m_pHelpDlg && m_pHelpDlg->m_hWnd;
+    CreateHelpPanel();
+
+    // Enter and Escape reach the control they are meant for and never the dialog's own handling.
+    if (!g_keyFilterHook) {
+        m_keyFilter = SetWindowsHookExA(WH_MSGFILTER, &CVeltraMainDlg::KeyFilter, nullptr, GetCurrentThreadId());
+        g_keyFilterHook = m_keyFilter;
+        g_keyFilterWindow = m_hWnd;
+    }
+
+    if (panelExisted) return TRUE;
+    SetForegroundWindow(m_hWnd);
+    ::SetFocus(m_hWnd);
+    return FALSE;
 }
 
-BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM, LRESULT& result)
+void CVeltraMainDlg::LoadMainSkin()
 {
-    if (msg == WM_ERASEBKGND) {
-        RECT r;
-        GetClientRect(&r);
-        CMemDC dc(reinterpret_cast<HDC>(w), &r);
-        HBRUSH top = CreateSolidBrush(RGB(0x1d, 0x4f, 0x91));
-        RECT band = {r.left, r.top, r.right, r.top + 4};
-        FillRect(dc, &r, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        FillRect(dc, &band, top);
-        DeleteObject(top);
-        result = 1;
+    CString name, detail;
+    OPERATESYSTEM family = OS_WIN32S;
+    CSystem32::GetStatusInfo_OS(name, detail, family);
+    LoadBitmap(MainSkinForFamily(family), RGB(0x00, 0xFF, 0x00), 0x080808);
+}
+
+void CVeltraMainDlg::CreateButtons()
+{
+    auto make = [this](CBMPButton& button, const CButtonRow& row) {
+        if (!button.Create("", WS_CHILD, row.bitmaps[0], row.bitmaps[1], row.bitmaps[2], row.bitmaps[3], row.transparent,
+                           this, row.id, row.tolerance))
+            return;
+        button.SetToolTipText(row.tip);
+        SetWindowPos(button.m_hWnd, nullptr, row.x, row.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    };
+    make(m_btnMinimize, kMinimizeButton);
+    make(m_btnClose, kCloseButton);
+    for (int i = 0; i < TOPIC_COUNT; ++i) make(m_btnTopic[i], kTopicButtons[i]);
+    make(m_btnHelp, kHelpButton);
+}
+
+void CVeltraMainDlg::CreatePages()
+{
+    CPageLoadLog log(LogFolder() + "\\Loading.dat");
+    auto create = [&log](auto*& page, auto* created, const char* line) {
+        if (created->CreatePage()) {
+            page = created;
+            log.Line(line);
+        } else {
+            delete created;
+        }
+    };
+    create(m_pDlgAutoTune, new CTopicTitleDlg_Autotune(this), "Auto Tune Page Loaded ...");
+    create(m_pDlgStatus, new CTopicTitleDlg_Status(this), "System Information Page Loaded ...");
+    create(m_pDlgOptimize, new CTopicTitleDlg_Optimize(this), "Optimize Page Loaded ...");
+    create(m_pDlgCustomize, new CTopicTitleDlg_Customize(this), "Customize Page Loaded ...");
+    create(m_pDlgReport, new CTopicTitleDlg_Report(this), "Maintenance Page Loaded ...");
+    create(m_pDlgOption, new CTopicTitleDlg_Option(this), "Option Page Loaded ...");
+    log.Line("PROGRAM HAVE BEEN LOADED SUCCESSFULLY ...");
+}
+
+void CVeltraMainDlg::CreateHelpPanel()
+{
+    if (!m_pHelpDlg) m_pHelpDlg = new CHelpSlideDlg(this);
+    if (m_pHelpDlg->m_hWnd) return;
+    if (!m_pHelpDlg->Create(IDD_HELP_PANEL, this)) return;
+    m_pHelpDlg->SetSlideSpeed(3);
+    m_pHelpDlg->SetSlideDirection(SLIDE_RIGHT);
+}
+
+CVeltraPageDlg* CVeltraMainDlg::GetTitlePage(int topic) const
+{
+    switch (topic) {
+    case TOPIC_AUTOTUNE: return m_pDlgAutoTune;
+    case TOPIC_STATUS: return m_pDlgStatus;
+    case TOPIC_OPTIMIZE: return m_pDlgOptimize;
+    case TOPIC_CUSTOMIZE: return m_pDlgCustomize;
+    case TOPIC_REPORT: return m_pDlgReport;
+    case TOPIC_OPTION: return m_pDlgOption;
+    default: return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Topics and help
+
+void CVeltraMainDlg::ShowTopic(int index)
+{
+    for (int i = 0; i < TOPIC_COUNT; ++i) m_btnTopic[i].EnableWindow(TRUE);
+    m_flags.Select(-1);
+    for (int i = 0; i < TOPIC_COUNT; ++i)
+        if (CVeltraPageDlg* page = GetTitlePage(i)) page->ShowWindow(SW_HIDE);
+    const int withViews[] = {TOPIC_STATUS, TOPIC_OPTIMIZE, TOPIC_CUSTOMIZE, TOPIC_REPORT};
+    for (int topic : withViews)
+        if (CVeltraPageDlg* page = GetTitlePage(topic)) page->ResetView();
+
+    if (index < 0 || index >= TOPIC_COUNT) return;
+    m_flags.Select(index);
+    m_btnTopic[index].EnableWindow(FALSE);
+    if (CVeltraPageDlg* page = GetTitlePage(index)) page->ShowWindow(SW_SHOW);
+    if (IsHelpOpen()) m_pHelpDlg->SetHelpText(LoadStringText(TopicHelpStringId(index)));
+    if (index == TOPIC_AUTOTUNE && m_pDlgAutoTune) m_pDlgAutoTune->Refresh();
+}
+
+bool CVeltraMainDlg::IsHelpOpen() const { return m_pHelpDlg && m_pHelpDlg->m_hWnd && m_pHelpDlg->GetOpened(); }
+
+void CVeltraMainDlg::ShowHelp(const char* text)
+{
+    if (!m_pHelpDlg || !m_pHelpDlg->m_hWnd) return;
+    // Without a text of its own the panel explains the current topic.
+    CString shown = text && *text ? CString(text) : LoadStringText(HelpStringForFlags(m_flags));
+    m_pHelpDlg->SetHelpText(shown);
+    if (!IsHelpOpen()) m_pHelpDlg->StartSlide();
+    m_pHelpDlg->SetOpened(1);
+}
+
+void CVeltraMainDlg::CloseHelp()
+{
+    if (IsHelpOpen()) m_pHelpDlg->CloseSlide();
+}
+
+void CVeltraMainDlg::SetNavigationEnabled(bool enabled)
+{
+    if (m_pDlgAutoTune) m_pDlgAutoTune->EnableStartButton(enabled);
+    for (int i = TOPIC_STATUS; i < TOPIC_COUNT; ++i) m_btnTopic[i].EnableWindow(enabled);
+    m_btnHelp.EnableWindow(enabled);
+}
+
+void CVeltraMainDlg::ShowMemMonitor(bool show)
+{
+    CVeltraApp* app = dynamic_cast<CVeltraApp*>(AfxGetApp());
+    if (app && app->m_pMemMonitor && app->m_pMemMonitor->m_hWnd) app->m_pMemMonitor->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window states
+
+void CVeltraMainDlg::Restore()
+{
+    m_bRestoredByUser = 1;
+    ShowWindow(SW_RESTORE);
+    SetForegroundWindow(m_hWnd);
+    ::SetFocus(m_hWnd);
+    ShowMemMonitor(false);
+    if (m_pHelpDlg && m_pHelpDlg->m_hWnd && !IsHelpOpen()) m_pHelpDlg->ShowWindow(SW_HIDE);
+}
+
+void CVeltraMainDlg::Centre()
+{
+    if (!m_nScreenWidth) {
+        m_nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+        m_nScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    }
+    POINT p = CentrePosition(m_nScreenWidth, m_nScreenHeight);
+    SetWindowPos(m_hWnd, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CVeltraMainDlg::OnMinimise()
+{
+    CloseWindow(m_hWnd);
+    CMinimiseAction action = MinimiseAction(m_pOptions ? m_pOptions->Option3 : -1, m_pOptions ? m_pOptions->Option4 : -1);
+    if (action.showMemoryMonitor) ShowMemMonitor(true);
+    ShowWindow(action.stayOnTaskbar ? SW_SHOW : SW_HIDE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tray icon
+
+void CVeltraMainDlg::AddTrayIcon()
+{
+    m_nid = NOTIFYICONDATAA{};
+    m_nid.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    m_nid.hWnd = m_hWnd;
+    m_nid.uID = kTrayIconId;
+    m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_nid.uCallbackMessage = WM_VLT_TRAY;
+    m_nid.hIcon = m_hTrayIcons[0];
+    lstrcpynA(m_nid.szTip, kTitle, 64);
+    m_trayAdded = Shell_NotifyIconA(NIM_ADD, &m_nid) != FALSE;
+}
+
+void CVeltraMainDlg::DeleteTrayIcon()
+{
+    if (!m_trayAdded) return;
+    Shell_NotifyIconA(NIM_DELETE, &m_nid);
+    m_trayAdded = false;
+}
+
+void CVeltraMainDlg::ShowTrayMenu()
+{
+    HMENU menu = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MENU_TRAY));
+    if (!menu) return;
+    HMENU popup = GetSubMenu(menu, 0);
+    CTrayMenuRemovals removals = TrayMenuRemovals(IsWindowVisible() != FALSE);
+    for (int i = 0; i < removals.count; ++i) DeleteMenu(popup, removals.ids[i], MF_BYCOMMAND);
+    POINT pt{};
+    GetCursorPos(&pt);
+    // The menu closes when the user clicks elsewhere only if its owner is the foreground window.
+    SetForegroundWindow(m_hWnd);
+    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, m_hWnd, nullptr);
+    PostMessage(WM_NULL);
+    DestroyMenu(menu);
+}
+
+void CVeltraMainDlg::StartTrayAnimation() { PostMessage(WM_VLT_TRAY_ANIMATION, 1); }
+
+void CVeltraMainDlg::StopTrayAnimation() { PostMessage(WM_VLT_TRAY_ANIMATION, 0); }
+
+void CVeltraMainDlg::OnTrayTimer()
+{
+    UINT icon = TrayAnimationTick(m_nFrame);
+    m_nid.hIcon = m_hTrayIcons[icon - IDI_TRAY_1];
+    if (m_trayAdded) Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+
+void CVeltraMainDlg::SaveAutoFreeThreshold()
+{
+    if (!m_pOptions) return;
+    // The memory optimizer page sets the threshold; until it exists the loaded one is kept as it was.
+    int threshold = std::atoi(m_pOptions->m_strAutoFreeThreshold);
+    if (KeepAutoFreeThreshold(threshold)) {
+        CString text;
+        text.Format("%d", threshold);
+        m_pOptions->SetAutoFreeThreshold(text);
+    } else {
+        m_pOptions->ClearAutoFreeThreshold();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+BOOL CVeltraMainDlg::OnCommand(WPARAM w, LPARAM)
+{
+    UINT id = LOWORD(w);
+    int topic = TopicOfCommand(id);
+    if (topic >= 0) {
+        ShowTopic(topic);
         return TRUE;
     }
-    if (msg == WM_SYSCOMMAND && (w & 0xFFF0) == SC_CLOSE) {
+    switch (id) {
+    case IDC_BTN_MINIMIZE:
+        OnMinimise();
+        return TRUE;
+    case IDC_BTN_CLOSE:
+    case ID_TRAY_EXIT:
+        DeleteTrayIcon();
+        PostMessage(WM_CLOSE);
+        return TRUE;
+    case IDC_BTN_HELP:
+        if (IsHelpOpen()) {
+            CloseHelp();
+            SetForegroundWindow(m_hWnd);
+        } else {
+            ShowHelp("");
+        }
+        return TRUE;
+    case ID_TRAY_ABOUT: {
+        CVeltraAboutDlg about(this);
+        about.DoModal();
+        return TRUE;
+    }
+    case ID_TRAY_HOMEPAGE:
+        OpenMakerPage(kVeltraHomePage);
+        return TRUE;
+    case ID_TRAY_ONLINEHELP:
+        OpenMakerPage(kVeltraSupportPage);
+        return TRUE;
+    case ID_TRAY_SHOW:
+        Restore();
+        return TRUE;
+    case ID_TRAY_HIDE:
+        CloseHelp();
+        ShowWindow(SW_HIDE);
+        return TRUE;
+    case ID_TRAY_CENTRE:
+        Centre();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
+{
+    if (msg == m_stateQuery && m_stateQuery) {
+        result = AnswerStateQuery(w, l);
+        return TRUE;
+    }
+    switch (msg) {
+    case WM_VLT_TRAY:
+        if (l == WM_LBUTTONDOWN) Restore();
+        else if (l == WM_RBUTTONDOWN) ShowTrayMenu();
+        result = 0;
+        return TRUE;
+    case WM_VLT_AUTOTUNE_STATE:
+    case WM_VLT_REGSCAN_STAGE:
+    case WM_VLT_REGFIX_STAGE:
+    case WM_VLT_JUNKCLEAN_STAGE:
+        if (m_pDlgAutoTune) {
+            m_pDlgAutoTune->SetStatusText(AutoTuneStatusText(msg, w));
+            if (msg == WM_VLT_AUTOTUNE_STATE && (w == 0 || w == 1)) m_pDlgAutoTune->EnableStartButton(w == 1);
+        }
+        result = 0;
+        return TRUE;
+    case WM_VLT_TRAY_ANIMATION:
+        KillTimer(kTrayTimer);
+        if (w) {
+            SetTimer(kTrayTimer, kTrayPeriodMs);
+            m_animating = true;
+        } else {
+            m_animating = false;
+            m_nid.hIcon = m_hTrayIcons[0];
+            lstrcpynA(m_nid.szTip, kTitle, 64);
+            if (m_trayAdded) Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+        }
+        result = 0;
+        return TRUE;
+    case WM_TIMER:
+        if (w != kTrayTimer) return FALSE;
+        OnTrayTimer();
+        result = 0;
+        return TRUE;
+    case WM_MOVE:
+        m_ptLast = POINT{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+        if (IsHelpOpen()) m_pHelpDlg->RePosition(0, 115);
+        return FALSE;
+    case WM_SHOWWINDOW:
+        if (IsHelpOpen()) m_pHelpDlg->ShowWindow(w ? SW_SHOWNA : SW_HIDE);
+        return FALSE;
+    case WM_WINDOWPOSCHANGING: {
+        WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(l);
+        if (pos && (pos->flags & SWP_SHOWWINDOW) &&
+            KeepHiddenAtStart(pos->flags, m_pOptions ? m_pOptions->Option5 : -1, m_bRestoredByUser != 0)) {
+            pos->flags &= ~SWP_SHOWWINDOW;
+            ShowMemMonitor(true);
+        }
+        return FALSE;
+    }
+    case WM_CLOSE:
+        SaveAutoFreeThreshold();
+        DeleteTrayIcon();
         EndDialog(IDCANCEL);
         result = 0;
         return TRUE;
+    case WM_DESTROY:
+        KillTimer(kTrayTimer);
+        DeleteTrayIcon();
+        return FALSE;
+    default:
+        return CSkinableDialog::OnMessage(msg, w, l, result);
     }
-    return FALSE;
+}
+
+LRESULT CVeltraMainDlg::AnswerStateQuery(WPARAM question, LPARAM arg)
+{
+    switch (question) {
+    case 0: return m_flags.Current();
+    case 1: return m_flags.Mask();
+    case 2: return IsHelpOpen() ? 1 : 0;
+    case 3: return m_pHelpDlg ? reinterpret_cast<LRESULT>(m_pHelpDlg->m_hWnd) : 0;
+    case 4: {
+        CVeltraPageDlg* page = GetTitlePage(static_cast<int>(arg));
+        return page ? reinterpret_cast<LRESULT>(page->m_hWnd) : 0;
+    }
+    case 5: return m_nFrame;
+    case 6: return m_animating ? 1 : 0;
+    default: return -1;
+    }
+}
+
+LRESULT CALLBACK CVeltraMainDlg::KeyFilter(int code, WPARAM w, LPARAM l)
+{
+    MSG* msg = reinterpret_cast<MSG*>(l);
+    if (code == MSGF_DIALOGBOX && msg && msg->message == WM_KEYDOWN &&
+        (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) && g_keyFilterWindow &&
+        (msg->hwnd == g_keyFilterWindow || IsChild(g_keyFilterWindow, msg->hwnd))) {
+        TranslateMessage(msg);
+        DispatchMessageA(msg);
+        return 1;
+    }
+    return CallNextHookEx(g_keyFilterHook, code, w, l);
 }

@@ -1,19 +1,121 @@
-// CVeltraMainDlg: the program's main window, a dialog of class "VLT6_APP" titled "Veltra 2008".
+// CVeltraMainDlg: the program's main window, a skinned frameless dialog of class "VLT6_APP" titled
+// "Veltra 2008": the topic buttons, the six title pages, the sliding help panel, the tray icon with
+// its menu and animation, and the rules for minimising to the tray.
 #pragma once
 
-#include "fw/wnd.h"
+#include "bmp_button.h"
 #include "program_options.h"
+#include "shell_rules.h"
+#include "skinable_dialog.h"
 
-class CVeltraMainDlg : public CDialog {
+#include <shellapi.h>
+
+class CVeltraPageDlg;
+class CTopicTitleDlg_Autotune;
+class CTopicTitleDlg_Status;
+class CTopicTitleDlg_Optimize;
+class CTopicTitleDlg_Customize;
+class CTopicTitleDlg_Report;
+class CTopicTitleDlg_Option;
+class CHelpSlideDlg;
+
+// The tray icon's callback message, and the worker notifications shown on the AutoTune page.
+const UINT WM_VLT_TRAY = WM_USER;
+const UINT WM_VLT_AUTOTUNE_STATE = WM_USER + 1;
+const UINT WM_VLT_REGSCAN_STAGE = WM_USER + 2;
+const UINT WM_VLT_REGFIX_STAGE = WM_USER + 3;
+const UINT WM_VLT_JUNKCLEAN_STAGE = WM_USER + 5;
+
+// Answers the UI tests' questions about state that no window shows, sent as a registered message
+// named "VLT6_STATE_QUERY" with the question in wParam:
+//   0  the topic whose flag is set (-1 when none)      1  the topic flags as a bit mask (bit = topic)
+//   2  1 when the help panel is open                    3  the help panel's window
+//   4  the title page window of topic lParam            5  the tray animation's frame index
+//   6  1 while the tray animation runs
+extern const char* const kVeltraStateQuery;
+
+class CVeltraMainDlg : public CSkinableDialog {
 public:
     explicit CVeltraMainDlg(CProgramOptions* options, CWnd* parent = nullptr);
+    ~CVeltraMainDlg() override;
 
     BOOL OnInitDialog() override;
-    // Enter and Escape never close the main window; only its close command does.
+    // Enter and Escape never close the main window; only its close paths do.
     void OnOK() override {}
     void OnCancel() override {}
+
+    // Switches to a topic (0 AutoTune … 5 Options); an index outside 0…5 hides every page.
+    void ShowTopic(int index);
+    // Opens the help panel with the text, or with the current topic's help when the text is empty;
+    // an open panel only changes its text.
+    void ShowHelp(const char* text);
+    // Locks or frees the topic buttons (all but AutoTune), the help button and AutoTune's start button.
+    void SetNavigationEnabled(bool enabled);
+    // The memory monitor bar of the application object, when it exists.
+    void ShowMemMonitor(bool show);
+    // Tray animation: may be started from any thread (the window's own thread sets the timer).
+    void StartTrayAnimation();
+    void StopTrayAnimation();
+    void Restore();
+    void Centre();
+
+    CProgramOptions* GetOptions() const { return m_pOptions; }
+    CVeltraPageDlg* GetTitlePage(int topic) const;
+    CTopicTitleDlg_Report* GetReportPage() const { return m_pDlgReport; }
+    CTopicTitleDlg_Autotune* GetAutoTunePage() const { return m_pDlgAutoTune; }
+    bool IsHelpOpen() const;
+
+protected:
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
+    BOOL OnCommand(WPARAM w, LPARAM l) override;
 
 private:
+    void CreateButtons();
+    void CreatePages();
+    void CreateHelpPanel();
+    void LoadMainSkin();
+    void AddTrayIcon();
+    void DeleteTrayIcon();
+    void ShowTrayMenu();
+    void CloseHelp();
+    void OnMinimise();
+    void OnTrayTimer();
+    void SaveAutoFreeThreshold();
+    LRESULT AnswerStateQuery(WPARAM question, LPARAM arg);
+    static LRESULT CALLBACK KeyFilter(int code, WPARAM w, LPARAM l);
+
+    // Buttons: minimise, close, the six topics and help.
+    CBMPButton m_btnMinimize;
+    CBMPButton m_btnClose;
+    CBMPButton m_btnTopic[TOPIC_COUNT];
+    CBMPButton m_btnHelp;
+
+    CTopicTitleDlg_Autotune* m_pDlgAutoTune = nullptr;
+    CTopicTitleDlg_Status* m_pDlgStatus = nullptr;
+    CTopicTitleDlg_Optimize* m_pDlgOptimize = nullptr;
+    CTopicTitleDlg_Customize* m_pDlgCustomize = nullptr;
+    CTopicTitleDlg_Report* m_pDlgReport = nullptr;
+    CTopicTitleDlg_Option* m_pDlgOption = nullptr;
+    CHelpSlideDlg* m_pHelpDlg = nullptr;
+
+    CTopicFlags m_flags;
+
+    NOTIFYICONDATAA m_nid{};
+    bool m_trayAdded = false;
+    HICON m_hIcon = nullptr;
+    HICON m_hSmallIcon = nullptr;
+    HICON m_hTrayIcons[5] = {};  // 155 … 159; the animation shows them in the order TrayFrameIcon gives
+    int m_nFrame = 0;
+    bool m_animating = false;
+
     CProgramOptions* m_pOptions;
+    int m_nSkinMode = 0;
+    int m_nScreenWidth = 0;
+    int m_nScreenHeight = 0;
+    POINT m_ptLast{0, 0};
+    int m_bRestoredByUser = 0;
+    CRITICAL_SECTION m_cs;
+
+    UINT m_stateQuery = 0;
+    HHOOK m_keyFilter = nullptr;
 };

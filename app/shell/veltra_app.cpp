@@ -1,6 +1,9 @@
 #include "veltra_app.h"
 #include "main_window.h"
 #include "resource.h"
+#include "splash.h"
+
+#include "fw/clock.h"
 
 #include <commctrl.h>
 #include <ole2.h>
@@ -55,6 +58,20 @@ BOOL CVeltraApp::InitInstance()
     SetRegistryKey("Orvanti");
 
     m_Options.LoadOptions();
+
+    if (m_Options.Option1 == 1) {
+        CVLTSplashDlg* splash = new CVLTSplashDlg;
+        m_pSplash = splash;
+        if (splash->Create(IDD_SPLASH)) {
+            splash->CenterWindow();
+            splash->ShowWindow(SW_SHOW);
+            splash->UpdateWindow();
+            VltSleep(1500);
+            splash->DestroyWindow();
+        }
+        delete splash;
+        m_pSplash = nullptr;
+    }
 
     CVeltraMainDlg dlg(&m_Options);
     m_pMainWnd = &dlg;

@@ -13,6 +13,10 @@ public:
     int ExitInstance() override;
 
     CProgramOptions m_Options;
+    // The splash window while it is shown (null otherwise).
+    CWnd* m_pSplash = nullptr;
+    // The memory monitor bar, shown and hidden by the main window; null until the bar exists.
+    CWnd* m_pMemMonitor = nullptr;
 
     // How start-up ended: for the exit step and for tests.
     enum StartResult { NotStarted, RegistrationFailed, HandedToRunningInstance, Ran };

@@ -1,0 +1,58 @@
+// The item pages of the six topics, by name. Each comes with its banner and back controls; the
+// subsystem that fills a page (reports, tools, tweaks) derives its content from here, and until then
+// the page says that the function comes in a later version.
+#pragma once
+
+#include "page_base.h"
+#include "resource.h"
+#include "shell_rules.h"
+
+#define VLT_ITEM_PAGE(Name, Template, Topic, Title, Subtitle, Desc, Image)                                  \
+    class Name : public CTopicItemDlg {                                                                     \
+    public:                                                                                                 \
+        explicit Name(CVeltraMainDlg* mainWnd)                                                              \
+            : CTopicItemDlg(Template, mainWnd, Topic, CPageBanner{Title, Subtitle, Desc, Image}) {}         \
+    };
+
+// System information (strings 672 "INFORMACIÓN DEL SISTEMA" and 671, image 607). The miscellaneous
+// page belongs to this topic's title page but is reached from Maintenance and goes back there.
+VLT_ITEM_PAGE(CTopicItemDlg_Status_OS, IDD_STATUS_OS, TOPIC_STATUS, 672, 652, 671, IDR_PNG_BANNER_SYSINFO)
+VLT_ITEM_PAGE(CTopicItemDlg_Status_Computer, IDD_STATUS_COMPUTER, TOPIC_STATUS, 672, 654, 671, IDR_PNG_BANNER_SYSINFO)
+VLT_ITEM_PAGE(CTopicItemDlg_Status_Hardware, IDD_STATUS_HARDWARE, TOPIC_STATUS, 672, 655, 671, IDR_PNG_BANNER_SYSINFO)
+VLT_ITEM_PAGE(CTopicItemDlg_Status_Network, IDD_STATUS_NETWORK, TOPIC_STATUS, 672, 658, 671, IDR_PNG_BANNER_SYSINFO)
+VLT_ITEM_PAGE(CTopicItemDlg_Status_Process, IDD_STATUS_PROCESS, TOPIC_STATUS, 672, 660, 671, IDR_PNG_BANNER_SYSINFO)
+VLT_ITEM_PAGE(CTopicItemDlg_Status_Misc, IDD_STATUS_MISC, TOPIC_REPORT, 670, 650, 669, IDR_PNG_BANNER_MAINTENANCE)
+
+// Optimization (strings 666 "OPTIMIZAR" and 665, image 605); the tools pages use 624 in the title.
+VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Registry, IDD_OPTIMIZE_REGISTRY, TOPIC_OPTIMIZE, 666, 229, 665, IDR_PNG_BANNER_OPTIMIZE)
+VLT_ITEM_PAGE(CTopicItemDlg_Optimize_HDD, IDD_OPTIMIZE_HDD, TOPIC_OPTIMIZE, 666, 230, 665, IDR_PNG_BANNER_OPTIMIZE)
+VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tweaks, IDD_OPTIMIZE_TWEAKS, TOPIC_OPTIMIZE, 666, 901, 665, IDR_PNG_BANNER_OPTIMIZE)
+VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_FreeMemory, IDD_OPTIMIZE_TOOLS_FREEMEMORY, TOPIC_OPTIMIZE, 666, 624, 925, IDR_PNG_BANNER_OPTIMIZE)
+VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_CPUBurnInTest, IDD_OPTIMIZE_TOOLS_BURNIN, TOPIC_OPTIMIZE, 666, 624, 630, IDR_PNG_BANNER_OPTIMIZE)
+VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_ProgramUninstall, IDD_OPTIMIZE_TOOLS_UNINSTALL, TOPIC_OPTIMIZE, 666, 624, 631, IDR_PNG_BANNER_OPTIMIZE)
+VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_NetworkRepair, IDD_OPTIMIZE_TOOLS_NETREPAIR, TOPIC_OPTIMIZE, 666, 624, 632, IDR_PNG_BANNER_OPTIMIZE)
+
+// Customization (strings 668 "PERSONALIZAR" and 667, image 608).
+VLT_ITEM_PAGE(CTopicItemDlg_Customize_Desktop, IDD_CUSTOMIZE_DESKTOP, TOPIC_CUSTOMIZE, 668, 910, 667, IDR_PNG_BANNER_CUSTOMIZE)
+VLT_ITEM_PAGE(CTopicItemDlg_Customize_System, IDD_CUSTOMIZE_SYSTEM, TOPIC_CUSTOMIZE, 668, 912, 667, IDR_PNG_BANNER_CUSTOMIZE)
+VLT_ITEM_PAGE(CTopicItemDlg_Customize_LogOnOff, IDD_CUSTOMIZE_LOGONOFF, TOPIC_CUSTOMIZE, 668, 914, 667, IDR_PNG_BANNER_CUSTOMIZE)
+VLT_ITEM_PAGE(CTopicItemDlg_Customize_Network, IDD_CUSTOMIZE_NETWORK, TOPIC_CUSTOMIZE, 668, 658, 667, IDR_PNG_BANNER_CUSTOMIZE)
+VLT_ITEM_PAGE(CTopicItemDlg_Customize_Security, IDD_CUSTOMIZE_SECURITY, TOPIC_CUSTOMIZE, 668, 918, 667, IDR_PNG_BANNER_CUSTOMIZE)
+VLT_ITEM_PAGE(CTopicItemDlg_Customize_Misc, IDD_CUSTOMIZE_MISC, TOPIC_CUSTOMIZE, 668, 920, 667, IDR_PNG_BANNER_CUSTOMIZE)
+
+// Maintenance (strings 670 "MANTENIMIENTO" and 669, image 604); the benchmark page is reached from
+// AutoTune and goes back there.
+VLT_ITEM_PAGE(CTopicItemDlg_Report_Benchmark, IDD_REPORT_BENCHMARK, TOPIC_AUTOTUNE, 233, 0, 232, IDR_PNG_BANNER_AUTOTUNE)
+VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT, 670, 646, 669, IDR_PNG_BANNER_MAINTENANCE)
+VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Garbage, IDD_OPTIMIZE_GARBAGE, TOPIC_REPORT, 670, 648, 669, IDR_PNG_BANNER_MAINTENANCE)
+
+#undef VLT_ITEM_PAGE
+
+// The warning popup in front of the advanced tweak pages: created with its title page and kept
+// hidden; its texts and answers come with the tweak pages.
+class CCommonDlg_WarningPopup : public CDialog {
+public:
+    explicit CCommonDlg_WarningPopup(CWnd* parent) : CDialog(IDD_WARNING_POPUP, parent) {}
+    void OnOK() override {}
+    void OnCancel() override {}
+};

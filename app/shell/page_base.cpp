@@ -1,0 +1,270 @@
+#include "page_base.h"
+#include "main_window.h"
+#include "resource.h"
+#include "shell_rules.h"
+#include "work_folders.h"
+
+#include "fw/app.h"
+#include "fw/sysdll.h"
+#include "ximage.h"
+
+namespace {
+
+const COLORREF kPageTransparent = RGB(0x00, 0xFF, 0x00);
+const int kPageX = 18;
+const int kPageY = 112;
+
+// The page face is the same picture on every page: it is loaded once and each page gets its own copy
+// of the region, so some thirty pages cost one bitmap.
+struct CPageFace {
+    CISLDIB dib;
+    HRGN region = nullptr;
+    SIZE size{0, 0};
+    CPageFace()
+    {
+        if (!dib.LoadFromResource(IDB_SKIN_PAGE)) return;
+        region = CISLDIB::BitmapToRegion(dib.GetBitmap(), kPageTransparent, 0);
+        RECT box{};
+        if (region) GetRgnBox(region, &box);
+        size = SIZE{box.right, box.bottom};
+    }
+    ~CPageFace()
+    {
+        if (region) DeleteObject(region);
+    }
+};
+
+CPageFace& PageFace()
+{
+    static CPageFace face;
+    return face;
+}
+
+}  // namespace
+
+CString BannerTitleText(const CPageBanner& banner)
+{
+    CString title = LoadStringText(banner.title);
+    if (banner.subtitle) title += " - " + LoadStringText(banner.subtitle);
+    return title;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CVeltraPageDlg
+
+CVeltraPageDlg::CVeltraPageDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int topic)
+    : CSkinableDialog(nIDTemplate, static_cast<CWnd*>(mainWnd)), m_pMainWnd(mainWnd), m_nTopic(topic)
+{
+}
+
+BOOL CVeltraPageDlg::CreatePage()
+{
+    if (!Create(m_nIDTemplate, static_cast<CWnd*>(m_pMainWnd))) return FALSE;
+    SetWindowPos(m_hWnd, nullptr, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    return TRUE;
+}
+
+BOOL CVeltraPageDlg::OnInitDialog()
+{
+    CSkinableDialog::OnInitDialog();
+    LoadSkin();
+    return TRUE;
+}
+
+void CVeltraPageDlg::LoadSkin()
+{
+    CPageFace& face = PageFace();
+    if (!m_hWnd || !face.region) return;
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    if (!copy) return;
+    CombineRgn(copy, face.region, nullptr, RGN_COPY);
+    SetWindowPos(m_hWnd, nullptr, 0, 0, face.size.cx, face.size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowRgn(m_hWnd, copy, TRUE);  // the window owns the copy
+    Invalidate(TRUE);
+}
+
+void CVeltraPageDlg::OnDraw(HDC dc)
+{
+    CPageFace& face = PageFace();
+    if (face.dib.GetBitmap()) face.dib.PaintDialog(dc, 0, 0);
+}
+
+BOOL CVeltraPageDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
+{
+    switch (msg) {
+    case WM_ERASEBKGND:
+        result = 1;  // the face is painted whole in WM_PAINT
+        return TRUE;
+    case WM_LBUTTONDOWN:
+        // A page stays where the main window put it: it is not dragged by its face.
+        return FALSE;
+    default:
+        return CSkinableDialog::OnMessage(msg, w, l, result);
+    }
+}
+
+BOOL CVeltraPageDlg::OnCommand(WPARAM w, LPARAM)
+{
+    UINT id = LOWORD(w), code = HIWORD(w);
+    if ((id == IDC_BTN_BACK && code == BN_CLICKED) || (id == IDC_BACK_LABEL && code == STN_CLICKED)) {
+        if (m_pMainWnd) m_pMainWnd->ShowTopic(m_nTopic);
+        return TRUE;
+    }
+    return OnPageCommand(id, code);
+}
+
+void CVeltraPageDlg::StyleBanner(CTopicTitle& banner, const CPageBanner& texts)
+{
+    banner.SetTextInfo(BannerTitleText(texts), LoadStringText(texts.desc))
+        .SetTitleFont("Tahoma", -17, FW_BOLD, FALSE)
+        .SetDescFont("Verdana", -12, FW_NORMAL, FALSE)
+        .SetTextColor(RGB(0xFF, 0xFF, 0xFF), RGB(0xE4, 0xEE, 0xF8))
+        .SetGridientParam(RGB(0x0B, 0x3D, 0x6E), RGB(0x1D, 0x6F, 0x8F), RGB(0x0B, 0x3D, 0x6E), BFM_HORIZONTAL)
+        .SetTextPosX(68, 75);
+    if (texts.image) banner.SetImage(texts.image, "PNG", CXIMAGE_FORMAT_PNG);
+    banner.RedrawItem();
+}
+
+void CVeltraPageDlg::PlaceBanner(CTopicTitle& banner)
+{
+    if (banner.m_hWnd) SetWindowPos(banner.m_hWnd, nullptr, 120, 25, 480, 65, SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+void CVeltraPageDlg::StyleTopicItem(CTopicItem& item, UINT title, UINT desc, UINT icon)
+{
+    HICON hIcon = static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(icon), IMAGE_ICON, 32, 32, 0));
+    item.SetIcon(hIcon)
+        .SetTextInfo(LoadStringText(title), LoadStringText(desc))
+        .SetFontTitle("Tahoma", -13, FW_BOLD, FALSE)
+        .SetFontDesc("Tahoma", -11, FW_NORMAL, FALSE)
+        .SetTextColor(RGB(0x0B, 0x3D, 0x8E), RGB(0x44, 0x50, 0x60))
+        .SetBorderColor(RGB(0x7A, 0x9C, 0xC6))
+        .SetGradientColor(RGB(0xFF, 0xFF, 0xFF), RGB(0xD6, 0xE6, 0xF7));
+}
+
+void CVeltraPageDlg::PlaceTopicItem(CWnd& item, int slot)
+{
+    if (!item.m_hWnd) return;
+    POINT p = TopicItemSlot(slot);
+    SetWindowPos(item.m_hWnd, nullptr, p.x, p.y, kTopicItemWidth, kTopicItemHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+void CVeltraPageDlg::StyleLabel(CLabel& label, int points, COLORREF color, bool bold)
+{
+    label.SetFontName("Tahoma").SetFontSize(points).SetFontBold(bold).SetTextColor(color).SetTransparent(true);
+}
+
+BOOL CVeltraPageDlg::CreateBackControls()
+{
+    if (!m_btnBack.Create("", WS_CHILD, IDB_BTN_BACK, IDB_BTN_BACK, IDB_BTN_BACK, IDB_BTN_BACK, RGB(0xFF, 0x00, 0xFF),
+                          this, IDC_BTN_BACK, 0x080808))
+        return FALSE;
+    m_btnBack.SetToolTipText("Volver");
+    SetWindowPos(m_btnBack.m_hWnd, nullptr, 62, 36, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    RECT r{50, 66, 104, 84};
+    if (!m_lblBack.Create("Volver", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY, r, this, IDC_BACK_LABEL))
+        return FALSE;
+    m_lblBack.SetFontName("Tahoma").SetFontSize(10).SetTextColor(RGB(0x00, 0x00, 0xFF)).SetTransparent(true);
+    m_lblBack.SetLink(true, true).SetLinkCursor(LoadCursor(nullptr, IDC_HAND));
+    return TRUE;
+}
+
+BOOL CVeltraPageDlg::CreateApplyUndoButtons(int x, int y)
+{
+    if (!m_btnApply.Create("", WS_CHILD, IDB_BTN_APPLY_NORMAL, IDB_BTN_APPLY_HOVER, IDB_BTN_APPLY_PRESSED,
+                           IDB_BTN_APPLY_DISABLED, RGB(0xFF, 0x00, 0xFF), this, IDC_BTN_APPLY, 0x080808))
+        return FALSE;
+    if (!m_btnUndo.Create("", WS_CHILD, IDB_BTN_UNDO_NORMAL, IDB_BTN_UNDO_HOVER, IDB_BTN_UNDO_PRESSED,
+                          IDB_BTN_UNDO_DISABLED, RGB(0xFF, 0x00, 0xFF), this, IDC_BTN_UNDO, 0x080808))
+        return FALSE;
+    m_btnApply.SetToolTipText("Aplicar");
+    m_btnUndo.SetToolTipText("Deshacer");
+    SIZE s = m_btnApply.GetBitmapSize();
+    SetWindowPos(m_btnApply.m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    SetWindowPos(m_btnUndo.m_hWnd, nullptr, x + s.cx + 10, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    return TRUE;
+}
+
+void CVeltraPageDlg::ShowComingLater(int y)
+{
+    if (!m_lblNote.m_hWnd) {
+        RECT r{100, y, 566, y + 24};
+        if (!m_lblNote.Create(LoadStringText(IDS_NOT_YET_AVAILABLE), WS_CHILD | WS_VISIBLE | SS_CENTER, r, this,
+                              IDC_PAGE_NOTE))
+            return;
+        StyleLabel(m_lblNote, 10, RGB(0x50, 0x5C, 0x6C));
+    }
+}
+
+void CVeltraPageDlg::ShowNumericTweak(int value, int checkBoxId, int editBoxId)
+{
+    ::SendMessageA(GetDlgItem(checkBoxId), BM_SETCHECK, BST_UNCHECKED, 0);
+    CString text = NumericTweakText(value);
+    if (!text.IsEmpty()) SetDlgItemText(editBoxId, text);
+    ::EnableWindow(GetDlgItem(editBoxId), FALSE);
+}
+
+void CVeltraPageDlg::ReadNumericTweak(int& value, int editBoxId)
+{
+    char text[64] = {};
+    ::GetDlgItemTextA(m_hWnd, editBoxId, text, sizeof text);
+    value = NumericTweakValue(text);
+}
+
+void CVeltraPageDlg::EnableThemedTabBackground(HWND wnd)
+{
+    typedef HRESULT(WINAPI * EnableThemeDialogTextureFn)(HWND, DWORD);
+    HMODULE theme = LoadSystemLibrary("UxTheme.dll");
+    if (!theme) return;
+    if (EnableThemeDialogTextureFn fn = GetSystemProc<EnableThemeDialogTextureFn>(theme, "EnableThemeDialogTexture"))
+        fn(wnd, 6 /* ETDT_ENABLETAB */);
+    FreeLibrary(theme);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CTopicItemDlg
+
+CTopicItemDlg::CTopicItemDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int topic, const CPageBanner& banner)
+    : CVeltraPageDlg(nIDTemplate, mainWnd, topic), m_banner(banner)
+{
+}
+
+BOOL CTopicItemDlg::OnInitDialog()
+{
+    CVeltraPageDlg::OnInitDialog();
+    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
+        StyleBanner(m_wndTitle, m_banner);
+        PlaceBanner(m_wndTitle);
+    }
+    CreateBackControls();
+    ShowComingLater();
+    return TRUE;
+}
+
+void CTopicItemDlg::ShowBanner(bool show)
+{
+    if (m_wndTitle.m_hWnd) m_wndTitle.ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CPageLoadLog
+
+CPageLoadLog::CPageLoadLog(const CString& path)
+{
+    EnsureFolder(LogFolder());
+    m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+}
+
+CPageLoadLog::~CPageLoadLog() { Close(); }
+
+void CPageLoadLog::Line(const char* text)
+{
+    if (!m_file.IsOpen()) return;
+    m_file.WriteString(text);
+    m_file.WriteString("\n");
+}
+
+void CPageLoadLog::Close()
+{
+    if (m_file.IsOpen()) m_file.Close();
+}

@@ -1,0 +1,107 @@
+// The common page base: every title page and item page of the main window is a frameless child
+// with the page face (bitmap 417), a banner, and on request the back button and label and the apply
+// and undo buttons; it reaches the main window for ShowTopic and ShowHelp.
+#pragma once
+
+#include "bmp_button.h"
+#include "fw/file.h"
+#include "label.h"
+#include "skinable_dialog.h"
+#include "topic_controls.h"
+
+class CVeltraMainDlg;
+
+// A page's banner: title (with an optional second text joined by " - "), description and image.
+struct CPageBanner {
+    UINT title = 0;
+    UINT subtitle = 0;  // 0: the title alone
+    UINT desc = 0;
+    UINT image = 0;     // a "PNG" resource
+};
+CString BannerTitleText(const CPageBanner& banner);
+
+class CVeltraPageDlg : public CSkinableDialog {
+public:
+    CVeltraPageDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int topic);
+
+    // Creates the page (hidden) as a child of the main window at (18, 112). Pages of every level are
+    // siblings in the main window, so a title page can hide itself while one of its pages shows.
+    BOOL CreatePage();
+
+    BOOL OnInitDialog() override;
+    void OnDraw(HDC dc) override;
+    // Enter and Escape never close a page.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    // The skin operation: puts the page face (bitmap 417, transparent 0x00FF00) on the page again.
+    virtual void LoadSkin();
+    // Title pages go back to their own start view (their item pages hidden); item pages do nothing.
+    virtual void ResetView() {}
+
+    // Banner in the fonts of the pages ("Tahoma" title, "Verdana" description) at (120, 25), 480 × 65.
+    void StyleBanner(CTopicTitle& banner, const CPageBanner& texts);
+    void PlaceBanner(CTopicTitle& banner);
+    // Topic items: icon, title and description in the fonts of the pages, placed in a slot (1…6).
+    void StyleTopicItem(CTopicItem& item, UINT title, UINT desc, UINT icon);
+    void PlaceTopicItem(CWnd& item, int slot);
+    // Labels of the pages: "Tahoma", transparent over the page face.
+    void StyleLabel(CLabel& label, int points = 9, COLORREF color = RGB(0x1E, 0x2A, 0x3A), bool bold = false);
+
+    // The back button (command 0x9025) and the back label "Volver" (control 1041): both go back
+    // to the page's topic.
+    BOOL CreateBackControls();
+    // The apply (0x901A) and undo (0x901B) buttons, at (x, y) and beside it.
+    BOOL CreateApplyUndoButtons(int x, int y);
+    // The line of a page whose content comes in a later version.
+    void ShowComingLater(int y = 170);
+
+    // Numeric tweaks: the check box is cleared, the value (when above 0) written into the edit box,
+    // and the edit box disabled; reading takes atoi of the edit box's text.
+    void ShowNumericTweak(int value, int checkBoxId, int editBoxId);
+    void ReadNumericTweak(int& value, int editBoxId);
+    // Tab pages: the tab-control texture of the visual style as background, when UxTheme offers it.
+    static void EnableThemedTabBackground(HWND wnd);
+
+    CVeltraMainDlg* m_pMainWnd;
+    int m_nTopic;
+
+protected:
+    BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
+    BOOL OnCommand(WPARAM w, LPARAM l) override;
+    // The page's own commands, after the back commands.
+    virtual BOOL OnPageCommand(UINT id, UINT code) { (void)id; (void)code; return FALSE; }
+
+    CBMPButton m_btnBack;
+    CLabel m_lblBack;
+    CBMPButton m_btnApply;
+    CBMPButton m_btnUndo;
+    CLabel m_lblNote;
+};
+
+// An item page whose content comes with its own subsystem: the frame (banner, back button and
+// label) and the line saying that the function comes in a later version.
+class CTopicItemDlg : public CVeltraPageDlg {
+public:
+    CTopicItemDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int topic, const CPageBanner& banner);
+    BOOL OnInitDialog() override;
+    // Some pages are shown without their banner (the junk cleaner from Maintenance).
+    void ShowBanner(bool show);
+
+protected:
+    CPageBanner m_banner;
+    CTopicTitle m_wndTitle;
+};
+
+// Writes a page-load log: a text file created anew, one fixed line per page created.
+class CPageLoadLog {
+public:
+    // Creates the file (the log folder first); lines are dropped when it cannot be opened.
+    explicit CPageLoadLog(const CString& path);
+    ~CPageLoadLog();
+    void Line(const char* text);
+    void Close();
+
+private:
+    CStdioFile m_file;
+};

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Takes the screenshots of the README: starts Veltra in a sandboxed prefix under a private Xvfb,
+# switches to each topic (and opens the help panel on the first) and saves the window as
+# docs/screenshots/<topic>.png. Usage: ./scripts/screenshots.sh [output folder]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+export VELTRA_BUILD=${VELTRA_BUILD:-$root/build}
+out=${1:-$root/docs/screenshots}
+"$root/scripts/build.sh" --target Veltra6 vltdrive
+source "$root/tools/wine-sandbox.sh"
+veltra_new_prefix screenshots
+veltra_install_bin
+# A screen wide enough for the window and its help panel beside it.
+for n in $(seq 141 190); do [ -e "/tmp/.X$n-lock" ] || break; done
+Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$n"
+for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+mkdir -p "$out"
+cd "$WINEPREFIX/drive_c/Veltra"
+
+drive() { wine 'C:\Veltra\vltdrive.exe' "$@" | tr -d '\r'; }
+# Crops the screen to the rectangle "x y w h" (and a second one beside it, when given).
+shoot() {
+  local name=$1 x y w h
+  read -r x y w h <<<"$2"
+  if [ -n "${3:-}" ]; then
+    local hx hy hw hh
+    read -r hx hy hw hh <<<"$3"
+    w=$((hx + hw - x))
+  fi
+  /usr/bin/import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/$name.png"
+  echo "$out/$name.png"
+}
+
+wine 'C:\Veltra\Veltra6.exe' &
+pid=$!
+trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb_pid 2>/dev/null || true' EXIT
+drive wait
+sleep 1
+rect=$(drive rect)
+# Topic commands 0x9004 … 0x9009 in the order of the topic row.
+for topic in "autotune 0x9004" "optimization 0x9006" "customization 0x9007" "maintenance 0x9008" \
+             "system-information 0x9005" "options 0x9009"; do
+  set -- $topic
+  drive command "$2"
+  sleep 1
+  shoot "$1" "$rect"
+done
+# An item page: the registry optimizer of the Optimization topic.
+drive command 0x9006
+drive item 2 1026
+sleep 1
+shoot item-page "$rect"
+drive command 0x9004
+drive command 0x9002
+sleep 1.5
+shoot help "$rect" "$(drive helprect)"
+drive command 0x9001 || true
+wait $pid || true

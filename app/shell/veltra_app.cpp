@@ -31,6 +31,10 @@ bool ActivateRunningInstance()
 {
     HWND running = FindWindowA(kVeltraWindowClass, nullptr);
     if (!running) return false;
+    // The running window restores itself as its tray menu's "Mostrar Programa" does, which also ends
+    // a start in the tray (Option5); a window that does not answer is still restored from here.
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(running, WM_COMMAND, ID_TRAY_SHOW, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 5000, &answer);
     ShowWindow(running, SW_RESTORE);
     SetForegroundWindow(running);
     SetFocus(running);

@@ -281,7 +281,9 @@ void CVeltraMainDlg::OnMinimise()
     CloseWindow(m_hWnd);
     CMinimiseAction action = MinimiseAction(m_pOptions ? m_pOptions->Option3 : -1, m_pOptions ? m_pOptions->Option4 : -1);
     if (action.showMemoryMonitor) ShowMemMonitor(true);
-    ShowWindow(action.stayOnTaskbar ? SW_SHOW : SW_HIDE);
+    // Minimised, the window is still shown (on the taskbar); showing it again would only disturb it.
+    if (!action.stayOnTaskbar) ShowWindow(SW_HIDE);
+    else if (!IsWindowVisible()) ShowWindow(SW_SHOWMINNOACTIVE);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,24 +35,22 @@ $CONVERT -size 100x60 gradient:'#ffd070-#c06000' -type TrueColor "BMP3:$res/skin
 # Button states, 48 × 20, magenta corners cut away.
 i=0
 for c in '#3070d0' '#50a0ff' '#204080' '#909090'; do
-  $CONVERT -size 48x20 xc:'#ff00ff' -fill "$c" -draw 'roundrectangle 0,0 47,19 8,8' -type TrueColor \
+  $CONVERT -size 48x20 xc:'#ff00ff' +antialias -fill "$c" -draw 'roundrectangle 0,0 47,19 8,8' -type TrueColor \
     "BMP3:$res/button$i.bmp"
   i=$((i+1))
 done
 
 # Gallery skins and images.
-$CONVERT -size 640x420 xc:'#00ff00' \
-  \( -size 640x420 gradient:'#2b5797-#0c1f3f' \) \
-  \( -size 640x420 xc:black -fill white -draw 'roundrectangle 0,0 639,419 24,24' \) \
-  -compose over -composite -type TrueColor "BMP3:$gal/gallery_skin.bmp"
-$CONVERT "$gal/gallery_skin.bmp" \( -size 640x420 xc:black -fill white -draw 'roundrectangle 0,0 639,419 24,24' \) \
-  -alpha off -compose copy_opacity -composite -background '#00ff00' -flatten -type TrueColor \
-  "BMP3:$gal/gallery_skin.bmp"
+$CONVERT -size 640x420 gradient:'#2b5797-#0c1f3f' \
+  -fill '#f9f9f9' -draw 'roundrectangle 16,50 624,404 10,10' -fill '#1d4f91' -draw 'rectangle 16,50 624,52' \
+  \( -size 640x420 xc:'#00ff00' \) \
+  \( -size 640x420 xc:white -fill black -draw 'roundrectangle 0,0 639,419 24,24' \) \
+  -composite -type TrueColor "BMP3:$gal/gallery_skin.bmp"
 $CONVERT -size 160x200 xc:'#00ff00' -fill '#f4e3b2' -stroke '#8a6d1f' -strokewidth 3 \
   -draw 'roundrectangle 1,1 158,198 14,14' -type TrueColor "BMP3:$gal/gallery_panel.bmp"
 i=0
 for c in '#e07020' '#ff9a40' '#a04010' '#8c8c8c'; do
-  $CONVERT -size 96x28 xc:'#ff00ff' -fill "$c" -stroke white -strokewidth 1 \
+  $CONVERT -size 96x28 xc:'#ff00ff' +antialias -fill "$c" -stroke white -strokewidth 1 \
     -draw 'roundrectangle 1,1 94,26 12,12' -type TrueColor "BMP3:$gal/gbutton$i.bmp"
   i=$((i+1))
 done

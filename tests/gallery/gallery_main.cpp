@@ -21,6 +21,8 @@ class CGalleryDlg : public CSkinableDialog, public CGalleryHost {
 public:
     explicit CGalleryDlg(std::string manifest) : CSkinableDialog(IDD_GALLERY), m_manifest(std::move(manifest)) {}
 
+    ~CGalleryDlg() override { DeleteObject(m_panelBrush); }
+
     CWnd& Window() override { return *this; }
     UINT NextId() override { return m_nextId++; }
 
@@ -29,7 +31,7 @@ public:
         CSkinableDialog::OnInitDialog();
         SetWindowText(VLT_GALLERY_TITLE);
         LoadBitmap(IDB_GALLERY_SKIN, RGB(0, 255, 0), 0x080808);
-        SetWindowPos(m_hWnd, HWND_TOPMOST, 40, 60, 0, 0, SWP_NOSIZE);
+        SetWindowPos(m_hWnd, HWND_TOPMOST, 40, 24, 0, 0, SWP_NOSIZE);
         for (const GallerySlot& s : GallerySlots()) m_controls.push_back(s.make(*this, s.rect));
         PostMessage(WM_GALLERY_READY);
         return TRUE;
@@ -43,6 +45,12 @@ protected:
             // posted are handled before this one, which was posted last.
             WriteManifest();
             result = 0;
+            return TRUE;
+        }
+        if (msg == WM_CTLCOLORSTATIC) {
+            // Static controls that ask (the hyperlink) stand on the light panels of the skin.
+            SetBkMode(reinterpret_cast<HDC>(w), TRANSPARENT);
+            result = reinterpret_cast<LRESULT>(m_panelBrush);
             return TRUE;
         }
         return CSkinableDialog::OnMessage(msg, w, l, result);
@@ -66,6 +74,7 @@ private:
     }
 
     std::string m_manifest;
+    HBRUSH m_panelBrush = CreateSolidBrush(RGB(0xF9, 0xF9, 0xF9));
     std::vector<std::unique_ptr<CWnd>> m_controls;
     UINT m_nextId = 5000;
 };

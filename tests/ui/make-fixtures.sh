@@ -40,12 +40,17 @@ for c in '#3070d0' '#50a0ff' '#204080' '#909090'; do
   i=$((i+1))
 done
 
-# Gallery skins and images.
-$CONVERT -size 640x420 gradient:'#2b5797-#0c1f3f' \
-  -fill '#f9f9f9' -draw 'roundrectangle 16,50 624,404 10,10' -fill '#1d4f91' -draw 'rectangle 16,50 624,52' \
-  \( -size 640x420 xc:'#00ff00' \) \
-  \( -size 640x420 xc:white -fill black -draw 'roundrectangle 0,0 639,419 24,24' \) \
+# Gallery skins and images. The window has two areas, each a heading band over a light panel: the
+# images, effects and dialogs on top, the page, chart, traffic and web controls below.
+$CONVERT -size 640x716 gradient:'#2b5797-#0c1f3f' \
+  -fill '#f9f9f9' -draw 'roundrectangle 16,50 624,246 10,10' -fill '#1d4f91' -draw 'rectangle 16,50 624,52' \
+  -fill '#f9f9f9' -draw 'roundrectangle 16,294 624,700 10,10' -fill '#1d4f91' -draw 'rectangle 16,294 624,296' \
+  \( -size 640x716 xc:'#00ff00' \) \
+  \( -size 640x716 xc:white -fill black -draw 'roundrectangle 0,0 639,715 24,24' \) \
   -composite -type TrueColor "BMP3:$gal/gallery_skin.bmp"
+# The banner image: the program's Maintenance banner as a GIF with a transparent background.
+$CONVERT "$here/../../resources/art/banner_maintenance.png" -channel A -threshold 50% +channel -colors 128 \
+  "$gal/banner.gif"
 $CONVERT -size 160x200 xc:'#00ff00' -fill '#f4e3b2' -stroke '#8a6d1f' -strokewidth 3 \
   -draw 'roundrectangle 1,1 158,198 14,14' -type TrueColor "BMP3:$gal/gallery_panel.bmp"
 i=0

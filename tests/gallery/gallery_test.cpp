@@ -146,7 +146,7 @@ TEST(ControlGallery, EveryRegisteredControlShowsOnTheCapturedWindow)
         for (const SlotPlace& s : slots)
             if (IsRectEmpty(&s.rect) || shot.Colours(s.rect) < 2) blank.push_back(s.name);
         if (blank.empty() || attempt == 49) {
-            EXPECT_TRUE(shot.SaveBmp(folder + "\\gallery.bmp"));
+            EXPECT_TRUE(shot.SaveBmp(ArtifactsFolder() + "\\gallery.bmp"));
             break;
         }
     }

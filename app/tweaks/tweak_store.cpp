@@ -1,0 +1,297 @@
+#include "tweak_store.h"
+
+#include "tweak_catalogue.h"
+
+#include <cstdlib>
+
+const char* const kRunOnceKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+const char* const kRebootMarkerValue = "VLTRequiredReboot";
+
+namespace {
+
+const int kIniBuffer = 80;
+const char* const kIniMissing = "-1";
+
+CString DecimalText(long v)
+{
+    CString s;
+    s.Format("%ld", v);
+    return s;
+}
+
+}  // namespace
+
+TweakStore::TweakStore()
+{
+    char buf[MAX_PATH] = {};
+    GetWindowsDirectoryA(buf, MAX_PATH);
+    windowsFolder = buf;
+    systemIniPath = windowsFolder + "\\System.ini";
+}
+
+TweakStore::~TweakStore() = default;
+
+int TweakStore::SetRegistryValue(const char* keyPath, CString valueName, int value, HKEY root)
+{
+    return CSystem32::SetRegistryValue(keyPath, valueName, value, root);
+}
+
+int TweakStore::SetRegistryValue(const char* keyPath, CString valueName, long value, HKEY root)
+{
+    return CSystem32::SetRegistryValue(keyPath, valueName, value, root);
+}
+
+int TweakStore::SetRegistryValue(const char* keyPath, CString valueName, CString value, HKEY root)
+{
+    return CSystem32::SetRegistryValue(keyPath, valueName, value, root);
+}
+
+int TweakStore::GetRegistryValue(const char* keyPath, CString valueName, int& value, HKEY root)
+{
+    return CSystem32::GetRegistryValue(keyPath, valueName, value, root);
+}
+
+int TweakStore::GetRegistryValue(const char* keyPath, CString valueName, long& value, HKEY root)
+{
+    return CSystem32::GetRegistryValue(keyPath, valueName, value, root);
+}
+
+int TweakStore::GetRegistryValue(const char* keyPath, CString valueName, CString& value, HKEY root)
+{
+    return CSystem32::GetRegistryValue(keyPath, valueName, value, root);
+}
+
+int TweakStore::CreateRegistryKey(const char* keyPath, HKEY root) { return CSystem32::CreateRegistryKey(keyPath, root); }
+
+int TweakStore::DeleteRegistryKey(const char* keyPath, HKEY root) { return CSystem32::DeleteRegistryKey(keyPath, root); }
+
+int TweakStore::DeleteRegistryValue(const char* keyPath, CString valueName, HKEY root)
+{
+    return CSystem32::DeleteRegistryValue(keyPath, valueName, root);
+}
+
+int TweakStore::IsExistRegistryKey(const char* keyPath, HKEY root) { return CSystem32::IsExistRegistryKey(keyPath, root); }
+
+int TweakStore::IsExistRegistryValue(const char* keyPath, CString valueName, HKEY root)
+{
+    return CSystem32::IsExistRegistryValue(keyPath, valueName, root);
+}
+
+int TweakStore::WriteIniValue(const CString& section, const CString& entry, const CString& text)
+{
+    return WritePrivateProfileStringA(section, entry, text, systemIniPath) ? 1 : 0;
+}
+
+int TweakStore::GetIniFlag(const CString& section, const CString& entry, const CString& onText, int& out)
+{
+    CString text;
+    GetIniText(section, entry, text);
+    if (text == kIniMissing) {
+        out = -1;
+        return 0;
+    }
+    out = text == onText ? 1 : 0;
+    return 1;
+}
+
+int TweakStore::GetIniInt(const CString& section, const CString& entry, int& out)
+{
+    CString text;
+    GetIniText(section, entry, text);
+    if (text == kIniMissing) {
+        out = -1;
+        return 0;
+    }
+    out = std::atoi(text);
+    return 1;
+}
+
+int TweakStore::GetIniLong(const CString& section, const CString& entry, long& out)
+{
+    CString text;
+    GetIniText(section, entry, text);
+    if (text == kIniMissing) {
+        out = -1;
+        return 0;
+    }
+    out = std::atol(text);
+    return 1;
+}
+
+int TweakStore::GetIniText(const CString& section, const CString& entry, CString& out)
+{
+    char buf[kIniBuffer] = {};
+    GetPrivateProfileStringA(section, entry, kIniMissing, buf, kIniBuffer, systemIniPath);
+    out = buf;
+    return 1;
+}
+
+int TweakStore::MarkRebootRequiredImpl()
+{
+    if (IsExistRegistryValue(kRunOnceKey, kRebootMarkerValue, HKEY_CURRENT_USER)) return 0;
+    return SetRegistryValue(kRunOnceKey, kRebootMarkerValue, CString(""), HKEY_CURRENT_USER);
+}
+
+int TweakStore::IsRebootRequiredImpl()
+{
+    CString text;
+    return GetRegistryValue(kRunOnceKey, kRebootMarkerValue, text, HKEY_CURRENT_USER);
+}
+
+int TweakStore::ReadTweak(const CTweakRow& row, long& value)
+{
+    CTweakValue v;
+    int rc = ReadTweak(row, v);
+    value = v.number;
+    return rc;
+}
+
+int TweakStore::ApplyTweak(const CTweakRow& row, long value) { return ApplyTweak(row, CTweakValue(value)); }
+
+int TweakStore::ReadTweak(const CTweakRow& row, CTweakValue& out)
+{
+    out.number = -1;
+    if (!BelongsToGroup(row, Kind())) return 0;
+
+    const char* key = row.key;
+    const char* name = row.value;
+    switch (row.family) {
+    case kFamilyPlainDword:
+    case kFamilyCondDword:
+    case kFamilyPlainLong:
+        return GetRegistryValue(key, name, out.number, row.root);
+
+    case kFamilyDwordBothRoots:
+        return GetRegistryValue(key, name, out.number, HKEY_CURRENT_USER);
+
+    case kFamilyYesNo:
+    case kFamilyYesNoExact:
+    case kFamilyYesNoNumber:
+    case kFamilyDecimalText:
+    case kFamilyCondDecimalText: {
+        CString text;
+        if (!GetRegistryValue(key, name, text, row.root)) return 0;
+        if (row.family == kFamilyYesNo) out.number = text.MakeLower() == "yes" ? 1 : 0;
+        else if (row.family == kFamilyYesNoExact) out.number = text == row.onText ? 1 : 0;
+        else out.number = std::atoi(text);
+        return 1;
+    }
+
+    case kFamilyText:
+        out.text[0].Empty();
+        return GetRegistryValue(key, name, out.text[0], row.root);
+
+    case kFamilyKeyPresence: {
+        const bool exists = IsExistRegistryKey(key, row.root) != 0;
+        const bool offWhenPresent = row.onValue == 0;
+        out.number = (exists != offWhenPresent) ? 1 : 0;
+        return 1;
+    }
+
+    case kFamilyIniFlagNumber:
+    case kFamilyIniNumber: {
+        int n = -1;
+        int rc = GetIniInt(key, name, n);
+        out.number = n;
+        return rc;
+    }
+    case kFamilyIniFlagOnOff: {
+        int n = -1;
+        int rc = GetIniFlag(key, name, row.onText, n);
+        out.number = n;
+        return rc;
+    }
+    case kFamilyIniLong:
+        return GetIniLong(key, name, out.number);
+    case kFamilyIniText:
+        return GetIniText(key, name, out.text[0]);
+
+    case kFamilySpecial:
+        return row.read ? row.read(*this, row, out) : 0;
+    }
+    return 0;
+}
+
+int TweakStore::ApplyTweak(const CTweakRow& row, const CTweakValue& in)
+{
+    if (!BelongsToGroup(row, Kind())) return 0;
+
+    const char* key = row.key;
+    const char* name = row.value;
+    const long v = in.number;
+    switch (row.family) {
+    case kFamilyPlainDword:
+        return SetRegistryValue(key, name, static_cast<int>(v), row.root);
+    case kFamilyPlainLong:
+        return SetRegistryValue(key, name, v, row.root);
+
+    case kFamilyCondDword: {
+        if (v == row.onValue) return SetRegistryValue(key, name, static_cast<int>(v), row.root);
+        if (v != 0) return 0;
+        int current = -1;
+        if (!GetRegistryValue(key, name, current, row.root)) return 0;
+        return SetRegistryValue(key, name, 0, row.root);
+    }
+
+    case kFamilyDwordBothRoots: {
+        int hkcu = SetRegistryValue(key, name, static_cast<int>(v), HKEY_CURRENT_USER);
+        int hklm = SetRegistryValue(key, name, static_cast<int>(v), HKEY_LOCAL_MACHINE);
+        return hkcu && hklm ? 1 : 0;
+    }
+
+    case kFamilyYesNo:
+    case kFamilyYesNoExact:
+    case kFamilyYesNoNumber:
+        return SetRegistryValue(key, name, CString(v > 0 ? row.onText : row.offText), row.root);
+
+    case kFamilyDecimalText:
+        return SetRegistryValue(key, name, DecimalText(v), row.root);
+
+    case kFamilyCondDecimalText: {
+        if (v == row.onValue) return SetRegistryValue(key, name, DecimalText(v), row.root);
+        if (v != 0) return 0;
+        CString current;
+        if (!GetRegistryValue(key, name, current, row.root)) return 0;
+        return SetRegistryValue(key, name, DecimalText(0), row.root);
+    }
+
+    case kFamilyText:
+        return SetRegistryValue(key, name, in.text[0], row.root);
+
+    case kFamilyKeyPresence:
+        if (row.onValue == 0) {
+            // On means the key is absent: 1 or more deletes it, anything smaller creates it.
+            if (v >= 1) return DeleteRegistryKey(key, row.root);
+            return CreateRegistryKey(key, row.root);
+        }
+        if (v > 0) return CreateRegistryKey(key, row.root);
+        if (v == 0) return DeleteRegistryKey(key, row.root);
+        return 0;
+
+    case kFamilyIniFlagNumber:
+    case kFamilyIniFlagOnOff: {
+        const bool onOff = row.family == kFamilyIniFlagOnOff;
+        if (onOff ? v == 1 : v > 0) return WriteIniValue(key, name, row.onText);
+        if (v != 0) return 0;
+        CTweakValue current;
+        if (!ReadTweak(row, current)) return 0;
+        return WriteIniValue(key, name, row.offText);
+    }
+
+    case kFamilyIniNumber:
+    case kFamilyIniLong: {
+        if (v > 0) return WriteIniValue(key, name, DecimalText(v));
+        if (v < 0) return 0;
+        CTweakValue current;
+        if (!ReadTweak(row, current)) return 0;
+        return WriteIniValue(key, name, "0");
+    }
+
+    case kFamilyIniText:
+        return WriteIniValue(key, name, in.text[0]);
+
+    case kFamilySpecial:
+        return row.apply ? row.apply(*this, row, in) : 0;
+    }
+    return 0;
+}

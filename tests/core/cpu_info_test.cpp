@@ -1,0 +1,634 @@
+// Processor identification from recorded CPUID leaves of real processors, from synthetic leaves for
+// the rules' corners, and of this machine's own processor.
+#include "cpu_info.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
+using namespace vlttest;
+
+namespace {
+
+const DWORD kAllFeatures[] = {MMX_FEATURE,      MMX_PLUS_FEATURE,       SSE_FEATURE,       SSE2_FEATURE,
+                              AMD_3DNOW_FEATURE, AMD_3DNOW_PLUS_FEATURE, IA64_FEATURE,      MP_CAPABLE,
+                              SERIALNUMBER_FEATURE, APIC_FEATURE,        SSE_FP_FEATURE,    SSE_MMX_FEATURE,
+                              CMOV_FEATURE,     MTRR_FEATURE,           L1CACHE_FEATURE,   L2CACHE_FEATURE,
+                              L3CACHE_FEATURE,  ACPI_FEATURE,           THERMALMONITOR_FEATURE,
+                              TEMPSENSEDIODE_FEATURE, FREQUENCYID_FEATURE, VOLTAGEID_FREQUENCY};
+
+struct Processor {
+    const char* file;
+    const char* vendor;
+    const char* maker;
+    int family, model, stepping, extFamily, extModel;
+    const char* name;   // bytes as the program keeps them (Windows-1252)
+    const char* serial;
+    int l1, l2, l3;
+    int logical, apic;
+    DWORD features;     // exactly the features present
+};
+
+void PrintTo(const Processor& p, std::ostream* os) { *os << p.file; }
+
+const Processor kProcessors[] = {
+    {"intel_pentium3_coppermine.txt", "GenuineIntel", "Intel Corporation", 6, 8, 3, 0, 0,
+     "Pentium\xAE III (0.18 \xB5m) With 256 KB On-Die L2 Cache ", "0000-0000-0000-d7a9-4c3f-1e22", 32, 256, -1, 1, 0,
+     MMX_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SERIALNUMBER_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE |
+         L1CACHE_FEATURE | L2CACHE_FEATURE},
+    // A family 6 model the table does not list; its leaf 2 starts with a descriptor above 0x9B.
+    {"intel_pentium_m_dothan.txt", "GenuineIntel", "Intel Corporation", 6, 13, 8, 0, 0, "Unknown P6 family", "", -1, -1,
+     -1, 1, 0,
+     MMX_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SSE2_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE |
+         ACPI_FEATURE | THERMALMONITOR_FEATURE},
+    // Leading blanks of an Intel brand string go; leaf 2 gives data 8 KB, trace 12 KB, L2 512 KB.
+    {"intel_pentium4_northwood_ht.txt", "GenuineIntel", "Intel Corporation", 15, 2, 9, 0, 0,
+     "Intel(R) Pentium(R) 4 CPU 3.06GHz", "", 8, 512, -1, 2, 1,
+     MMX_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SSE2_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE |
+         ACPI_FEATURE | THERMALMONITOR_FEATURE | L1CACHE_FEATURE | L2CACHE_FEATURE},
+    {"amd_k6_2.txt", "AuthenticAMD", "Advanced Micro Devices", 5, 8, 12, 0, 0, "AMD-K6(tm) 3D processor", "", 64, -1, -1,
+     0, 0, MMX_FEATURE | AMD_3DNOW_FEATURE | L1CACHE_FEATURE},
+    {"amd_athlon_xp_thoroughbred.txt", "AuthenticAMD", "Advanced Micro Devices", 6, 8, 1, 0, 0,
+     "AMD Athlon(tm) XP 2200+", "", 128, 256, -1, 0, 0,
+     MMX_FEATURE | MMX_PLUS_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | AMD_3DNOW_FEATURE | AMD_3DNOW_PLUS_FEATURE |
+         SSE_MMX_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE | L1CACHE_FEATURE | L2CACHE_FEATURE},
+    // No extended leaves for this Cyrix: the classical name; leaf 2 is beyond its highest leaf.
+    {"cyrix_6x86mx.txt", "CyrixInstead", "Cyrix Corp., VIA Inc.", 6, 0, 1, 0, 0, "6x86MX", "", -1, -1, -1, 0, 0,
+     MMX_FEATURE | CMOV_FEATURE},
+    {"via_c3_samuel2.txt", "CentaurHauls", "IDT\\Centaur, Via Inc.", 6, 7, 8, 0, 0, "VIA Samuel 2", "", 128, 64, -1, 0,
+     0, MMX_FEATURE | AMD_3DNOW_FEATURE | MTRR_FEATURE | L1CACHE_FEATURE | L2CACHE_FEATURE},
+    {"transmeta_crusoe_tm5500.txt", "GenuineTMx86", "Transmeta", 5, 4, 3, 0, 0,
+     "Transmeta(tm) Crusoe(tm) Processor TM5500", "", 128, 256, -1, 0, 0,
+     MMX_FEATURE | CMOV_FEATURE | L1CACHE_FEATURE | L2CACHE_FEATURE},
+};
+
+class RecordedProcessor : public ::testing::TestWithParam<Processor> {};
+
+CString DumpPath(const char* file) { return TestDataPath((CString("cpuid\\") + file).GetString()); }
+
+// A processor with leaf 0 naming the vendor, leaf 1 the signature, and nothing else.
+void Basic(CRecordedCpu& cpu, const char* vendor, DWORD maxLeaf, DWORD signature, DWORD edx = 0)
+{
+    DWORD v[3];
+    memcpy(v, vendor, 12);
+    cpu.SetLeaf(0, maxLeaf, v[0], v[2], v[1]);
+    cpu.SetLeaf(1, signature, 0, 0, edx);
+}
+
+void Brand(CRecordedCpu& cpu, const char* text)
+{
+    char b[48] = {};
+    memcpy(b, text, strlen(text));
+    for (DWORD i = 0; i < 3; ++i) {
+        DWORD r[4];
+        memcpy(r, b + 16 * i, 16);
+        cpu.SetLeaf(0x80000002 + i, r[0], r[1], r[2], r[3]);
+    }
+}
+
+}  // namespace
+
+TEST_P(RecordedProcessor, IsIdentifiedAsRecorded)
+{
+    const Processor& p = GetParam();
+    CRecordedCpu recorded;
+    ASSERT_GE(recorded.LoadDumpFile(DumpPath(p.file)), 2) << p.file;
+    recorded.SetClockMHz(733);
+    CPUInfo cpu(recorded);
+    EXPECT_TRUE(cpu.DoesCPUSupportCPUID());
+    EXPECT_STREQ(p.vendor, cpu.GetVendorString());
+    EXPECT_STREQ(p.maker, cpu.GetVendorID());
+    EXPECT_EQ(0, cpu.GetTypeID());
+    EXPECT_EQ(p.family, cpu.GetFamilyID());
+    EXPECT_EQ(p.model, cpu.GetModelID());
+    EXPECT_EQ(p.stepping, cpu.GetSteppingCode());
+    EXPECT_EQ(p.extFamily, cpu.GetExtendedFamilyID());
+    EXPECT_EQ(p.extModel, cpu.GetExtendedModelID());
+    EXPECT_EQ(Printable(p.name), Printable(cpu.GetExtendedProcessorName()));
+    EXPECT_STREQ(p.serial, cpu.GetProcessorSerialNumber());
+    EXPECT_EQ(p.l1, cpu.GetProcessorCacheXSize(L1CACHE_FEATURE));
+    EXPECT_EQ(p.l2, cpu.GetProcessorCacheXSize(L2CACHE_FEATURE));
+    EXPECT_EQ(p.l3, cpu.GetProcessorCacheXSize(L3CACHE_FEATURE));
+    EXPECT_EQ(p.logical, cpu.GetLogicalProcessorsPerPhysical());
+    EXPECT_EQ(p.apic, cpu.GetProcessorAPICID());
+    EXPECT_EQ(733, cpu.GetProcessorClockFrequency());
+    for (DWORD f : kAllFeatures) {
+        EXPECT_EQ((p.features & f) != 0, cpu.DoesCPUSupportFeature(f)) << "feature 0x" << std::hex << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordedProcessor, ::testing::ValuesIn(kProcessors));
+
+TEST(CPUInfoRules, WithoutCpuidEverythingIsUnknown)
+{
+    CRecordedCpu none;
+    CPUInfo cpu(none);
+    EXPECT_FALSE(cpu.DoesCPUSupportCPUID());
+    EXPECT_STREQ("Unknown Manufacturer", cpu.GetVendorID());
+    EXPECT_STREQ("", cpu.GetVendorString());
+    EXPECT_STREQ("", cpu.GetExtendedProcessorName());
+    EXPECT_STREQ("", cpu.GetProcessorSerialNumber());
+    EXPECT_EQ(-1, cpu.GetProcessorClockFrequency());
+    EXPECT_EQ(-1, cpu.GetProcessorCacheXSize(L1CACHE_FEATURE));
+    EXPECT_EQ(-1, cpu.GetProcessorCacheXSize(L2CACHE_FEATURE));
+    EXPECT_EQ(-1, cpu.GetProcessorCacheXSize(L3CACHE_FEATURE));
+    EXPECT_EQ(0, cpu.GetFamilyID());
+    EXPECT_FALSE(cpu.DoesCPUSupportFeature(0xFFFFFFFF));
+}
+
+TEST(CPUInfoRules, MakersByVendorString)
+{
+    struct Row {
+        const char* vendor;
+        const char* maker;
+    } rows[] = {
+        {"GenuineIntel", "Intel Corporation"},        {"UMC UMC UMC ", "United Microelectronics Corp."},
+        {"AuthenticAMD", "Advanced Micro Devices"},   {"AMD ISBETTER", "Advanced Micro Devices"},
+        {"CyrixInstead", "Cyrix Corp., VIA Inc."},    {"NexGenDriven", "NexGen Inc., Advanced Micro Devices"},
+        {"CentaurHauls", "IDT\\Centaur, Via Inc."},   {"RiseRiseRise", "Rise"},
+        {"GenuineTMx86", "Transmeta"},                {"TransmetaCPU", "Transmeta"},
+        {"Geode By NSC", "National Semiconductor"},   {"HygonGenuine", "Unknown Manufacturer"},
+        {"genuineintel", "Unknown Manufacturer"},
+    };
+    for (const Row& r : rows) {
+        CRecordedCpu rec;
+        Basic(rec, r.vendor, 1, 0x00000400);
+        CPUInfo cpu(rec);
+        EXPECT_STREQ(r.vendor, cpu.GetVendorString());
+        EXPECT_STREQ(r.maker, cpu.GetVendorID()) << r.vendor;
+    }
+}
+
+TEST(CPUInfoRules, SignatureFieldsAreNotFolded)
+{
+    CRecordedCpu rec;
+    Basic(rec, "AuthenticAMD", 1, 0x00A20F12);   // a Zen 3 signature
+    rec.SetLeaf(0x80000000, 0x80000000, 0, 0, 0);
+    CPUInfo cpu(rec);
+    EXPECT_EQ(15, cpu.GetFamilyID());
+    EXPECT_EQ(1, cpu.GetModelID());
+    EXPECT_EQ(2, cpu.GetSteppingCode());
+    EXPECT_EQ(0x0A, cpu.GetExtendedFamilyID());
+    EXPECT_EQ(2, cpu.GetExtendedModelID());
+    EXPECT_EQ(0, cpu.GetTypeID());
+    CRecordedCpu overdrive;
+    Basic(overdrive, "GenuineIntel", 1, 0x00001532);
+    EXPECT_EQ(1, CPUInfo(overdrive).GetTypeID());
+}
+
+TEST(CPUInfoRules, ExtendedLeavesAreRefusedToOldProcessors)
+{
+    // A brand string is recorded for every row: "EXT" shows that the extended leaves were used,
+    // anything else is the classical name.
+    struct Row {
+        const char* vendor;
+        int family, model;
+        bool extended;
+    } rows[] = {
+        {"AuthenticAMD", 4, 15, false}, {"AuthenticAMD", 5, 5, false}, {"AuthenticAMD", 5, 6, true},
+        {"AuthenticAMD", 6, 1, true},   {"CyrixInstead", 4, 9, false}, {"CyrixInstead", 5, 3, false},
+        {"CyrixInstead", 5, 4, true},   {"CyrixInstead", 6, 4, false}, {"CyrixInstead", 6, 5, true},
+        {"CentaurHauls", 5, 7, false},  {"CentaurHauls", 5, 8, true},  {"CentaurHauls", 6, 6, true},
+        {"GenuineTMx86", 4, 0, false},  {"GenuineTMx86", 5, 4, true},  {"GenuineIntel", 6, 8, false},
+        {"GenuineIntel", 14, 0, false}, {"GenuineIntel", 15, 0, true}, {"RiseRiseRise", 5, 0, true},
+        {"NexGenDriven", 5, 0, true},
+    };
+    for (const Row& r : rows) {
+        CRecordedCpu rec;
+        Basic(rec, r.vendor, 1, static_cast<DWORD>(r.family << 8 | r.model << 4));
+        rec.SetLeaf(0x80000000, 0x80000004, 0, 0, 0);
+        Brand(rec, "EXT");
+        CPUInfo cpu(rec);
+        EXPECT_EQ(r.extended, strcmp(cpu.GetExtendedProcessorName(), "EXT") == 0)
+            << r.vendor << " " << r.family << "/" << r.model << ": " << cpu.GetExtendedProcessorName();
+    }
+}
+
+TEST(CPUInfoRules, ExtendedLevelsMustBeNamedByLeaf80000000)
+{
+    struct Row {
+        DWORD max;
+        bool extended;
+    } rows[] = {{0x80000004, true}, {0x80000003, false}, {0x80000008, true}, {0x00000004, false}, {0, false}};
+    for (const Row& r : rows) {
+        CRecordedCpu rec;
+        Basic(rec, "AuthenticAMD", 1, 0x00000681);
+        rec.SetLeaf(0x80000000, r.max, 0, 0, 0);
+        Brand(rec, "AMD Athlon(tm) MP");
+        CPUInfo cpu(rec);
+        EXPECT_EQ(r.extended, strcmp(cpu.GetExtendedProcessorName(), "AMD Athlon(tm) MP") == 0) << std::hex << r.max;
+        if (!r.extended) {
+            EXPECT_STREQ("Athlon\x99 XP (Thoroughbred core)", cpu.GetExtendedProcessorName());
+        }
+    }
+}
+
+TEST(CPUInfoRules, BrandStringBlanksGoForIntelOnly)
+{
+    CRecordedCpu amd;
+    Basic(amd, "AuthenticAMD", 1, 0x00000F48);
+    amd.SetLeaf(0x80000000, 0x80000004, 0, 0, 0);
+    Brand(amd, "   AMD Sempron(tm)   ");
+    EXPECT_STREQ("   AMD Sempron(tm)   ", CPUInfo(amd).GetExtendedProcessorName());
+
+    CRecordedCpu intel;
+    Basic(intel, "GenuineIntel", 2, 0x00000F24);
+    intel.SetLeaf(0x80000000, 0x80000004, 0, 0, 0);
+    Brand(intel, "        Intel(R) Xeon(TM) CPU 2.80GHz ");
+    EXPECT_STREQ("Intel(R) Xeon(TM) CPU 2.80GHz ", CPUInfo(intel).GetExtendedProcessorName());
+
+    // A brand string of 48 characters without a terminator stays 48 characters.
+    CRecordedCpu full;
+    Basic(full, "AuthenticAMD", 1, 0x00000F48);
+    full.SetLeaf(0x80000000, 0x80000004, 0, 0, 0);
+    Brand(full, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv");
+    EXPECT_STREQ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv", CPUInfo(full).GetExtendedProcessorName());
+}
+
+TEST(CPUInfoRules, IntelFamily15BeyondTheTableKeepsAnEmptyName)
+{
+    CRecordedCpu rec;
+    Basic(rec, "GenuineIntel", 1, 0x00200F00);
+    CPUInfo cpu(rec);
+    EXPECT_EQ(2, cpu.GetExtendedFamilyID());
+    EXPECT_STREQ("", cpu.GetExtendedProcessorName());
+}
+
+TEST(CPUInfoRules, LeafTwoDescriptorsFromATable)
+{
+    struct Row {
+        DWORD eax, ebx, ecx, edx;
+        int l1, l2, l3;
+    } rows[] = {
+        {0x00000001, 0, 0, 0x00000006, 8, -1, -1},           // instruction only
+        {0x00000001, 0, 0, 0x0000660A, 8, -1, -1},           // data: the larger of two 8 KB
+        {0x00000001, 0, 0, 0x00000A08, 24, -1, -1},          // instruction + data
+        {0x00000001, 0, 0, 0x00000070, 12, -1, -1},          // trace only
+        {0x00000001, 0, 0, 0x00007210, 16, -1, -1},          // data wins over trace
+        {0x00000001, 0x00004341, 0, 0, -1, 512, -1},         // sizes only grow
+        {0x00000001, 0x00004143, 0, 0, -1, 512, -1},
+        {0x00000001, 0, 0, 0x00000040, -1, -1, -1},          // "no L2" names no size
+        {0x00000001, 0, 0, 0x0000401A, -1, 96, -1},
+        {0x00000001, 0, 0, 0x0000008D, -1, -1, 3096},
+        {0x00000001, 0, 0x00292322, 0x0000008A, -1, -1, 8192},
+        {0x00000001, 0x005D4385, 0, 0x0000009B, -1, 2048, -1},  // translation buffers are accepted
+        {0x00000001, 0, 0, 0x00002C43, -1, -1, -1},          // 0x2C is unknown: no sizes
+        {0x00000001, 0, 0, 0x0000B043, -1, -1, -1},          // above 0x9B: no sizes
+        {0x00000001, 0x80000043, 0, 0x00000006, 8, -1, -1},  // a register with bit 31 holds nothing
+        {0x00000000, 0, 0, 0x00000006, -1, -1, -1},          // run count 0
+        {0x00004302, 0, 0, 0x00000006, 8, 512, -1},          // two runs of the same leaf
+    };
+    for (const Row& r : rows) {
+        CRecordedCpu rec;
+        Basic(rec, "GenuineIntel", 2, 0x00000686);
+        rec.SetLeaf(2, r.eax, r.ebx, r.ecx, r.edx);
+        CPUInfo cpu(rec);
+        EXPECT_EQ(r.l1, cpu.GetProcessorCacheXSize(L1CACHE_FEATURE)) << std::hex << r.ebx << " " << r.ecx << " " << r.edx;
+        EXPECT_EQ(r.l2, cpu.GetProcessorCacheXSize(L2CACHE_FEATURE)) << std::hex << r.ebx << " " << r.ecx << " " << r.edx;
+        EXPECT_EQ(r.l3, cpu.GetProcessorCacheXSize(L3CACHE_FEATURE)) << std::hex << r.ebx << " " << r.ecx << " " << r.edx;
+    }
+    // A processor whose highest leaf is 1 is not asked for leaf 2.
+    CRecordedCpu old;
+    Basic(old, "GenuineIntel", 1, 0x00000633);
+    old.SetLeaf(2, 0x00000001, 0, 0, 0x00000043);
+    EXPECT_EQ(-1, CPUInfo(old).GetProcessorCacheXSize(L2CACHE_FEATURE));
+}
+
+TEST(CPUInfoRules, CacheSelectorsAndFeatureMasks)
+{
+    CRecordedCpu rec;
+    ASSERT_GT(rec.LoadDumpFile(DumpPath("amd_athlon_xp_thoroughbred.txt")), 0);
+    CPUInfo cpu(rec);
+    for (DWORD selector : {0u, 1u, 0x4000u, 0x8001u, 0x18000u, 0x30000u, 0x40000u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(-1, cpu.GetProcessorCacheXSize(selector)) << std::hex << selector;
+    }
+    EXPECT_FALSE(cpu.DoesCPUSupportFeature(0));
+    EXPECT_FALSE(cpu.DoesCPUSupportFeature(0x100));
+    EXPECT_TRUE(cpu.DoesCPUSupportFeature(SSE2_FEATURE | AMD_3DNOW_FEATURE));
+    EXPECT_FALSE(cpu.DoesCPUSupportFeature(SSE2_FEATURE | IA64_FEATURE | SERIALNUMBER_FEATURE));
+    // Power management is not read by construction.
+    EXPECT_FALSE(cpu.DoesCPUSupportFeature(TEMPSENSEDIODE_FEATURE));
+}
+
+TEST(CPUInfoRules, ClassicalNamesFromATable)
+{
+    struct Row {
+        int maker, family, model, extFamily;
+        bool mp;
+        const char* name;
+    } rows[] = {
+        {CPUInfo::AMD, 4, 3, 0, false, "80486DX2"},
+        {CPUInfo::AMD, 4, 1, 0, false, "Unknown 80486 family"},
+        {CPUInfo::AMD, 5, 0, 0, false, "SSA5 (PR75, PR90, PR100)"},
+        {CPUInfo::AMD, 5, 7, 0, false, "K6 (0.25 \xB5m)"},
+        {CPUInfo::AMD, 5, 13, 0, false, "K6-2+ or K6-III+ (0.18 \xB5m)"},
+        {CPUInfo::AMD, 6, 1, 0, false, "Athlon\x99 (0.25 \xB5m)"},
+        {CPUInfo::AMD, 6, 3, 0, false, "Duron\x99 (SF core)"},
+        {CPUInfo::AMD, 6, 8, 0, true, "Athlon\x99 MP (Thoroughbred core)"},
+        {CPUInfo::AMD, 6, 8, 0, false, "Athlon\x99 XP (Thoroughbred core)"},
+        {CPUInfo::AMD, 6, 10, 0, false, "Unknown K7 family"},
+        {CPUInfo::AMD, 15, 4, 0, false, "Unknown AMD family"},
+        {CPUInfo::Intel, 3, 0, 0, false, "Newer i80386 family"},
+        {CPUInfo::Intel, 4, 8, 0, false, "i80486DX4"},
+        {CPUInfo::Intel, 5, 8, 0, false, "P55C (0.25\xB5m)"},
+        {CPUInfo::Intel, 5, 5, 0, false, "Unknown Pentium\xAE family"},
+        {CPUInfo::Intel, 6, 3, 0, false, "Pentium\xAE II (0.28 \xB5m)"},
+        {CPUInfo::Intel, 6, 10, 0, false, "Pentium\xAE III (0.18 \xB5m) With 1 Or 2 MB On-Die L2 Cache "},
+        {CPUInfo::Intel, 6, 11, 0, false, "Pentium\xAE III (0.13 \xB5m) With 256 Or 512 KB On-Die L2 Cache "},
+        {CPUInfo::Intel, 6, 15, 0, false, "Unknown P6 family"},
+        {CPUInfo::Intel, 7, 0, 0, false, "Intel Merced (IA-64)"},
+        {CPUInfo::Intel, 15, 1, 0, false, "Pentium\xAE IV (0.18 \xB5m)"},
+        {CPUInfo::Intel, 15, 2, 0, false, "Pentium\xAE IV (0.13 \xB5m)"},
+        {CPUInfo::Intel, 15, 3, 0, false, "Unknown Pentium 4 family"},
+        {CPUInfo::Intel, 15, 0, 1, false, "Intel McKinley (IA-64)"},
+        {CPUInfo::Intel, 8, 0, 0, false, "Unknown Intel family"},
+        {CPUInfo::NSC, 5, 4, 0, false, "Cx486SLC \\ DLC \\ Cx486S A-Step"},
+        {CPUInfo::UMC, 4, 2, 0, false, "U5S"},
+        {CPUInfo::UMC, 5, 1, 0, false, "Unknown UMC family"},
+        {CPUInfo::Cyrix, 4, 4, 0, false, "MediaGX GX, GXm"},
+        {CPUInfo::Cyrix, 5, 2, 0, false, "Cx6x86"},
+        {CPUInfo::Cyrix, 6, 7, 0, false, "WinChip C5B\\C5C Core"},
+        {CPUInfo::Cyrix, 6, 9, 0, false, "Unknown 6x86MX\\Cyrix III family"},
+        {CPUInfo::Cyrix, 7, 0, 0, false, "Unknown Cyrix family"},
+        {CPUInfo::NexGen, 5, 0, 0, false, "Nx586 or Nx586FPU"},
+        {CPUInfo::NexGen, 5, 1, 0, false, "Unknown NexGen family"},
+        {CPUInfo::IDT, 5, 9, 0, false, "C3"},
+        {CPUInfo::IDT, 6, 6, 0, false, "VIA Cyrix III - Samuel"},
+        {CPUInfo::IDT, 6, 7, 0, false, "Unknown IDT\\Centaur family"},
+        {CPUInfo::Rise, 5, 2, 0, false, "mP6 (0.18 \xB5m)"},
+        {CPUInfo::Rise, 6, 0, 0, false, "Unknown Rise family"},
+        {CPUInfo::Transmeta, 5, 4, 0, false, "Crusoe TM3x00 and TM5x00"},
+        {CPUInfo::Transmeta, 5, 5, 0, false, "Unknown Crusoe family"},
+        {CPUInfo::Transmeta, 6, 4, 0, false, "Unknown Transmeta family"},
+        {CPUInfo::UnknownManufacturer, 6, 0, 0, false, "Unknown family"},
+    };
+    for (const Row& r : rows) {
+        const char* name = CPUInfo::ClassicalCPUName(r.maker, r.family, r.model, r.extFamily, r.mp);
+        ASSERT_NE(nullptr, name);
+        EXPECT_EQ(Printable(r.name), Printable(name)) << r.maker << " " << r.family << "/" << r.model;
+        // The whole name reaches the processor name, however long.
+        CRecordedCpu rec;
+        const char* vendors[] = {"AuthenticAMD", "GenuineIntel", "Geode By NSC", "UMC UMC UMC ", "CyrixInstead",
+                                 "NexGenDriven", "CentaurHauls", "RiseRiseRise", "GenuineTMx86", "Unknown CPU "};
+        Basic(rec, vendors[r.maker], 1, static_cast<DWORD>(r.extFamily << 20 | r.family << 8 | r.model << 4));
+        if (!r.mp) {
+            EXPECT_EQ(Printable(r.name), Printable(CPUInfo(rec).GetExtendedProcessorName()));
+        }
+    }
+    EXPECT_EQ(nullptr, CPUInfo::ClassicalCPUName(CPUInfo::Intel, 15, 0, 2, false));
+}
+
+TEST(CPUInfoRules, CopiesOwnTheirClock)
+{
+    CRecordedCpu a, b;
+    ASSERT_GT(a.LoadDumpFile(DumpPath("amd_k6_2.txt")), 0);
+    ASSERT_GT(b.LoadDumpFile(DumpPath("via_c3_samuel2.txt")), 0);
+    a.SetClockMHz(450);
+    b.SetClockMHz(800);
+    CPUInfo* original = new CPUInfo(a);
+    CPUInfo copy(*original);
+    CPUInfo assigned(b);
+    assigned = *original;
+    delete original;
+    EXPECT_EQ(450, copy.GetProcessorClockFrequency());
+    EXPECT_EQ(450, assigned.GetProcessorClockFrequency());
+    EXPECT_STREQ("AMD-K6(tm) 3D processor", assigned.GetExtendedProcessorName());
+    assigned = assigned;
+    EXPECT_EQ(450, assigned.GetProcessorClockFrequency());
+    CRecordedCpu none;
+    CPUInfo empty(none);
+    assigned = empty;
+    EXPECT_EQ(-1, assigned.GetProcessorClockFrequency());
+}
+
+// ----------------------------------------------------------------------------------------------
+// Clock
+
+TEST(CPUSpeedRules, MegahertzRoundHalfUp)
+{
+    struct Row {
+        __int64 cycles;
+        int mhz;
+    } rows[] = {{1999600, 2000}, {1999400, 1999}, {1999500, 2000}, {1999499, 1999}, {733000, 733}, {0, 0}, {999, 1},
+                {499, 0}};
+    for (const Row& r : rows) EXPECT_EQ(r.mhz, CPUSpeed::MHzFromCyclesPerMillisecond(r.cycles)) << r.cycles;
+    // 50 ms less the overhead, one repetition.
+    EXPECT_EQ(1999600, CPUSpeed::CyclesPerMillisecond(99980000 + 1234, 1234, 1, 50));
+    EXPECT_EQ(2000, CPUSpeed::MHzFromCyclesPerMillisecond(CPUSpeed::CyclesPerMillisecond(99980049, 0, 1, 50)));
+    EXPECT_EQ(0, CPUSpeed::CyclesPerMillisecond(-1, -1, 1, 50));
+}
+
+TEST(CPUSpeedRules, MeasuresThroughTheSourceCounters)
+{
+    for (int mhz : {33, 450, 1999, 2000, 3600}) {
+        CRecordedCpu rec;
+        rec.SetLeaf(0, 1, 0, 0, 0);
+        rec.SetClockMHz(mhz);
+        EXPECT_EQ(mhz, CPUSpeed(rec).CPUSpeedInMHz);
+    }
+    // A source whose time-stamp counter cannot be read measures nothing.
+    CRecordedCpu noClock;
+    noClock.SetLeaf(0, 1, 0, 0, 0);
+    EXPECT_EQ(-1, CPUSpeed::GetCyclesDifference(noClock, CPUSpeed::Delay, 50));
+    EXPECT_EQ(0, CPUSpeed(noClock).CPUSpeedInMHz);
+}
+
+TEST(CPUSpeedRules, DelayWaitsTheTargetTicksAndTheOverheadDoesNot)
+{
+    CRecordedCpu rec;
+    rec.SetLeaf(0, 1, 0, 0, 0);
+    rec.SetClockMHz(1000);   // 100 cycles per tick of the 10 MHz counter
+    __int64 delay = CPUSpeed::GetCyclesDifference(rec, CPUSpeed::Delay, 50);
+    __int64 overhead = CPUSpeed::GetCyclesDifference(rec, CPUSpeed::DelayOverhead, 50);
+    EXPECT_EQ((500000 + 1) * 100, delay);   // the first reading plus 500,000 ticks
+    EXPECT_EQ(2 * 100, overhead);           // two readings
+}
+
+TEST(CPUSpeedRules, ClassicalMegahertzByFamily)
+{
+    EXPECT_EQ(100, CPUInfo::ClassicalMHz(5, 430000000.0 / 1048576.0 / 100.0));
+    EXPECT_EQ(33, CPUInfo::ClassicalMHz(4, 470000000.0 / 1048576.0 / 33.5));
+    EXPECT_EQ(16, CPUInfo::ClassicalMHz(3, 1150000000.0 / 1048576.0 / 16.0 * 0.999));
+    EXPECT_EQ(0, CPUInfo::ClassicalMHz(6, 0.01));
+    EXPECT_EQ(0, CPUInfo::ClassicalMHz(5, 0.0));
+}
+
+TEST(CPUSpeedRules, ProcessorWithoutTimeStampCounterReportsNoFrequency)
+{
+    CRecordedCpu rec;
+    Basic(rec, "GenuineIntel", 1, 0x00000455, 0x00000001);   // an i486 with an FPU and no TSC
+    rec.SetClockMHz(100);
+    CPUInfo cpu(rec);
+    EXPECT_EQ(-1, cpu.GetProcessorClockFrequency());
+    EXPECT_STREQ("i80486SX2", cpu.GetExtendedProcessorName());
+}
+
+// ----------------------------------------------------------------------------------------------
+// Dumps
+
+TEST(CPUDump, LinesFromATable)
+{
+    struct Row {
+        const char* line;
+        bool ok;
+        DWORD leaf, eax, edx;
+    } rows[] = {
+        {"CPUID 00000001: 00000683-00000002-00000000-0387FBFF", true, 1, 0x683, 0x0387FBFF},
+        {"  cpuid 8000000a: 00000001-00000040-00000000-0001b6ff   \r", true, 0x8000000A, 1, 0x0001B6FF},
+        {"CPUID 0000000d: 00000007-00000340-00000340-00000000", true, 0xD, 7, 0},
+        {"\tCPUID 00000002: 665B5001-00000000-00000000-007B7040", true, 2, 0x665B5001, 0x007B7040},
+        {"CPUID 00000004:00 = 00000000 00000000 00000000 00000000", false, 0, 0, 0},
+        {"CPUID 00000001: 00000683-00000002-00000000", false, 0, 0, 0},
+        {"CPUID 00000001 00000683-00000002-00000000-0387FBFF", false, 0, 0, 0},
+        {"XCPUID 00000001: 00000683-00000002-00000000-0387FBFF", false, 0, 0, 0},
+        {"CPUID00000001: 00000683-00000002-00000000-0387FBFF", false, 0, 0, 0},
+        {"CPUID 00000001: 00000683-00000002-00000000-0387FBFFZ", false, 0, 0, 0},
+        {"# CPUID 00000001: 00000683-00000002-00000000-0387FBFF", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        DWORD leaf = 0, regs[4] = {};
+        EXPECT_EQ(r.ok, CRecordedCpu::ParseDumpLine(r.line, &leaf, regs)) << r.line;
+        if (r.ok) {
+            EXPECT_EQ(r.leaf, leaf) << r.line;
+            EXPECT_EQ(r.eax, regs[0]) << r.line;
+            EXPECT_EQ(r.edx, regs[3]) << r.line;
+        }
+    }
+}
+
+TEST(CPUDump, FirstLineOfALeafCountsAndFilesMayBeMissing)
+{
+    CRecordedCpu rec;
+    EXPECT_EQ(2, rec.LoadDump("header\r\nCPUID 00000000: 00000004-756E6547-6C65746E-49656E69\r\n"
+                              "CPUID 00000004: 00000121-01C0003F-0000003F-00000000\r\n"
+                              "CPUID 00000004: 00000122-01C0003F-0000003F-00000000\r\n"));
+    DWORD regs[4];
+    ASSERT_TRUE(rec.Cpuid(4, regs));
+    EXPECT_EQ(0x121u, regs[0]);
+    ASSERT_TRUE(rec.Cpuid(7, regs));   // not recorded: zeros
+    EXPECT_EQ(0u, regs[0] | regs[1] | regs[2] | regs[3]);
+    CRecordedCpu missing;
+    EXPECT_EQ(-1, missing.LoadDumpFile(DumpPath("no_such_dump.txt")));
+}
+
+// ----------------------------------------------------------------------------------------------
+// The tool
+
+TEST(CPUIdTool, PrintsEveryGetterOfARecordedProcessor)
+{
+    std::string out;
+    ASSERT_EQ(0, RunProcess("\"" + ProgramDir() + "\\vltcpuid.exe\" \"" + DumpPath("amd_athlon_xp_thoroughbred.txt") +
+                                "\"",
+                            &out));
+    std::string expected = ReadFileBytes(DumpPath("amd_athlon_xp_thoroughbred.expected"));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected, out);
+}
+
+TEST(CPUIdTool, RefusesUnreadableOrEmptyInputWithAMessage)
+{
+    std::string out;
+    EXPECT_EQ(1, RunProcess("\"" + ProgramDir() + "\\vltcpuid.exe\" \"" + DumpPath("no_such_dump.txt") + "\"", &out));
+    EXPECT_NE(std::string::npos, out.find("cannot read")) << out;
+    CString empty = FreshFolder("cpuid") + "\\empty.txt";
+    WriteFileBytes(empty, "no leaves here\r\n");
+    EXPECT_EQ(1, RunProcess("\"" + ProgramDir() + "\\vltcpuid.exe\" \"" + empty + "\"", &out));
+    EXPECT_NE(std::string::npos, out.find("holds no CPUID leaves")) << out;
+    EXPECT_EQ(2, RunProcess("\"" + ProgramDir() + "\\vltcpuid.exe\" a b", &out));
+}
+
+TEST(CPUIdTool, WithoutArgumentsReportsTheRunningProcessor)
+{
+    std::string out;
+    ASSERT_EQ(0, RunProcess("\"" + ProgramDir() + "\\vltcpuid.exe\"", &out));
+    CPUInfo cpu;
+    EXPECT_NE(std::string::npos, out.find(std::string("vendor string: ") + cpu.GetVendorString() + "\r\n")) << out;
+    EXPECT_NE(std::string::npos, out.find(std::string("processor name: ") + cpu.GetExtendedProcessorName() + "\r\n"))
+        << out;
+}
+
+// ----------------------------------------------------------------------------------------------
+// This machine
+
+namespace {
+
+std::map<std::string, std::string> HostCpu()
+{
+    std::map<std::string, std::string> host;
+    std::istringstream in(ReadFileBytes(TestDataPath("host_cpu.txt")));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t colon = line.find(": ");
+        if (colon != std::string::npos) host[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    return host;
+}
+
+std::string Trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    return s;
+}
+
+bool HostHasFlag(const std::string& flags, const char* flag)
+{
+    std::istringstream in(flags);
+    std::string f;
+    while (in >> f) {
+        if (f == flag) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ThisMachine, IdentifiesTheRunningProcessor)
+{
+    std::map<std::string, std::string> host = HostCpu();
+    ASSERT_FALSE(host.empty()) << "host_cpu.txt was not written at configure time";
+    CPUInfo cpu;
+    ASSERT_TRUE(cpu.DoesCPUSupportCPUID());
+    EXPECT_EQ(host["vendor_id"], cpu.GetVendorString());
+    EXPECT_EQ(Trimmed(host["model name"]), Trimmed(cpu.GetExtendedProcessorName()));
+    EXPECT_STRNE("Unknown Manufacturer", cpu.GetVendorID());
+
+    const std::string& flags = host["flags"];
+    struct Flag {
+        const char* host;
+        DWORD feature;
+    } checked[] = {{"mmx", MMX_FEATURE}, {"sse", SSE_FEATURE},   {"sse2", SSE2_FEATURE},
+                   {"apic", APIC_FEATURE}, {"cmov", CMOV_FEATURE}, {"mtrr", MTRR_FEATURE}};
+    for (const Flag& f : checked) {
+        EXPECT_EQ(HostHasFlag(flags, f.host), cpu.DoesCPUSupportFeature(f.feature)) << f.host;
+    }
+    if (host["vendor_id"] == "AuthenticAMD" && !host["cache size"].empty()) {
+        // Linux takes an AMD processor's cache size from the same leaf 0x80000006.
+        EXPECT_EQ(atoi(host["cache size"].c_str()), cpu.GetProcessorCacheXSize(L2CACHE_FEATURE));
+    }
+
+    int mhz = cpu.GetProcessorClockFrequency();
+    if (host["cpu MHz"].empty()) {
+        std::printf("The host reports no MHz: checking plausibility only (measured %d MHz)\n", mhz);
+        EXPECT_GT(mhz, 100);
+        EXPECT_LT(mhz, 10000);
+        return;
+    }
+    double hostMhz = atof(host["cpu MHz"].c_str());
+    // A busy machine can stretch one 50 ms measurement; three tries.
+    for (int attempt = 1; attempt < 3 && std::fabs(mhz - hostMhz) > hostMhz * 0.03; ++attempt) {
+        mhz = CPUInfo().GetProcessorClockFrequency();
+    }
+    std::printf("This machine: %s, \"%s\", %d MHz measured under Wine, %s MHz reported by the host\n",
+                cpu.GetVendorString(), cpu.GetExtendedProcessorName(), mhz, host["cpu MHz"].c_str());
+    RecordProperty("measured_mhz", mhz);
+    EXPECT_NEAR(hostMhz, mhz, hostMhz * 0.03);
+}

@@ -1,6 +1,168 @@
 // Resource ids of the program.
 #pragma once
 
-#define IDI_VELTRA            154
+#define IDI_VELTRA            154   // window icon (main window, class VLT6_APP), in art.rc
 #define IDD_VELTRA_MAIN       102
 #define IDC_MAIN_STATUS       1000
+
+// ---------------------------------------------------------------------------------------------
+// Skin pictures, drawn by art/make-art.sh and listed in art.rc.
+//
+// Bitmap buttons take four bitmaps in the order normal, hover (mouse over), pressed, disabled;
+// the first one also gives the button its shape. Topic buttons have three pictures: their
+// pressed and disabled bitmap is the same "selected" picture, since a disabled topic button is
+// the selected topic. The transparent colour of each group is given with it.
+
+// Skins. Main window 702 x 542, transparent 0x00FF00; its topic buttons stand on the row
+// y = 75 (37 high) and its pages at (18, 112).
+#define IDB_SKIN_MAIN_XP                 708   // main window skin on Windows XP
+#define IDB_SKIN_MAIN_VISTA              707   // main window skin on Windows Vista and later
+#define IDB_SKIN_MAIN_CLASSIC            709   // main window skin on other Windows versions
+// Page face, 666 x 412, transparent 0x00FF00: every title and item page, placed at (18, 112).
+// Its face is 0xF9F9F9 below y = 104 (the animations' background).
+#define IDB_SKIN_PAGE                    417   // face of every title and item page
+// Help panel, 240 x 386, transparent 0x00FF00 (tolerance 0x080808); label at (36, 26),
+// close button at (200, 10).
+#define IDB_SKIN_HELP                    450   // sliding help panel
+// Splash window, 480 x 300, transparent 0xFF00FF.
+#define IDB_SPLASH                       141   // splash window
+
+// Minimise and close buttons, 22 x 22, transparent 0x00FF00, one bitmap for all four states.
+#define IDB_BTN_CLOSE                    432   // close button (main window and help panel), all four states
+#define IDB_BTN_MINIMIZE                 433   // minimise button (main window), all four states
+
+// Topic buttons, 90 x 37 (System information 92 x 37, Help 80 x 37), transparent 0xC0C0C0.
+#define IDB_TAB_AUTOTUNE_NORMAL          409   // topic button AutoTune, normal
+#define IDB_TAB_AUTOTUNE_HOVER           332   // topic button AutoTune, hover
+#define IDB_TAB_AUTOTUNE_SELECTED        408   // topic button AutoTune, selected (also its pressed and disabled state)
+#define IDB_TAB_SYSINFO_NORMAL           410   // topic button System information, normal
+#define IDB_TAB_SYSINFO_HOVER            412   // topic button System information, hover
+#define IDB_TAB_SYSINFO_SELECTED         411   // topic button System information, selected (also its pressed and disabled state)
+#define IDB_TAB_OPTIMIZE_NORMAL          413   // topic button Optimization, normal
+#define IDB_TAB_OPTIMIZE_HOVER           415   // topic button Optimization, hover
+#define IDB_TAB_OPTIMIZE_SELECTED        414   // topic button Optimization, selected (also its pressed and disabled state)
+#define IDB_TAB_CUSTOMIZE_NORMAL         418   // topic button Customization, normal
+#define IDB_TAB_CUSTOMIZE_HOVER          419   // topic button Customization, hover
+#define IDB_TAB_CUSTOMIZE_SELECTED       422   // topic button Customization, selected (also its pressed and disabled state)
+#define IDB_TAB_MAINTENANCE_NORMAL       434   // topic button Maintenance, normal
+#define IDB_TAB_MAINTENANCE_HOVER        435   // topic button Maintenance, hover
+#define IDB_TAB_MAINTENANCE_SELECTED     436   // topic button Maintenance, selected (also its pressed and disabled state)
+#define IDB_TAB_OPTIONS_NORMAL           426   // topic button Options, normal
+#define IDB_TAB_OPTIONS_HOVER            427   // topic button Options, hover
+#define IDB_TAB_OPTIONS_SELECTED         428   // topic button Options, selected (also its pressed and disabled state)
+#define IDB_TAB_HELP_NORMAL              429   // topic button Help, normal
+#define IDB_TAB_HELP_HOVER               430   // topic button Help, hover
+#define IDB_TAB_HELP_SELECTED            431   // topic button Help, selected (also its pressed and disabled state)
+
+// Page buttons, transparent 0xFF00FF: AutoTune start 170 x 40; Aplicar and Deshacer 100 x 28;
+// Actualizar and Guardar 112 x 30; Procesos and Modulos 120 x 28.
+#define IDB_BTN_AUTOTUNE_NORMAL          355   // AutoTune start button (AutoTune page), normal
+#define IDB_BTN_AUTOTUNE_HOVER           358   // AutoTune start button (AutoTune page), hover
+#define IDB_BTN_AUTOTUNE_PRESSED         359   // AutoTune start button (AutoTune page), pressed
+#define IDB_BTN_AUTOTUNE_DISABLED        357   // AutoTune start button (AutoTune page), disabled
+#define IDB_BTN_APPLY_NORMAL             376   // apply button of the tweak pages, normal
+#define IDB_BTN_APPLY_HOVER              374   // apply button of the tweak pages, hover
+#define IDB_BTN_APPLY_PRESSED            377   // apply button of the tweak pages, pressed
+#define IDB_BTN_APPLY_DISABLED           375   // apply button of the tweak pages, disabled
+#define IDB_BTN_UNDO_NORMAL              379   // undo button of the tweak pages, normal
+#define IDB_BTN_UNDO_HOVER               381   // undo button of the tweak pages, hover
+#define IDB_BTN_UNDO_PRESSED             380   // undo button of the tweak pages, pressed
+#define IDB_BTN_UNDO_DISABLED            382   // undo button of the tweak pages, disabled
+#define IDB_BTN_REFRESH_NORMAL           445   // refresh button (OS, hardware and process pages), normal
+#define IDB_BTN_REFRESH_HOVER            447   // refresh button (OS, hardware and process pages), hover
+#define IDB_BTN_REFRESH_PRESSED          446   // refresh button (OS, hardware and process pages), pressed
+#define IDB_BTN_REFRESH_DISABLED         448   // refresh button (OS, hardware and process pages), disabled
+#define IDB_BTN_SAVE_NORMAL              478   // save button (Options page), normal
+#define IDB_BTN_SAVE_HOVER               480   // save button (Options page), hover
+#define IDB_BTN_SAVE_PRESSED             481   // save button (Options page), pressed
+#define IDB_BTN_SAVE_DISABLED            479   // save button (Options page), disabled
+#define IDB_BTN_PROCESS_NORMAL           510   // process table button (process page), normal
+#define IDB_BTN_PROCESS_HOVER            512   // process table button (process page), hover
+#define IDB_BTN_PROCESS_PRESSED          513   // process table button (process page), pressed
+#define IDB_BTN_PROCESS_DISABLED         511   // process table button (process page), disabled
+#define IDB_BTN_MODULE_NORMAL            514   // module table button (process page), normal
+#define IDB_BTN_MODULE_HOVER             516   // module table button (process page), hover
+#define IDB_BTN_MODULE_PRESSED           517   // module table button (process page), pressed
+#define IDB_BTN_MODULE_DISABLED          515   // module table button (process page), disabled
+
+// Launcher buttons of the local tools page, 140 x 30, transparent 0xFF00FF. Each tool has four
+// bitmaps from its base (the _NORMAL id): normal base, disabled base + 1, hover base + 2,
+// pressed base + 3, so that the creation order base, base + 2, base + 3, base + 1 is
+// normal, hover, pressed, disabled.
+#define IDB_TOOL_STARTUP_NORMAL          558   // local tools page: Administrador de inicio, normal
+#define IDB_TOOL_STARTUP_HOVER           560   // local tools page: Administrador de inicio, hover
+#define IDB_TOOL_STARTUP_PRESSED         561   // local tools page: Administrador de inicio, pressed
+#define IDB_TOOL_STARTUP_DISABLED        559   // local tools page: Administrador de inicio, disabled
+#define IDB_TOOL_DISKS_NORMAL            562   // local tools page: Administrador de discos, normal
+#define IDB_TOOL_DISKS_HOVER             564   // local tools page: Administrador de discos, hover
+#define IDB_TOOL_DISKS_PRESSED           565   // local tools page: Administrador de discos, pressed
+#define IDB_TOOL_DISKS_DISABLED          563   // local tools page: Administrador de discos, disabled
+#define IDB_TOOL_CERTIFICATES_NORMAL     566   // local tools page: Certificados, normal
+#define IDB_TOOL_CERTIFICATES_HOVER      568   // local tools page: Certificados, hover
+#define IDB_TOOL_CERTIFICATES_PRESSED    569   // local tools page: Certificados, pressed
+#define IDB_TOOL_CERTIFICATES_DISABLED   567   // local tools page: Certificados, disabled
+#define IDB_TOOL_REGEDIT_NORMAL          570   // local tools page: Editor del registro, normal
+#define IDB_TOOL_REGEDIT_HOVER           572   // local tools page: Editor del registro, hover
+#define IDB_TOOL_REGEDIT_PRESSED         573   // local tools page: Editor del registro, pressed
+#define IDB_TOOL_REGEDIT_DISABLED        571   // local tools page: Editor del registro, disabled
+#define IDB_TOOL_PERFMON_NORMAL          574   // local tools page: Monitor de rendimiento, normal
+#define IDB_TOOL_PERFMON_HOVER           576   // local tools page: Monitor de rendimiento, hover
+#define IDB_TOOL_PERFMON_PRESSED         577   // local tools page: Monitor de rendimiento, pressed
+#define IDB_TOOL_PERFMON_DISABLED        575   // local tools page: Monitor de rendimiento, disabled
+#define IDB_TOOL_USERS_NORMAL            578   // local tools page: Usuarios y grupos, normal
+#define IDB_TOOL_USERS_HOVER             580   // local tools page: Usuarios y grupos, hover
+#define IDB_TOOL_USERS_PRESSED           581   // local tools page: Usuarios y grupos, pressed
+#define IDB_TOOL_USERS_DISABLED          579   // local tools page: Usuarios y grupos, disabled
+#define IDB_TOOL_GROUPPOLICY_NORMAL      582   // local tools page: Directiva de grupo, normal
+#define IDB_TOOL_GROUPPOLICY_HOVER       584   // local tools page: Directiva de grupo, hover
+#define IDB_TOOL_GROUPPOLICY_PRESSED     585   // local tools page: Directiva de grupo, pressed
+#define IDB_TOOL_GROUPPOLICY_DISABLED    583   // local tools page: Directiva de grupo, disabled
+#define IDB_TOOL_RSOP_NORMAL             586   // local tools page: Directiva resultante, normal
+#define IDB_TOOL_RSOP_HOVER              588   // local tools page: Directiva resultante, hover
+#define IDB_TOOL_RSOP_PRESSED            589   // local tools page: Directiva resultante, pressed
+#define IDB_TOOL_RSOP_DISABLED           587   // local tools page: Directiva resultante, disabled
+#define IDB_TOOL_SECPOL_NORMAL           590   // local tools page: Seguridad local, normal
+#define IDB_TOOL_SECPOL_HOVER            592   // local tools page: Seguridad local, hover
+#define IDB_TOOL_SECPOL_PRESSED          593   // local tools page: Seguridad local, pressed
+#define IDB_TOOL_SECPOL_DISABLED         591   // local tools page: Seguridad local, disabled
+
+// Back button of the pages, 28 x 28, transparent 0xFF00FF, one bitmap for all four states.
+#define IDB_BTN_BACK                     236   // back button of the pages, all four states
+// Root image of the hardware tree, 16 x 16, masked with 0xFF00FF.
+#define IDB_TREE_COMPUTER                204   // root image of the hardware tree
+// Picture of the CPU burn-in page, 200 x 120, opaque; the fire effect takes its place.
+#define IDB_BURNIN_PICTURE               240   // CPU burn-in page picture, shown while no test runs
+
+// Icons, each with 16, 32 and 48 pixel images. The window icon is IDI_VELTRA (154) above.
+// Tray animation frames: shown in the order 155, 156, 157, 158, 159, 158, 157, 156; 155 is
+// also the resting tray icon.
+#define IDI_TRAY_1                       155   // tray icon at rest and first animation frame
+#define IDI_TRAY_2                       156   // tray animation frame 2
+#define IDI_TRAY_3                       157   // tray animation frame 3
+#define IDI_TRAY_4                       158   // tray animation frame 4
+#define IDI_TRAY_5                       159   // tray animation frame 5
+// Topic item icons (drawn at 32 x 32 by the topic items).
+#define IDI_ITEM_BENCHMARK               229   // topic item Banco de pruebas (AutoTune page)
+#define IDI_ITEM_BACKUP                  228   // topic item backup and restore (Maintenance)
+#define IDI_ITEM_CLEANER                 389   // topic item junk cleaner (Maintenance)
+#define IDI_ITEM_LOCALTOOLS              443   // topic item local system tools (Maintenance)
+#define IDI_ITEM_OS                      441   // topic item operating system (System information)
+#define IDI_ITEM_COMPUTER                442   // topic item computer (System information)
+#define IDI_ITEM_HARDWARE                233   // topic item hardware (System information)
+#define IDI_ITEM_NETWORK                 232   // topic item network (System information)
+#define IDI_ITEM_PROCESSES               444   // topic item processes (System information)
+
+// Banner images, 52 x 52 PNG with alpha, resource type "PNG"; drawn at (5, 8) of the banner.
+// 605 and 608 have no number in the pages' descriptions and are offered for the Optimization
+// and Customization banners.
+#define IDR_PNG_BANNER_AUTOTUNE          226   // banner image of the AutoTune and benchmark pages
+#define IDR_PNG_BANNER_MAINTENANCE       604   // banner image of the Maintenance pages
+#define IDR_PNG_BANNER_OPTIMIZE          605   // banner image of the Optimization pages
+#define IDR_PNG_BANNER_OPTIONS           606   // banner image of the Options page
+#define IDR_PNG_BANNER_SYSINFO           607   // banner image of the System information pages
+#define IDR_PNG_BANNER_CUSTOMIZE         608   // banner image of the Customization pages
+
+// Animations, 480 x 50 animated GIF on the background 0xF9F9F9, resource type "GIF". The
+// hardware control stands at x = 200 of the 666 pixel page, so 621 keeps to its first 450 pixels.
+#define IDR_GIF_AUTOTUNE                 612   // animation of the AutoTune analysis (AutoTune page)
+#define IDR_GIF_HARDWARE                 621   // animation while the hardware tree is built (hardware page)

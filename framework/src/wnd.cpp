@@ -47,7 +47,9 @@ BOOL CWnd::SubclassWindow(HWND h)
     m_hWnd = h;
     ::SetPropA(h, kOwnerProp, this);
     m_oldProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::SubclassProc)));
-    return m_oldProc != nullptr;
+    if (!m_oldProc) return FALSE;
+    PreSubclassWindow();
+    return TRUE;
 }
 
 LRESULT CWnd::DefaultProc(UINT msg, WPARAM w, LPARAM l)
@@ -148,6 +150,17 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 INT_PTR CDialog::Dispatch(UINT msg, WPARAM w, LPARAM l)
 {
     LRESULT result = 0;
+    // Notifications go to the control that sent them first (a tab control switches its pages).
+    HWND from = nullptr;
+    if (msg == WM_NOTIFY && l) from = reinterpret_cast<NMHDR*>(l)->hwndFrom;
+    else if (msg == WM_COMMAND && l) from = reinterpret_cast<HWND>(l);
+    if (from && from != m_hWnd) {
+        CWnd* child = FromHandlePermanent(from);
+        if (child && child->OnChildNotify(msg, w, l, result)) {
+            ::SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, result);
+            return TRUE;
+        }
+    }
     if (OnMessage(msg, w, l, result)) {
         // Messages whose answer is the return value itself; the rest answer through DWLP_MSGRESULT.
         switch (msg) {

@@ -1,22 +1,13 @@
 #!/usr/bin/env bash
-# Draws the program's icons and bitmaps with ImageMagick. Run it again after changing a design;
-# the results are committed beside it.
+# Draws every bitmap, icon, banner image and animation of the Veltra skin into this folder,
+# writes ../art.rc (the resource script naming them) and the contact sheet and window mock-up
+# in docs/. Run it again after changing a design; the results are committed beside it.
+# Needs Debian's imagemagick, fonts-dejavu-core, fonts-dejavu-extra and python3
+# (scripts/install-deps.sh installs them). The drawing itself is in art.py, glyphs.py,
+# painter.py and sheet.py beside this script; ImageMagick is called as /usr/bin/convert, never a
+# stand-in that may come first on PATH.
 set -euo pipefail
 cd "$(dirname "$0")"
-CONVERT=/usr/bin/convert   # ImageMagick's, not a stand-in that may come first on PATH
-
-# Icon 154: a blue rounded tile with a white "V" and a green spark: the program's mark.
-icon_frame() {   # size, output
-  local s=$1 out=$2
-  $CONVERT -size "${s}x${s}" xc:none \
-    -fill '#1d4f91' -draw "roundrectangle 0,0 $((s-1)),$((s-1)) $((s/6)),$((s/6))" \
-    -fill '#2f74c8' -draw "roundrectangle 1,1 $((s-2)),$((s/2)) $((s/6)),$((s/6))" \
-    -stroke white -strokewidth $((s/8>1?s/8:1)) -fill none \
-    -draw "polyline $((s*22/100)),$((s*25/100)) $((s/2)),$((s*78/100)) $((s*78/100)),$((s*25/100))" \
-    -stroke none -fill '#7ee04a' -draw "circle $((s*78/100)),$((s*22/100)) $((s*88/100)),$((s*22/100))" \
-    "PNG32:$out"
-}
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-for s in 16 32 48; do icon_frame "$s" "$tmp/i$s.png"; done
-$CONVERT "$tmp/i16.png" "$tmp/i32.png" "$tmp/i48.png" veltra.ico
+[ -x /usr/bin/convert ] || { echo "make-art.sh: /usr/bin/convert (imagemagick) is missing" >&2; exit 1; }
+export PYTHONDONTWRITEBYTECODE=1   # no __pycache__ beside the scripts
+exec python3 art.py "$@"

@@ -45,11 +45,16 @@ public:
 
     // Message dispatch: return TRUE and set result when the message was handled.
     virtual BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result);
+    // A notification (WM_NOTIFY, WM_COMMAND) that a dialog received from this control, offered to the
+    // control before the dialog handles it: TRUE (with result) when the control consumed it.
+    virtual BOOL OnChildNotify(UINT msg, WPARAM w, LPARAM l, LRESULT& result) { (void)msg; (void)w; (void)l; (void)result; return FALSE; }
 
     // The object that owns a window created by this layer, or nullptr.
     static CWnd* FromHandlePermanent(HWND h);
 
 protected:
+    // Called when SubclassWindow has attached the object to its window (styles may be adjusted here).
+    virtual void PreSubclassWindow() {}
     LRESULT DefaultProc(UINT msg, WPARAM w, LPARAM l);
     WNDPROC m_oldProc = nullptr;
     static LRESULT CALLBACK SubclassProc(HWND h, UINT msg, WPARAM w, LPARAM l);

@@ -1,0 +1,51 @@
+// CBMPButton: an owner-drawn push button with four state bitmaps. The first bitmap also gives the
+// button its shape (its transparent colour is cut away); a tooltip and a hover cursor come with it.
+#pragma once
+
+#include "ui_api.h"
+#include "fw/wnd.h"
+
+class VLT_UI_API CBMPButton : public CWnd {
+public:
+    // The bitmap shown: the order in which Create and LoadBitmaps take them.
+    enum { STATE_NORMAL = 0, STATE_HOVER = 1, STATE_PRESSED = 2, STATE_DISABLED = 3 };
+
+    CBMPButton();
+    ~CBMPButton() override;
+
+    // Creates the button as a child of parent with the given command id, at (0, 0) in the size of the
+    // first bitmap (the parent places it). style is ORed with WS_CHILD and BS_OWNERDRAW; tolerance
+    // widens the transparent colour by that much per channel.
+    BOOL Create(const char* caption, DWORD style, UINT normal, UINT hover, UINT pressed, UINT disabled,
+                COLORREF transparent, CWnd* parent, UINT id, COLORREF tolerance = 0);
+    // For a button of a dialog template that was subclassed (SubclassDlgItem): loads the bitmaps and
+    // shapes it.
+    BOOL LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disabled, COLORREF transparent,
+                     COLORREF tolerance = 0);
+
+    void SetToolTipText(const char* text);
+    CString GetToolTipText() const { return m_tip; }
+    HWND GetToolTipHandle() const { return m_hTip; }
+    void SetHoverCursor(HCURSOR cursor) { m_hCursor = cursor; }
+    HCURSOR GetHoverCursor() const { return m_hCursor; }
+
+    int GetDrawState() const;
+    HBITMAP GetStateBitmap(int state) const;
+    SIZE GetBitmapSize() const;
+    BOOL IsHovering() const { return m_hover; }
+
+    // Draws the face of the current state into a context (used by WM_PAINT and WM_PRINTCLIENT).
+    void DrawFace(HDC dc);
+
+protected:
+    BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
+    void FreeBitmaps();
+
+    HBITMAP m_bitmaps[4] = {};
+    COLORREF m_transparent = 0;
+    COLORREF m_tolerance = 0;
+    HWND m_hTip = nullptr;
+    CString m_tip;
+    HCURSOR m_hCursor = nullptr;
+    BOOL m_hover = FALSE;
+};

@@ -1,0 +1,113 @@
+// Console redirector: runs a console program hidden, with its standard input, output and error on
+// pipes, and hands its output in pieces of at most 255 bytes to WriteStdOut on a reader thread.
+#pragma once
+
+#include "ui_api.h"
+#include "fw/carray.h"
+#include "fw/wnd.h"
+
+class VLT_UI_API CRedirector {
+public:
+    CRedirector();
+    // A subclass that overrides WriteStdOut or WriteStdError must call Close() in its own destructor,
+    // so the reader thread has stopped before the subclass's part of the object goes away.
+    virtual ~CRedirector();
+    CRedirector(const CRedirector&) = delete;
+    CRedirector& operator=(const CRedirector&) = delete;
+
+    // Starts the command line (quoted by the caller) as a hidden child; non-zero on success. A failure
+    // is reported through WriteStdError as "Redirect console error: %x\r\n" with the error code.
+    BOOL Open(const char* pszCmdLine);
+    // Stops the reader and releases every handle; the child itself keeps running. Safe from the owner's
+    // thread and from the reader thread (which calls it when the child has ended).
+    virtual void Close();
+    // Writes formatted text to the child's standard input: 0 when there is no child input, else the
+    // WriteFile result.
+    BOOL Printf(const char* pszFormat, ...) __attribute__((format(gnu_printf, 2, 3)));
+    void SetWaitTime(DWORD dwWaitTime) { m_dwWaitTime = dwWaitTime; }
+
+protected:
+    BOOL LaunchChild(const char* pszCmdLine, HANDLE hStdOut, HANDLE hStdIn, HANDLE hStdErr);
+    // Passes everything the pipe holds now to WriteStdOut: 1 when the pipe is empty, 0 when the child
+    // has gone (broken or drained pipe), -1 on another read error.
+    int RedirectStdout();
+    void DestroyHandle(HANDLE& rhObject);
+    static DWORD WINAPI OutputThread(LPVOID lpvThreadParam);
+
+    virtual void WriteStdOut(const char* pszOutput);
+    virtual void WriteStdError(const char* pszError);
+
+    HANDLE m_hThread = nullptr;      // reader thread
+    HANDLE m_hEvtStop = nullptr;     // asks the reader to stop (manual reset)
+    DWORD m_dwThreadId = 0;          // reader thread id
+    HANDLE m_hStdinWrite = nullptr;  // the child's standard input, our end
+    HANDLE m_hStdoutRead = nullptr;  // the child's standard output and error, our end
+    HANDLE m_hChildProcess = nullptr;
+    DWORD m_dwWaitTime = 100;        // how long the reader waits between looks at the pipe
+
+private:
+    // Guards the handles: the reader closes the child's handles when the child ends while the owner
+    // may be writing to its input or closing everything itself.
+    CRITICAL_SECTION m_lock;
+};
+
+// What a piece of output does to the output window, as the edit control's own operations.
+struct CConsoleEdit {
+    BOOL bClear;      // empty the window (WM_SETTEXT "")
+    int nStart;       // else: select nStart..nEnd and replace the selection with strText
+    int nEnd;
+    CString strText;
+};
+typedef CArray<CConsoleEdit, const CConsoleEdit&> CConsoleEditArray;
+
+// The disk tools' progress state kept between pieces.
+struct CConsoleOutputState {
+    CString strCounter;       // the counter in decimal
+    CString strLastProgress;  // the progress piece shown last, "0_PERCENT", "100_PERCENT" or ""
+    CString strExtra;
+    int nCounter = 0;
+};
+
+// Decides the changes one piece of disk-tool output makes to an output window holding `text`:
+// ordinary pieces are appended, a progress piece ("... percent completed.") overwrites the previous
+// one, and the summary piece ("... total disk space.") replaces the window's text with the summary.
+VLT_UI_API void PlanConsolePiece(const CString& text, const char* piece, CConsoleOutputState& state,
+                                 CConsoleEditArray& edits);
+// Applies the changes to a text as the edit control does (selections clamped to the text).
+VLT_UI_API CString ApplyConsoleEdits(const CString& text, const CConsoleEditArray& edits);
+// (window text, piece, state) -> new window text.
+VLT_UI_API CString HandleConsolePiece(const CString& text, const char* piece, CConsoleOutputState& state);
+
+// A redirector that writes the output into an edit control with the disk tools' progress handling.
+// The output reaches the control on the thread that constructed the redirector (a page's UI thread):
+// the reader queues each piece and posts a message, so it never waits for that thread.
+class VLT_UI_API CDemoRedirector : public CRedirector {
+public:
+    CDemoRedirector();
+    ~CDemoRedirector() override;
+
+    void Close() override;
+    // Empties the output window, if there is one.
+    void CleanWndScreen();
+
+    CWnd* m_pWnd = nullptr;           // the output edit control; set by the owner
+    CString m_strCounter;
+    CString m_strLastProgress;
+    CString m_strExtra;
+    int m_nCounter = 0;
+
+protected:
+    void WriteStdOut(const char* pszOutput) override;
+    void WriteStdError(const char* pszError) override;
+
+private:
+    void ShowPiece(const char* piece);
+    void DeliverQueued();
+    static LRESULT CALLBACK SinkProc(HWND h, UINT msg, WPARAM w, LPARAM l);
+
+    HWND m_hSink = nullptr;           // message-only window on the owner's thread
+    DWORD m_dwOwnerThread = 0;
+    CRITICAL_SECTION m_queueLock;
+    CStringArray m_queue;
+    LONG m_bPosted = 0;
+};

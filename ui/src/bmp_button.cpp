@@ -1,0 +1,177 @@
+#include "bmp_button.h"
+#include "isl_dib.h"
+#include "mem_dc.h"
+
+#include "fw/app.h"
+#include <commctrl.h>
+
+CBMPButton::CBMPButton() = default;
+
+CBMPButton::~CBMPButton()
+{
+    if (m_hWnd) DestroyWindow();
+    if (m_hTip) ::DestroyWindow(m_hTip);
+    FreeBitmaps();
+}
+
+void CBMPButton::FreeBitmaps()
+{
+    for (HBITMAP& b : m_bitmaps) {
+        if (b) DeleteObject(b);
+        b = nullptr;
+    }
+}
+
+BOOL CBMPButton::Create(const char* caption, DWORD style, UINT normal, UINT hover, UINT pressed, UINT disabled,
+                        COLORREF transparent, CWnd* parent, UINT id, COLORREF tolerance)
+{
+    if (m_hWnd || !parent || !parent->m_hWnd) return FALSE;
+    HWND h = CreateWindowExA(0, "BUTTON", caption ? caption : "", (style | WS_CHILD | BS_OWNERDRAW) & ~WS_POPUP, 0,
+                             0, 1, 1, parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                             GetModuleHandleA(nullptr), nullptr);
+    if (!h) return FALSE;
+    if (!SubclassWindow(h) || !LoadBitmaps(normal, hover, pressed, disabled, transparent, tolerance)) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CBMPButton::LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disabled, COLORREF transparent,
+                             COLORREF tolerance)
+{
+    FreeBitmaps();
+    const UINT ids[4] = {normal, hover, pressed, disabled};
+    for (int i = 0; i < 4; ++i)
+        m_bitmaps[i] = static_cast<HBITMAP>(
+            LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(ids[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    m_transparent = transparent;
+    m_tolerance = tolerance;
+    if (!m_bitmaps[0]) return FALSE;
+    if (!m_hWnd) return TRUE;
+    SIZE s = GetBitmapSize();
+    SetWindowPos(m_hWnd, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HRGN region = CISLDIB::BitmapToRegion(m_bitmaps[0], transparent, tolerance);
+    if (region) SetWindowRgn(m_hWnd, region, TRUE);
+    Invalidate(FALSE);
+    return TRUE;
+}
+
+SIZE CBMPButton::GetBitmapSize() const
+{
+    BITMAP bm{};
+    if (m_bitmaps[0] && GetObjectA(m_bitmaps[0], sizeof bm, &bm)) return SIZE{bm.bmWidth, bm.bmHeight};
+    return SIZE{0, 0};
+}
+
+void CBMPButton::SetToolTipText(const char* text)
+{
+    m_tip = text ? text : "";
+    if (!m_hWnd) return;
+    // TOOLINFO of the size every comctl32 accepts (5.80 and later).
+    TOOLINFOA ti{};
+    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = GetParent(m_hWnd);
+    ti.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
+    ti.lpszText = const_cast<char*>(m_tip.GetString());
+    if (!m_hTip) {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&icc);
+        m_hTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(m_hWnd), nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+        if (!m_hTip) return;
+        ::SendMessageA(m_hTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    } else {
+        ::SendMessageA(m_hTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+}
+
+int CBMPButton::GetDrawState() const
+{
+    if (!m_hWnd) return STATE_NORMAL;
+    if (!::IsWindowEnabled(m_hWnd)) return STATE_DISABLED;
+    LRESULT st = ::SendMessageA(m_hWnd, BM_GETSTATE, 0, 0);
+    if (st & BST_PUSHED) return STATE_PRESSED;
+    return m_hover ? STATE_HOVER : STATE_NORMAL;
+}
+
+HBITMAP CBMPButton::GetStateBitmap(int state) const
+{
+    if (state < 0 || state > 3) return nullptr;
+    return m_bitmaps[state] ? m_bitmaps[state] : m_bitmaps[0];
+}
+
+void CBMPButton::DrawFace(HDC dc)
+{
+    HBITMAP b = GetStateBitmap(GetDrawState());
+    if (!dc || !b) return;
+    // The window region gives the outline; where a system does not clip a child to it, the parent's
+    // face is painted first and the transparent pixels are left showing it.
+    HWND parent = GetParent(m_hWnd);
+    if (parent) {
+        POINT origin{0, 0};
+        MapWindowPoints(m_hWnd, parent, &origin, 1);
+        POINT old;
+        OffsetViewportOrgEx(dc, -origin.x, -origin.y, &old);
+        ::SendMessageA(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        SetViewportOrgEx(dc, old.x, old.y, nullptr);
+    }
+    CISLDIB::DrawButton(dc, b, 0, 0, m_transparent, m_tolerance);
+}
+
+BOOL CBMPButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(m_hWnd, &ps);
+        RECT r;
+        ::GetClientRect(m_hWnd, &r);
+        if (!IsRectEmpty(&r)) {
+            CMemDC mem(dc, &r);
+            DrawFace(mem);
+        }
+        EndPaint(m_hWnd, &ps);
+        result = 0;
+        return TRUE;
+    }
+    case WM_PRINTCLIENT:
+        DrawFace(reinterpret_cast<HDC>(w));
+        result = 0;
+        return TRUE;
+    case WM_ERASEBKGND:
+        result = 1;
+        return TRUE;
+    case WM_MOUSEMOVE:
+        if (!m_hover) {
+            m_hover = TRUE;
+            TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hWnd, 0};
+            TrackMouseEvent(&tme);
+            Invalidate(FALSE);
+        }
+        return FALSE;
+    case WM_MOUSELEAVE:
+        m_hover = FALSE;
+        Invalidate(FALSE);
+        return FALSE;
+    case WM_SETCURSOR:
+        if (LOWORD(l) == HTCLIENT) {
+            HCURSOR c = m_hCursor ? m_hCursor : LoadCursor(nullptr, IDC_HAND);
+            if (!c) c = LoadCursor(nullptr, IDC_ARROW);
+            SetCursor(c);
+            result = TRUE;
+            return TRUE;
+        }
+        return FALSE;
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: case BM_SETSTATE: case WM_ENABLE:
+    case WM_SETFOCUS: case WM_KILLFOCUS: case WM_CAPTURECHANGED: case WM_KEYDOWN: case WM_KEYUP:
+        // The button does its own work (click, capture, notification); the face follows its state.
+        result = DefaultProc(msg, w, l);
+        if (m_hWnd) Invalidate(FALSE);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,871 @@
+#include "charts.h"
+
+#include "fw/app.h"
+#include "gdi_extras.h"
+#include "mem_dc.h"
+
+#include <winperf.h>
+#include <wininet.h>
+#include <algorithm>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// CLineChartCtrl
+
+int LineChartY(int height, UINT lower, UINT upper, UINT v)
+{
+    if (upper <= lower) return height;
+    if (v < lower) v = lower;
+    if (v > upper) v = upper;
+    const double range = static_cast<double>(upper - lower);
+    return static_cast<int>(height * (range - (v - lower)) / range);
+}
+
+CLineChartCtrl::CLineChartCtrl() = default;
+
+CLineChartCtrl::~CLineChartCtrl()
+{
+    if (m_hWnd) DestroyWindow();
+    FreePicture();
+}
+
+int CLineChartCtrl::Add(COLORREF color, UINT lower, UINT upper)
+{
+    CLineChartItem item;
+    item.m_crColor = color;
+    item.m_nLower = lower;
+    item.m_nUpper = upper;
+    m_items.Add(item);
+    return 1;
+}
+
+UINT CLineChartCtrl::SetPos(int index, UINT value)
+{
+    if (index < 0 || index >= m_items.GetSize()) return 0;
+    CLineChartItem& item = m_items[index];
+    if (value > item.m_nUpper) value = item.m_nUpper;
+    if (value < item.m_nLower) value = item.m_nLower;
+    UINT previous = item.m_nPos;
+    item.m_nOldPos = item.m_nPos;
+    item.m_nPos = value;
+    return previous;
+}
+
+void CLineChartCtrl::FreePicture()
+{
+    if (m_dcPicture) {
+        ::SelectObject(m_dcPicture, m_bmOld);
+        ::DeleteDC(m_dcPicture);
+    }
+    if (m_bmPicture) ::DeleteObject(m_bmPicture);
+    m_dcPicture = nullptr;
+    m_bmPicture = nullptr;
+    m_bmOld = nullptr;
+    m_sizePicture = SIZE{0, 0};
+}
+
+void CLineChartCtrl::EnsurePicture()
+{
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    if (m_dcPicture && m_sizePicture.cx == rc.right && m_sizePicture.cy == rc.bottom) return;
+    FreePicture();
+    if (rc.right <= 0 || rc.bottom <= 0) return;
+    HDC screen = ::GetDC(m_hWnd);
+    m_dcPicture = ::CreateCompatibleDC(screen);
+    m_bmPicture = ::CreateCompatibleBitmap(screen, rc.right, rc.bottom);
+    ::ReleaseDC(m_hWnd, screen);
+    m_bmOld = ::SelectObject(m_dcPicture, m_bmPicture);
+    m_sizePicture = SIZE{rc.right, rc.bottom};
+    ::FillRect(m_dcPicture, &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+}
+
+void CLineChartCtrl::DrawSpike()
+{
+    if (!m_hWnd) return;
+    EnsurePicture();
+    if (!m_dcPicture) return;
+    HDC dc = m_dcPicture;
+    const int right = m_sizePicture.cx, bottom = m_sizePicture.cy;
+
+    ::BitBlt(dc, 0, 0, right - 4, bottom, dc, 4, 0, SRCCOPY);
+
+    RECT strip{right - 4, 0, right, bottom};
+    HBRUSH hatch = ::CreateHatchBrush(HS_HORIZONTAL, RGB(0, 0x80, 0));
+    ::SetBkColor(dc, RGB(0, 0, 0));
+    ::SetBkMode(dc, OPAQUE);
+    ::FillRect(dc, &strip, hatch);
+    ::DeleteObject(hatch);
+
+    // Every second step draws a grid line; each chart keeps its own rhythm.
+    m_bGridStep = !m_bGridStep;
+    if (m_bGridStep) {
+        HPEN grid = ::CreatePen(PS_SOLID, 1, RGB(0, 0x80, 0));
+        HGDIOBJ old = ::SelectObject(dc, grid);
+        ::MoveToEx(dc, right - 2, 0, nullptr);
+        ::LineTo(dc, right - 2, bottom);
+        ::SelectObject(dc, old);
+        ::DeleteObject(grid);
+    }
+
+    for (const CLineChartItem& item : m_items) {
+        HPEN pen = ::CreatePen(PS_SOLID, 1, item.m_crColor);
+        HGDIOBJ old = ::SelectObject(dc, pen);
+        ::MoveToEx(dc, right - 5, LineChartY(bottom, item.m_nLower, item.m_nUpper, item.m_nOldPos), nullptr);
+        ::LineTo(dc, right - 1, LineChartY(bottom, item.m_nLower, item.m_nUpper, item.m_nPos));
+        ::SelectObject(dc, old);
+        ::DeleteObject(pen);
+    }
+}
+
+void CLineChartCtrl::Go()
+{
+    DrawSpike();
+    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CLineChartCtrl::Paint(HDC dc)
+{
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    if (m_dcPicture) ::BitBlt(dc, 0, 0, m_sizePicture.cx, m_sizePicture.cy, m_dcPicture, 0, 0, SRCCOPY);
+    else ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+}
+
+BOOL CLineChartCtrl::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(m_hWnd, &ps);
+        Paint(dc);
+        ::EndPaint(m_hWnd, &ps);
+        result = 0;
+        return TRUE;
+    }
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(w));
+        result = 0;
+        return TRUE;
+    case WM_ERASEBKGND:
+        result = 1;
+        return TRUE;
+    default:
+        return CStatic::OnMessage(msg, w, l, result);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// CMacProgressCtrl
+
+COLORREF MacLightenColor(COLORREF cr)
+{
+    BYTE r = GetRValue(cr), g = GetGValue(cr), b = GetBValue(cr);
+    if (r + 51 < 256) r = static_cast<BYTE>(r + 51);
+    if (g + 51 < 256) g = static_cast<BYTE>(g + 51);
+    if (b + 51 < 256) b = static_cast<BYTE>(b + 51);
+    return RGB(r, g, b);
+}
+
+COLORREF MacDarkenColor(COLORREF cr)
+{
+    BYTE r = GetRValue(cr), g = GetGValue(cr), b = GetBValue(cr);
+    if (r >= 51) r = static_cast<BYTE>(r - 51);
+    if (g >= 51) g = static_cast<BYTE>(g - 51);
+    if (b >= 51) b = static_cast<BYTE>(b - 51);
+    return RGB(r, g, b);
+}
+
+CMacShades MacShadesOf(COLORREF base)
+{
+    CMacShades s;
+    s.crLight1 = MacLightenColor(base);
+    s.crLight2 = MacLightenColor(s.crLight1);
+    s.crLight3 = MacLightenColor(s.crLight2);
+    s.crDark1 = MacDarkenColor(base);
+    s.crDark2 = MacDarkenColor(s.crDark1);
+    return s;
+}
+
+COLORREF MacMidColor(COLORREF a, COLORREF b)
+{
+    return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2, (GetBValue(a) + GetBValue(b)) / 2);
+}
+
+CMacProgressCtrl::CMacProgressCtrl()
+    : m_crColor(::GetSysColor(COLOR_HIGHLIGHT)),
+      m_crBorderDark(::GetSysColor(COLOR_3DDKSHADOW)),
+      m_crBorderLight(::GetSysColor(COLOR_BTNSHADOW)),
+      m_crBorderMid(MacMidColor(m_crBorderDark, m_crBorderLight))
+{
+    m_shades = MacShadesOf(m_crColor);
+    MakePens();
+}
+
+CMacProgressCtrl::~CMacProgressCtrl()
+{
+    if (m_hWnd) DestroyWindow();
+    DeletePens();
+    if (m_hBarBitmap) ::DeleteObject(m_hBarBitmap);
+}
+
+void CMacProgressCtrl::DeletePens()
+{
+    HPEN* pens[] = {&m_penColor, &m_penLight1, &m_penLight2, &m_penLight3, &m_penDark1, &m_penDark2,
+                    &m_penBorderDark, &m_penBorderMid};
+    for (HPEN* p : pens) {
+        if (*p) ::DeleteObject(*p);
+        *p = nullptr;
+    }
+}
+
+void CMacProgressCtrl::MakePens()
+{
+    DeletePens();
+    m_penColor = ::CreatePen(PS_SOLID, 1, m_crColor);
+    m_penLight1 = ::CreatePen(PS_SOLID, 1, m_shades.crLight1);
+    m_penLight2 = ::CreatePen(PS_SOLID, 1, m_shades.crLight2);
+    m_penLight3 = ::CreatePen(PS_SOLID, 1, m_shades.crLight3);
+    m_penDark1 = ::CreatePen(PS_SOLID, 1, m_shades.crDark1);
+    m_penDark2 = ::CreatePen(PS_SOLID, 1, m_shades.crDark2);
+    m_penBorderDark = ::CreatePen(PS_SOLID, 1, m_crBorderDark);
+    m_penBorderMid = ::CreatePen(PS_SOLID, 1, m_crBorderMid);
+}
+
+void CMacProgressCtrl::SetColor(COLORREF crColor)
+{
+    m_crColor = crColor;
+    m_shades = MacShadesOf(crColor);
+    MakePens();
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CMacProgressCtrl::SetIndeterminate(BOOL bIndeterminate)
+{
+    m_bIndeterminate = bIndeterminate;
+    if (!m_hWnd) return;
+    if (m_bIndeterminate) {
+        ::SetTimer(m_hWnd, IDT_INDETERMINATE, INDETERMINATE_MS + static_cast<UINT>(m_nSleepFactor > 0 ? m_nSleepFactor : 0), nullptr);
+    } else {
+        ::KillTimer(m_hWnd, IDT_INDETERMINATE);
+        Invalidate(FALSE);
+    }
+}
+
+void CMacProgressCtrl::OnIndeterminateTick()
+{
+    ::KillTimer(m_hWnd, IDT_INDETERMINATE);
+    m_nIndOffset = m_nIndOffset >= FRAME_COUNT - 1 ? 0 : m_nIndOffset + 1;
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    ::UpdateWindow(m_hWnd);
+    if (m_bIndeterminate)
+        ::SetTimer(m_hWnd, IDT_INDETERMINATE, INDETERMINATE_MS + static_cast<UINT>(m_nSleepFactor > 0 ? m_nSleepFactor : 0), nullptr);
+}
+
+void CMacProgressCtrl::SetSmooth(BOOL bSmooth)
+{
+    m_bSmooth = bSmooth;
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CMacProgressCtrl::SetBarBitmap(UINT nBitmapID)
+{
+    if (m_hBarBitmap) ::DeleteObject(m_hBarBitmap);
+    m_hBarBitmap = nBitmapID ? static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nBitmapID),
+                                                                  IMAGE_BITMAP, 0, 0, 0))
+                             : nullptr;
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CMacProgressCtrl::SetIntervalWidth(int nWidth)
+{
+    m_nIntervalWidth = nWidth > 0 ? nWidth : 1;
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CMacProgressCtrl::SetBorder(BOOL bBorder)
+{
+    m_bBorder = bBorder;
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CMacProgressCtrl::EnableSmoothBitmap(BOOL bEnable)
+{
+    m_bSmoothBitmap = bEnable;
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CMacProgressCtrl::DrawBar(HDC dc, const RECT& bar, BOOL vertical)
+{
+    if (bar.right <= bar.left || bar.bottom <= bar.top) return;
+    if (m_hBarBitmap) {
+        // The bitmap is tiled across the bar (or stretched when smooth bitmaps are on).
+        BITMAP bm{};
+        ::GetObjectA(m_hBarBitmap, sizeof bm, &bm);
+        HDC src = ::CreateCompatibleDC(dc);
+        HGDIOBJ old = ::SelectObject(src, m_hBarBitmap);
+        if (m_bSmoothBitmap || bm.bmWidth <= 0) {
+            ::SetStretchBltMode(dc, HALFTONE);
+            ::StretchBlt(dc, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top, src, 0, 0, bm.bmWidth,
+                         bm.bmHeight, SRCCOPY);
+        } else {
+            for (int x = bar.left; x < bar.right; x += bm.bmWidth)
+                ::StretchBlt(dc, x, bar.top, std::min<int>(bm.bmWidth, bar.right - x), bar.bottom - bar.top, src, 0, 0,
+                             std::min<int>(bm.bmWidth, bar.right - x), bm.bmHeight, SRCCOPY);
+        }
+        ::SelectObject(src, old);
+        ::DeleteDC(src);
+        return;
+    }
+    // A rounded, lit face: the shades run across the bar from its light edge to its dark edge.
+    HPEN order[] = {m_penLight1, m_penLight2, m_penLight3, m_penLight2, m_penLight1, m_penColor, m_penDark1, m_penDark2};
+    const int across = vertical ? bar.right - bar.left : bar.bottom - bar.top;
+    HGDIOBJ old = ::SelectObject(dc, m_penColor);
+    for (int i = 0; i < across; ++i) {
+        int slot;
+        if (i < 5) slot = i;
+        else if (i >= across - 2) slot = 6 + (i - (across - 2));
+        else slot = 5;
+        if (across <= 7) slot = i * 8 / (across > 0 ? across : 1);
+        ::SelectObject(dc, order[slot]);
+        if (vertical) {
+            ::MoveToEx(dc, bar.left + i, bar.top, nullptr);
+            ::LineTo(dc, bar.left + i, bar.bottom);
+        } else {
+            ::MoveToEx(dc, bar.left, bar.top + i, nullptr);
+            ::LineTo(dc, bar.right, bar.top + i);
+        }
+    }
+    ::SelectObject(dc, old);
+}
+
+void CMacProgressCtrl::Draw(HDC dc)
+{
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    ::FillRect(dc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
+    RECT inner = rc;
+    if (m_bBorder) {
+        HGDIOBJ oldPen = ::SelectObject(dc, m_penBorderDark);
+        HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+        ::RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, 4, 4);
+        ::SelectObject(dc, m_penBorderMid);
+        ::RoundRect(dc, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, 2, 2);
+        ::SelectObject(dc, oldBrush);
+        ::SelectObject(dc, oldPen);
+        ::InflateRect(&inner, -2, -2);
+    }
+    if (inner.right <= inner.left || inner.bottom <= inner.top) return;
+    const BOOL vertical = (::GetWindowLongA(m_hWnd, GWL_STYLE) & PBS_VERTICAL) != 0;
+    const int length = vertical ? inner.bottom - inner.top : inner.right - inner.left;
+
+    if (m_bIndeterminate) {
+        // Stripes twenty frames apart that move one frame per tick.
+        const int period = 20, stripe = 10;
+        for (int s = -period + m_nIndOffset; s < length; s += period) {
+            int a = std::max(0, s), b = std::min(length, s + stripe);
+            if (b <= a) continue;
+            RECT bar = inner;
+            if (vertical) {
+                bar.bottom = inner.bottom - a;
+                bar.top = inner.bottom - b;
+            } else {
+                bar.left = inner.left + a;
+                bar.right = inner.left + b;
+            }
+            DrawBar(dc, bar, vertical);
+        }
+        return;
+    }
+
+    int lower = 0, upper = 100;
+    GetRange(lower, upper);
+    int pos = GetPos();
+    if (upper <= lower) return;
+    if (pos < lower) pos = lower;
+    if (pos > upper) pos = upper;
+    const int filled = static_cast<int>(static_cast<LONGLONG>(length) * (pos - lower) / (upper - lower));
+    if (filled <= 0) return;
+    if (m_bSmooth) {
+        RECT bar = inner;
+        if (vertical) bar.top = inner.bottom - filled;
+        else bar.right = inner.left + filled;
+        DrawBar(dc, bar, vertical);
+        return;
+    }
+    // Blocks as wide as two thirds of the bar's thickness, m_nIntervalWidth pixels apart.
+    const int thick = vertical ? inner.right - inner.left : inner.bottom - inner.top;
+    const int block = std::max(2, thick * 2 / 3);
+    for (int a = 0; a < filled; a += block + m_nIntervalWidth) {
+        int b = std::min(filled, a + block);
+        RECT bar = inner;
+        if (vertical) {
+            bar.bottom = inner.bottom - a;
+            bar.top = inner.bottom - b;
+        } else {
+            bar.left = inner.left + a;
+            bar.right = inner.left + b;
+        }
+        DrawBar(dc, bar, vertical);
+    }
+}
+
+BOOL CMacProgressCtrl::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(m_hWnd, &ps);
+        RECT rc;
+        ::GetClientRect(m_hWnd, &rc);
+        {
+            CMemDC mem(dc, &rc);
+            Draw(mem);
+        }
+        ::EndPaint(m_hWnd, &ps);
+        result = 0;
+        return TRUE;
+    }
+    case WM_PRINTCLIENT:
+        Draw(reinterpret_cast<HDC>(w));
+        result = 0;
+        return TRUE;
+    case WM_ERASEBKGND:
+        result = 1;
+        return TRUE;
+    case WM_TIMER:
+        if (w == IDT_INDETERMINATE) {
+            OnIndeterminateTick();
+            result = 0;
+            return TRUE;
+        }
+        return FALSE;
+    case PBM_SETPOS:
+    case PBM_DELTAPOS:
+    case PBM_STEPIT:
+    case PBM_SETRANGE:
+    case PBM_SETRANGE32:
+        // The system control redraws its own face; ours follows the new value.
+        result = DefaultProc(msg, w, l);
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        return TRUE;
+    default:
+        return CProgressCtrl::OnMessage(msg, w, l, result);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Performance data
+
+namespace {
+
+template <class T>
+bool ReadAt(const BYTE* data, ULONGLONG size, ULONGLONG offset, T& out)
+{
+    if (offset > size || size - offset < sizeof(T)) return false;
+    std::memcpy(&out, data + offset, sizeof(T));
+    return true;
+}
+
+CString InstanceName(const BYTE* p, DWORD bytes, DWORD codePage)
+{
+    CString name;
+    if (codePage == 0) {
+        int chars = static_cast<int>(bytes / 2);
+        std::wstring w;
+        for (int i = 0; i < chars; ++i) {
+            wchar_t c;
+            std::memcpy(&c, p + 2 * i, 2);
+            if (!c) break;
+            w.push_back(c);
+        }
+        if (!w.empty()) {
+            int n = ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+            if (n > 0) {
+                ::WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), name.GetBuffer(n + 1), n, nullptr,
+                                      nullptr);
+                name.ReleaseBuffer(n);
+            }
+        }
+    } else {
+        DWORD n = 0;
+        while (n < bytes && p[n]) ++n;
+        name = CString(reinterpret_cast<const char*>(p), static_cast<int>(n));
+    }
+    return name;
+}
+
+}  // namespace
+
+BOOL PerfReadInstances(const BYTE* data, DWORD size, DWORD objectIndex, DWORD counterIndex,
+                       CArray<CPerfInstanceValue, const CPerfInstanceValue&>& out, LONGLONG* perfTime, LONGLONG* perfFreq)
+{
+    out.RemoveAll();
+    PERF_DATA_BLOCK block;
+    if (!data || !ReadAt(data, size, 0, block)) return FALSE;
+    if (std::memcmp(block.Signature, L"PERF", 8) != 0) return FALSE;
+    // The block claims its length; a claim past the buffer is cut to the buffer.
+    const ULONGLONG limit = block.TotalByteLength && block.TotalByteLength < size ? block.TotalByteLength : size;
+    if (perfTime) *perfTime = block.PerfTime.QuadPart;
+    if (perfFreq) *perfFreq = block.PerfFreq.QuadPart;
+
+    ULONGLONG obj = block.HeaderLength;
+    for (DWORD o = 0; o < block.NumObjectTypes; ++o) {
+        PERF_OBJECT_TYPE type;
+        if (!ReadAt(data, limit, obj, type)) return FALSE;
+        if (type.TotalByteLength < sizeof type || obj + type.TotalByteLength > limit) return FALSE;
+        const ULONGLONG objEnd = obj + type.TotalByteLength;
+        if (type.ObjectNameTitleIndex != objectIndex) {
+            obj = objEnd;
+            continue;
+        }
+
+        // The counter's place in each counter block.
+        BOOL haveCounter = FALSE;
+        DWORD counterOffset = 0, counterSize = 0;
+        ULONGLONG def = obj + type.HeaderLength;
+        for (DWORD c = 0; c < type.NumCounters; ++c) {
+            PERF_COUNTER_DEFINITION cd;
+            if (!ReadAt(data, objEnd, def, cd) || cd.ByteLength < sizeof cd) break;
+            if (cd.CounterNameTitleIndex == counterIndex && !haveCounter) {
+                haveCounter = TRUE;
+                counterOffset = cd.CounterOffset;
+                counterSize = cd.CounterSize;
+            }
+            def += cd.ByteLength;
+        }
+
+        auto valueOf = [&](ULONGLONG counterBlock, ULONGLONG blockLength, CPerfInstanceValue& v) {
+            if (!haveCounter || (counterSize != 4 && counterSize != 8)) return;
+            if (static_cast<ULONGLONG>(counterOffset) + counterSize > blockLength) return;
+            if (counterSize == 4) {
+                DWORD d;
+                if (ReadAt(data, objEnd, counterBlock + counterOffset, d)) {
+                    v.nValue = d;
+                    v.bHasValue = TRUE;
+                }
+            } else {
+                ULONGLONG q;
+                if (ReadAt(data, objEnd, counterBlock + counterOffset, q)) {
+                    v.nValue = q;
+                    v.bHasValue = TRUE;
+                }
+            }
+        };
+
+        ULONGLONG inst = obj + type.DefinitionLength;
+        if (type.NumInstances == PERF_NO_INSTANCES) {
+            PERF_COUNTER_BLOCK cb;
+            CPerfInstanceValue v;
+            if (ReadAt(data, objEnd, inst, cb) && cb.ByteLength >= sizeof cb && inst + cb.ByteLength <= objEnd)
+                valueOf(inst, cb.ByteLength, v);
+            out.Add(v);
+            return TRUE;
+        }
+        for (LONG i = 0; i < type.NumInstances; ++i) {
+            PERF_INSTANCE_DEFINITION id;
+            if (!ReadAt(data, objEnd, inst, id) || id.ByteLength < sizeof id || inst + id.ByteLength > objEnd) break;
+            CPerfInstanceValue v;
+            if (id.NameOffset >= sizeof id && static_cast<ULONGLONG>(id.NameOffset) + id.NameLength <= id.ByteLength)
+                v.strName = InstanceName(data + inst + id.NameOffset, id.NameLength, type.CodePage);
+            const ULONGLONG cbAt = inst + id.ByteLength;
+            PERF_COUNTER_BLOCK cb;
+            if (!ReadAt(data, objEnd, cbAt, cb) || cb.ByteLength < sizeof cb || cbAt + cb.ByteLength > objEnd) break;
+            valueOf(cbAt, cb.ByteLength, v);
+            out.Add(v);
+            inst = cbAt + cb.ByteLength;
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+double PerfRate(ULONGLONG prevValue, LONGLONG prevTime, ULONGLONG value, LONGLONG time, LONGLONG freq)
+{
+    if (freq <= 0 || time <= prevTime || value < prevValue) return 0.0;
+    return static_cast<double>(value - prevValue) * static_cast<double>(freq) / static_cast<double>(time - prevTime);
+}
+
+DWORD CNetTrafficReader::CounterOf(int type)
+{
+    switch (type) {
+    case 1: return PERF_COUNTER_BYTES_RECEIVED;
+    case 2: return PERF_COUNTER_BYTES_SENT;
+    default: return PERF_COUNTER_BYTES_TOTAL;
+    }
+}
+
+LONG CNetTrafficReader::ReadBlock(CArray<BYTE, BYTE>& buf)
+{
+    DWORD capacity = 40960;
+    LONG rc;
+    for (;;) {
+        buf.SetSize(static_cast<int>(capacity));
+        DWORD size = capacity;
+        DWORD type = 0;
+        rc = ::RegQueryValueExA(HKEY_PERFORMANCE_DATA, "510", nullptr, &type, buf.GetData(), &size);
+        if (rc == ERROR_MORE_DATA && capacity < 64u * 1024 * 1024) {
+            capacity += 40960;
+            continue;
+        }
+        if (rc == ERROR_SUCCESS) buf.SetSize(static_cast<int>(size));
+        break;
+    }
+    ::RegCloseKey(HKEY_PERFORMANCE_DATA);
+    if (rc != ERROR_SUCCESS) buf.RemoveAll();
+    return rc;
+}
+
+int CNetTrafficReader::GetInterfaces()
+{
+    m_names.RemoveAll();
+    CArray<BYTE, BYTE> buf;
+    if (ReadBlock(buf) != ERROR_SUCCESS) return 0;
+    CArray<CPerfInstanceValue, const CPerfInstanceValue&> found;
+    if (PerfReadInstances(buf.GetData(), static_cast<DWORD>(buf.GetSize()), PERF_OBJECT_NETWORK_INTERFACE,
+                          PERF_COUNTER_BYTES_TOTAL, found))
+        for (const CPerfInstanceValue& v : found) m_names.Add(v.strName);
+    return m_names.GetSize();
+}
+
+BOOL CNetTrafficReader::GetTraffic(int n, int type, double& bytesPerSecond)
+{
+    if (m_names.IsEmpty()) GetInterfaces();
+    if (n < 0 || n >= m_names.GetSize()) return FALSE;
+    const CString name = m_names[n];
+    CArray<BYTE, BYTE> buf;
+    if (ReadBlock(buf) != ERROR_SUCCESS) return FALSE;
+    CArray<CPerfInstanceValue, const CPerfInstanceValue&> found;
+    LONGLONG time = 0, freq = 0;
+    if (!PerfReadInstances(buf.GetData(), static_cast<DWORD>(buf.GetSize()), PERF_OBJECT_NETWORK_INTERFACE, CounterOf(type),
+                           found, &time, &freq))
+        return FALSE;
+    for (const CPerfInstanceValue& v : found) {
+        if (v.strName != name || !v.bHasValue) continue;
+        // The counters count bytes since start-up; the traffic is their rise per second.
+        BOOL comparable = m_haveLast && m_lastName == name && m_lastType == type;
+        if (comparable) bytesPerSecond = PerfRate(m_lastValue, m_lastTime, v.nValue, time, freq);
+        m_haveLast = TRUE;
+        m_lastName = name;
+        m_lastType = type;
+        m_lastValue = v.nValue;
+        m_lastTime = time;
+        m_lastFreq = freq;
+        return comparable;
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CNetTrafficButton
+
+CNetTrafficButton::CNetTrafficButton()
+{
+    m_hFont = ::CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Times New Roman");
+}
+
+CNetTrafficButton::~CNetTrafficButton()
+{
+    if (m_hWnd) {
+        MonitorNetwork_Stop();
+        DestroyWindow();
+    }
+    if (m_hFont) ::DeleteObject(m_hFont);
+}
+
+void CNetTrafficButton::PreSubclassWindow()
+{
+    // Owner-drawn, so the button's own state drawing never paints over the graph.
+    LONG style = ::GetWindowLongA(m_hWnd, GWL_STYLE);
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, (style & ~0x0F) | BS_OWNERDRAW);
+}
+
+void CNetTrafficButton::SetInterfaceNumber(int n)
+{
+    if (n == m_nInterface) return;
+    m_nInterface = n;
+    ReInit();
+    if (m_pfnInterfaceChanged) m_pfnInterfaceChanged(n);
+}
+
+void CNetTrafficButton::SelectTrafficType(int type)
+{
+    m_nType = type >= 0 && type <= 2 ? type : 0;
+    ReInit();
+}
+
+void CNetTrafficButton::SetUpdateSpeed(UINT sampleMs, UINT drawMs)
+{
+    m_nSampleMs = sampleMs;
+    m_nDrawMs = drawMs;
+    if (!m_hWnd) return;
+    ::KillTimer(m_hWnd, IDT_SAMPLE);
+    ::SetTimer(m_hWnd, IDT_SAMPLE, m_nSampleMs, nullptr);
+    ::KillTimer(m_hWnd, IDT_DRAW);
+    ::SetTimer(m_hWnd, IDT_DRAW, m_nDrawMs, nullptr);
+    m_bRunning = TRUE;
+}
+
+void CNetTrafficButton::MonitorNetwork_Start()
+{
+    if (!m_hWnd) return;
+    ::SetTimer(m_hWnd, IDT_SAMPLE, m_nSampleMs, nullptr);
+    ::SetTimer(m_hWnd, IDT_DRAW, m_nDrawMs, nullptr);
+    m_bRunning = TRUE;
+}
+
+void CNetTrafficButton::MonitorNetwork_Stop()
+{
+    if (!m_hWnd) return;
+    ::KillTimer(m_hWnd, IDT_SAMPLE);
+    ::KillTimer(m_hWnd, IDT_DRAW);
+    m_bRunning = FALSE;
+}
+
+void CNetTrafficButton::ReInit()
+{
+    m_nSamples = 0;
+    m_dMax = 0;
+    m_dCurrent = 0;
+    m_strCurrent.Empty();
+    m_strMaximum.Empty();
+    m_strAll.Empty();
+    m_reader = CNetTrafficReader();
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+BOOL CNetTrafficButton::AddSample(BOOL connected, BOOL available, double bytesPerSecond)
+{
+    // Offline, or nothing to read: the graph stands still and the texts keep their last values.
+    if (!connected || !available) return FALSE;
+    m_dCurrent = bytesPerSecond;
+    m_strCurrent.Format("Tráfico Actual: %.1f KB/sec", bytesPerSecond / 1024.0);
+    if (m_nSamples == HISTORY) {
+        for (int i = 1; i < HISTORY; ++i) m_history[i - 1] = m_history[i];
+        --m_nSamples;
+    }
+    m_history[m_nSamples].value = bytesPerSecond;
+    m_history[m_nSamples].connected = connected;
+    ++m_nSamples;
+    if (m_bAdaptive) m_dMax = 0;
+    for (int i = 0; i < m_nSamples; ++i)
+        if (m_history[i].value > m_dMax) m_dMax = m_history[i].value;
+    m_strMaximum.Format("Max Traffic:%.1f KB/sec", m_dMax / 1024.0);
+    m_strAll.Format("Actual / Max: %.1f / %.1f KB/sec", bytesPerSecond / 1024.0, m_dMax / 1024.0);
+    if (m_hWnd) Invalidate(FALSE);
+    return TRUE;
+}
+
+void CNetTrafficButton::Sample()
+{
+    DWORD flags = 0;
+    BOOL connected = ::InternetGetConnectedStateExA(&flags, nullptr, 0, 0);
+    if (!connected) return;
+    double value = 0;
+    BOOL available = m_reader.GetTraffic(m_nInterface, m_nType, value);
+    AddSample(connected, available, value);
+}
+
+void CNetTrafficButton::Draw(HDC dc)
+{
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    const int w = rc.right, h = rc.bottom;
+    ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+
+    // Grid.
+    HPEN grid = ::CreatePen(PS_SOLID, 1, RGB(0, 0x60, 0));
+    HGDIOBJ oldPen = ::SelectObject(dc, grid);
+    for (int x = w - 1; x >= 0; x -= 12) {
+        ::MoveToEx(dc, x, 0, nullptr);
+        ::LineTo(dc, x, h);
+    }
+    for (int y = h - 1; y >= 0; y -= 12) {
+        ::MoveToEx(dc, 0, y, nullptr);
+        ::LineTo(dc, w, y);
+    }
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(grid);
+
+    // Samples, newest at the right, scaled to the maximum with room for the texts on top.
+    const int top = 14;
+    HPEN on = ::CreatePen(PS_SOLID, 1, RGB(0, 0xFF, 0));
+    HPEN off = ::CreatePen(PS_SOLID, 1, RGB(0x80, 0, 0));
+    for (int i = m_nSamples - 1, x = w - 1; i >= 0 && x >= 0; --i, --x) {
+        const CTrafficSample& s = m_history[i];
+        int bar = m_dMax > 0 ? static_cast<int>((h - top) * (s.value / m_dMax)) : 0;
+        ::SelectObject(dc, s.connected ? on : off);
+        ::MoveToEx(dc, x, h, nullptr);
+        ::LineTo(dc, x, h - 1 - bar);
+    }
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(on);
+    ::DeleteObject(off);
+
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, RGB(0xFF, 0xFF, 0));
+    HGDIOBJ oldFont = ::SelectObject(dc, m_hFont ? m_hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+    RECT text{2, 1, w - 2, top + 2};
+    const CString& shown = m_strAll.IsEmpty() ? m_strCurrent : m_strAll;
+    ::DrawTextA(dc, shown, shown.GetLength(), &text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    ::SelectObject(dc, oldFont);
+}
+
+void CNetTrafficButton::ShowInterfaceMenu(POINT screenPt)
+{
+    int count = m_reader.GetInterfaces();
+    HMENU menu = ::CreatePopupMenu();
+    if (!menu) return;
+    for (int i = 0; i < count; ++i)
+        ::AppendMenuA(menu, MF_STRING | (i == m_nInterface ? MF_CHECKED : 0), static_cast<UINT_PTR>(i + 1),
+                      m_reader.GetInterfaceName(i));
+    if (count == 0) ::AppendMenuA(menu, MF_STRING | MF_GRAYED, 0xFFFF, "(sin interfaces de red)");
+    int chosen = static_cast<int>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPt.x, screenPt.y, 0, m_hWnd, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen >= 1 && chosen <= count) SetInterfaceNumber(chosen - 1);
+}
+
+BOOL CNetTrafficButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(m_hWnd, &ps);
+        RECT rc;
+        ::GetClientRect(m_hWnd, &rc);
+        {
+            CMemDC mem(dc, &rc);
+            Draw(mem);
+        }
+        ::EndPaint(m_hWnd, &ps);
+        result = 0;
+        return TRUE;
+    }
+    case WM_PRINTCLIENT:
+        Draw(reinterpret_cast<HDC>(w));
+        result = 0;
+        return TRUE;
+    case WM_ERASEBKGND:
+        result = 1;
+        return TRUE;
+    case WM_TIMER:
+        if (w == IDT_SAMPLE) Sample();
+        else if (w == IDT_DRAW) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        else return FALSE;
+        result = 0;
+        return TRUE;
+    case WM_CONTEXTMENU: {
+        POINT pt{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+        if (pt.x == -1 && pt.y == -1) {
+            pt = POINT{0, 0};
+            ::ClientToScreen(m_hWnd, &pt);
+        }
+        ShowInterfaceMenu(pt);
+        result = 0;
+        return TRUE;
+    }
+    default:
+        return CButton::OnMessage(msg, w, l, result);
+    }
+}

@@ -43,5 +43,6 @@ check "file is in the sandbox trash ($found)" '[ -n "$found" ]'
 user_trash_after=$(ls "$real_home/.local/share/Trash/files" 2>/dev/null | grep -c "$marker")
 check "the user's own trash is untouched" '[ "$user_trash_before" = "$user_trash_after" ]'
 wineserver -k >/dev/null 2>&1 || true
+rm -rf "$WINEPREFIX" "$HOME"
 if [ $fail -ne 0 ]; then echo "sandbox test failed"; exit 1; fi
 echo "sandbox test passed"

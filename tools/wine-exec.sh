@@ -15,4 +15,15 @@ cd "$WINEPREFIX/drive_c/Veltra"
 wine "C:\\Veltra\\$(basename "$exe")" "$@"
 rc=$?
 wineserver -k >/dev/null 2>&1 || true
+# What the program left in C:\Veltra\artifacts (screenshots, captures) is kept in the build.
+if [ -d "$WINEPREFIX/drive_c/Veltra/artifacts" ]; then
+  rm -rf "$VELTRA_BUILD/artifacts/$name"
+  mkdir -p "$VELTRA_BUILD/artifacts"
+  cp -a "$WINEPREFIX/drive_c/Veltra/artifacts" "$VELTRA_BUILD/artifacts/$name"
+fi
+# A prefix is some 700 MB: it goes once the program has ended, unless kept for a look
+# (VELTRA_KEEP_PREFIX=1).
+if [ "${VELTRA_KEEP_PREFIX:-0}" != 1 ]; then
+  cd / && rm -rf "$WINEPREFIX" "$HOME"
+fi
 exit $rc

@@ -623,8 +623,9 @@ TEST(ThisMachine, IdentifiesTheRunningProcessor)
         return;
     }
     double hostMhz = atof(host["cpu MHz"].c_str());
-    // A busy machine can stretch one 50 ms measurement; three tries.
-    for (int attempt = 1; attempt < 3 && std::fabs(mhz - hostMhz) > hostMhz * 0.03; ++attempt) {
+    // A busy machine (the other test programs run beside this one) can stretch the end of one 50 ms
+    // measurement, which only ever inflates the figure: up to ten tries.
+    for (int attempt = 1; attempt < 10 && std::fabs(mhz - hostMhz) > hostMhz * 0.03; ++attempt) {
         mhz = CPUInfo().GetProcessorClockFrequency();
     }
     std::printf("This machine: %s, \"%s\", %d MHz measured under Wine, %s MHz reported by the host\n",

@@ -133,6 +133,13 @@ CString FreshFolder(const char* name)
     return folder;
 }
 
+CString ArtifactsFolder()
+{
+    CString folder = ProgramDir() + "\\artifacts";
+    CreateDirectoryA(folder, nullptr);
+    return folder;
+}
+
 int RunProcess(const CString& commandLine, std::string* output, DWORD timeoutMs)
 {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};

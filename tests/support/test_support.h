@@ -48,6 +48,8 @@ CString TestDataPath(const char* name);
 // A fresh, empty folder below the program folder, for one test.
 CString FreshFolder(const char* name);
 void RemoveTree(const char* folder);
+// The folder whose files outlive the test's prefix: they are copied to build/artifacts/<test program>/.
+CString ArtifactsFolder();
 
 // Runs a command line, waits at most timeoutMs, returns the exit code (or -1) and its standard output.
 int RunProcess(const CString& commandLine, std::string* output = nullptr, DWORD timeoutMs = 60000);

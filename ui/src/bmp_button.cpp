@@ -1,5 +1,6 @@
 #include "bmp_button.h"
 #include "isl_dib.h"
+#include "mem_dc.h"
 
 #include "fw/app.h"
 #include <commctrl.h>
@@ -106,25 +107,18 @@ void CBMPButton::DrawFace(HDC dc)
 {
     HBITMAP b = GetStateBitmap(GetDrawState());
     if (!dc || !b) return;
-    BITMAP bm{};
-    GetObjectA(b, sizeof bm, &bm);
-    HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, b);
-    // The face is copied inside the button's outline only: the button class paints with its parent's
-    // clipping (CS_PARENTDC), which does not leave out what lies outside the window region.
-    int saved = SaveDC(dc);
-    HRGN outline = m_hWnd ? CreateRectRgn(0, 0, 0, 0) : nullptr;
-    if (outline && GetWindowRgn(m_hWnd, outline) != ERROR) {
+    // The window region gives the outline; where a system does not clip a child to it, the parent's
+    // face is painted first and the transparent pixels are left showing it.
+    HWND parent = GetParent(m_hWnd);
+    if (parent) {
         POINT origin{0, 0};
-        GetViewportOrgEx(dc, &origin);  // a context printed into at an offset
-        OffsetRgn(outline, origin.x, origin.y);
-        ExtSelectClipRgn(dc, outline, RGN_AND);
+        MapWindowPoints(m_hWnd, parent, &origin, 1);
+        POINT old;
+        OffsetViewportOrgEx(dc, -origin.x, -origin.y, &old);
+        ::SendMessageA(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        SetViewportOrgEx(dc, old.x, old.y, nullptr);
     }
-    BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-    RestoreDC(dc, saved);
-    if (outline) DeleteObject(outline);
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    CISLDIB::DrawButton(dc, b, 0, 0, m_transparent, m_tolerance);
 }
 
 BOOL CBMPButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
@@ -133,7 +127,12 @@ BOOL CBMPButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(m_hWnd, &ps);
-        DrawFace(dc);
+        RECT r;
+        ::GetClientRect(m_hWnd, &r);
+        if (!IsRectEmpty(&r)) {
+            CMemDC mem(dc, &r);
+            DrawFace(mem);
+        }
         EndPaint(m_hWnd, &ps);
         result = 0;
         return TRUE;

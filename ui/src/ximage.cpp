@@ -185,7 +185,13 @@ bool WholeImagePresent(const BYTE* data, DWORD size, DWORD type)
             if (data[i - 1] == 0xFF && data[i] == 0xD9) return true;
         return false;
     }
-    return true;  // PNG and GIF decoders stop with an error at the end of the data
+    if (type == CXIMAGE_FORMAT_PNG) {
+        // stb stops at the end chunk without reading its checksum: the whole end chunk must be there.
+        for (DWORD i = size >= 8 ? size - 8 : 0; i >= 8; --i)
+            if (!memcmp(data + i, "IEND", 4)) return true;
+        return false;
+    }
+    return true;  // the GIF reader stops with an error at the end of the data
 }
 
 }  // namespace

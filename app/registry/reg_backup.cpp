@@ -1,0 +1,299 @@
+#include "reg_backup.h"
+
+#include "fw/file.h"
+#include "scan_rules.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace regexport {
+
+std::string Quoted(const CString& text)
+{
+    std::string out = "\"";
+    for (char c : text.str()) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+namespace {
+
+// A REG_SZ that regedit stores exactly from "text": the text and one terminating zero, nothing that
+// a quoted string cannot carry.
+bool PlainString(const CRegBackupValue& v)
+{
+    const std::string& d = v.data;
+    if (v.type != REG_SZ || d.empty() || d.back() != '\0') return false;
+    for (size_t i = 0; i + 1 < d.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(d[i]);
+        if (c < 0x20 && c != '\t') return false;
+    }
+    return true;
+}
+
+std::string HexData(const std::string& head, const std::string& data)
+{
+    // regedit's own layout: lines of at most 80 characters, continued with ",\" and two blanks.
+    std::string out = head;
+    size_t lineStart = 0;
+    char buf[4];
+    for (size_t i = 0; i < data.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%02x", static_cast<unsigned char>(data[i]));
+        out += buf;
+        if (i + 1 < data.size()) {
+            out += ',';
+            if (out.size() - lineStart > 75) {
+                out += "\\\r\n  ";
+                lineStart = out.size() - 2;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FormatValue(const CRegBackupValue& v)
+{
+    std::string head = v.name.IsEmpty() ? std::string("@") : Quoted(v.name);
+    head += '=';
+    if (PlainString(v)) return head + Quoted(CString(v.data.c_str()));
+    if (v.type == REG_DWORD && v.data.size() == 4) {
+        DWORD d = 0;
+        memcpy(&d, v.data.data(), 4);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "dword:%08lx", static_cast<unsigned long>(d));
+        return head + buf;
+    }
+    if (v.type == REG_BINARY) return HexData(head + "hex:", v.data);
+    char kind[24];
+    std::snprintf(kind, sizeof kind, "hex(%lx):", v.type);
+    return HexData(head + kind, v.data);
+}
+
+std::string FormatRegFile(const std::vector<CRegBackupKey>& keys)
+{
+    std::string out = "REGEDIT4\r\n";
+    for (const CRegBackupKey& k : keys) {
+        out += "\r\n[" + k.path.str() + "]\r\n";
+        for (const CRegBackupValue& v : k.values) out += FormatValue(v) + "\r\n";
+    }
+    out += "\r\n";
+    return out;
+}
+
+}  // namespace regexport
+
+namespace {
+
+// Keys deeper than this are not walked: the registry itself allows 512 levels.
+const int kMaxDepth = 512;
+
+std::wstring Wide(const CString& text)
+{
+    int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring w(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text, -1, &w[0], n);
+    return w;
+}
+
+// Whether text data read through the ANSI calls is what the registry holds: characters outside the
+// code page cannot be written back from a REGEDIT4 file.
+bool TextIsExact(HKEY key, const CString& name, unsigned long type)
+{
+    if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ) return true;
+    std::wstring wname = Wide(name);
+    DWORD size = 0, wtype = 0;
+    if (RegQueryValueExW(key, wname.c_str(), nullptr, &wtype, nullptr, &size) != ERROR_SUCCESS) return false;
+    std::vector<wchar_t> w(size / sizeof(wchar_t) + 1, L'\0');
+    if (RegQueryValueExW(key, wname.c_str(), nullptr, &wtype, reinterpret_cast<BYTE*>(w.data()), &size) != ERROR_SUCCESS)
+        return false;
+    int count = static_cast<int>(size / sizeof(wchar_t));
+    if (count == 0) return true;
+    BOOL lossy = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), count, nullptr, 0, nullptr, &lossy);
+    return !lossy;
+}
+
+// Reads one value exactly; false when it is not there or cannot be read.
+bool ReadValue(HKEY key, const CString& name, CRegBackupValue& out)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD type = 0, size = 0;
+        if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
+        std::string data(size, '\0');
+        DWORD got = size;
+        LONG r = RegQueryValueExA(key, name, nullptr, &type, size ? reinterpret_cast<BYTE*>(&data[0]) : nullptr, &got);
+        if (r == ERROR_MORE_DATA) continue;  // it grew in between
+        if (r != ERROR_SUCCESS) return false;
+        data.resize(got);
+        out.name = name;
+        out.type = type;
+        out.data = data;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CRegBackupKey& CRegBackup::KeyEntry(const CString& fullPath)
+{
+    for (CRegBackupKey& k : m_keys)
+        if (k.path.CompareNoCase(fullPath) == 0) return k;
+    m_keys.push_back(CRegBackupKey{fullPath, {}});
+    return m_keys.back();
+}
+
+int CRegBackup::AddValue(HKEY root, const CString& keyPath, const CString& valueName)
+{
+    HKEY key;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return 1;
+    int ok = 1;
+    CRegBackupValue v;
+    DWORD type = 0;
+    if (RegQueryValueExA(key, valueName, nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS) {
+        if (!ReadValue(key, valueName, v) || !TextIsExact(key, valueName, v.type)) {
+            ok = 0;
+        } else {
+            CRegBackupKey& entry = KeyEntry(CString(scanrules::RootName(root)) + "\\" + keyPath);
+            bool present = false;
+            for (const CRegBackupValue& old : entry.values)
+                if (old.name.CompareNoCase(valueName) == 0) present = true;
+            if (!present) entry.values.push_back(v);
+        }
+    }
+    RegCloseKey(key);
+    return ok;
+}
+
+int CRegBackup::AddKeyTree(HKEY root, const CString& keyPath)
+{
+    HKEY key;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return 1;
+    int ok = ReadTree(key, CString(scanrules::RootName(root)) + "\\" + keyPath, 0);
+    RegCloseKey(key);
+    return ok;
+}
+
+int CRegBackup::ReadTree(HKEY key, const CString& fullPath, int depth)
+{
+    if (depth > kMaxDepth) return 0;
+    // The key's own entry comes first so that an import creates it even when it holds nothing.
+    KeyEntry(fullPath);
+    int ok = 1;
+    DWORD maxName = 0, maxSub = 0;
+    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, &maxSub, nullptr, nullptr, &maxName, nullptr, nullptr,
+                         nullptr) != ERROR_SUCCESS)
+        return 0;
+    std::vector<CRegBackupValue> values;
+    std::vector<char> name(maxName + 2);
+    for (DWORD i = 0;; ++i) {
+        DWORD n = static_cast<DWORD>(name.size());
+        LONG r = RegEnumValueA(key, i, name.data(), &n, nullptr, nullptr, nullptr, nullptr);
+        if (r == ERROR_NO_MORE_ITEMS) break;
+        if (r == ERROR_MORE_DATA) {
+            name.resize(name.size() * 2 + 256);
+            if (name.size() > 70000) return 0;
+            --i;
+            continue;
+        }
+        if (r != ERROR_SUCCESS) return 0;
+        CRegBackupValue v;
+        CString valueName(name.data(), static_cast<int>(n));
+        if (!ReadValue(key, valueName, v) || !TextIsExact(key, valueName, v.type)) return 0;
+        values.push_back(v);
+    }
+    KeyEntry(fullPath).values = values;
+    std::vector<char> sub(maxSub + 2);
+    for (DWORD i = 0;; ++i) {
+        DWORD n = static_cast<DWORD>(sub.size());
+        LONG r = RegEnumKeyExA(key, i, sub.data(), &n, nullptr, nullptr, nullptr, nullptr);
+        if (r == ERROR_NO_MORE_ITEMS) break;
+        if (r == ERROR_MORE_DATA) {
+            sub.resize(sub.size() * 2 + 256);
+            if (sub.size() > 4096) return 0;
+            --i;
+            continue;
+        }
+        if (r != ERROR_SUCCESS) return 0;
+        CString subName(sub.data(), static_cast<int>(n));
+        HKEY child;
+        if (RegOpenKeyExA(key, subName, 0, KEY_READ, &child) != ERROR_SUCCESS) return 0;
+        ok = ReadTree(child, fullPath + "\\" + subName, depth + 1) && ok;
+        RegCloseKey(child);
+        if (!ok) return 0;
+    }
+    return ok;
+}
+
+void CRegBackup::AddFile(const CString& path, const CString& subFolder, const CString& relativePath)
+{
+    m_files.push_back(File{path, subFolder, relativePath});
+}
+
+namespace {
+
+bool WriteWholeFile(const CString& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    ok = FlushFileBuffers(h) && ok;
+    CloseHandle(h);
+    if (!ok) DeleteFileA(path);
+    return ok != FALSE;
+}
+
+bool MakeFolders(const CString& folder)
+{
+    if (folder.IsEmpty()) return false;
+    DWORD attributes = GetFileAttributesA(folder);
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    int slash = folder.ReverseFind('\\');
+    if (slash > 2 && !MakeFolders(folder.Left(slash))) return false;
+    return CreateDirectoryA(folder, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool Exists(const CString& path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+int CRegBackup::Write(const CString& folder, const CString& baseName, CString& regPath)
+{
+    m_written.clear();
+    if (!MakeFolders(folder)) return 0;
+    CString base = baseName;
+    for (int n = 2; Exists(folder + "\\" + base + ".reg") || Exists(folder + "\\" + base); ++n) {
+        if (n > 999) return 0;
+        base.Format("%s (%d)", baseName.GetString(), n);
+    }
+    regPath = folder + "\\" + base + ".reg";
+    bool ok = WriteWholeFile(regPath, Text());
+    if (ok) m_written.push_back(regPath);
+    CString fileFolder = folder + "\\" + base;
+    for (const File& f : m_files) {
+        if (!ok) break;
+        CString target = fileFolder + "\\" + f.subFolder + "\\" + f.relative;
+        int slash = target.ReverseFind('\\');
+        ok = MakeFolders(target.Left(slash)) && CopyFileA(f.source, target, TRUE);
+        if (ok) m_written.push_back(target);
+    }
+    if (!ok) {
+        for (const CString& p : m_written) {
+            SetFileAttributesA(p, FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(p);
+        }
+        m_written.clear();
+        // Folders left empty by the removal go too; a folder that still holds something stays.
+        RemoveDirectoryA(fileFolder + "\\Desktop");
+        RemoveDirectoryA(fileFolder + "\\Start Menu");
+        RemoveDirectoryA(fileFolder);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,153 @@
+// Whole runs: the progress messages, the progress log, the waits and the Vista family's path.
+#include "scan_fixture.h"
+
+#include "fw/clock.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+using namespace vlttest;
+using namespace scanfixture;
+
+namespace {
+
+// The real system, Windows version included; only the random numbers are fixed.
+class CFixedRandomSystem : public CScanSystem {
+public:
+    int Random() override { return 500; }
+};
+
+class FlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Reset();
+        ClearCategories();
+        m_window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, m_window);
+        DrainProgress(m_window);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_window);
+        RemoveSeededCategories();
+        Reset();
+    }
+    static void Reset()
+    {
+        RemoveTree(ProgramDir() + "\\RegLog");
+        RemoveTree(ProgramDir() + "\\BackUp");
+        RemoveTree(ProgramDir() + "\\Log");
+        DeleteTree(HKEY_CURRENT_USER, "Console");
+        DeleteTree(HKEY_LOCAL_MACHINE, "SAM");
+    }
+    static std::string ProgressLog() { return ReadFileBytes(ProgramDir() + "\\Log\\AutoTuning.dat"); }
+
+    CFakeClock m_clock;
+    CClockScope m_clockScope{m_clock};
+    CMessageBoxes m_boxes;
+    HWND m_window = nullptr;
+};
+
+const std::vector<std::string> kAllStages = {"scan 0", "scan 1", "scan 2", "scan 3", "scan 4",
+                                             "fix 0",  "fix 1",  "fix 2",  "fix 3",  "fix 4"};
+
+}  // namespace
+
+TEST_F(FlowTest, ScanAndFixWithNoFindingsStillPostsEveryStageAndLogsEveryLine)
+{
+    WriteString(HKEY_CURRENT_USER, "Console", "x", "y");
+    WriteString(HKEY_LOCAL_MACHINE, "SAM", "x", "y");
+    CTestScanSystem system;
+    CRegistryScanner scanner;
+    scanner.SetScanSystem(&system);
+    ASSERT_EQ(1, scanner.ScanAndFixRegistry(m_window));
+
+    EXPECT_EQ(kAllStages, DrainProgress(m_window));
+    EXPECT_EQ("Scanning Registry Root is done ...\r\n"
+              "Scanning Local Machine is done ...\r\n"
+              "Start scanning Registry Rest ...\r\n"
+              "Scanning Registry Rest Done ...\r\n"
+              "Start Fixing Registry Root ...\r\n"
+              "Start Fixing Local Machine ...\r\n"
+              "Start Fixing Rest ...\r\n"
+              "Fixing Rest Done ...\r\n",
+              ProgressLog());
+    EXPECT_EQ(Printable(Expected("empty sections.txt")), Printable(RegLogFile("Scan Result.txt")));
+    // 2000 around the scan, 2000 before the fix, 3000 + 2 x 500, 2000 + 2 x 500, 2000 after the
+    // rest, 2000 at the end.
+    EXPECT_EQ(17000u, m_clock.m_slept);
+    EXPECT_EQ(7, m_clock.m_sleeps);
+    EXPECT_TRUE(m_boxes.Texts().empty());
+    // Nothing to delete, nothing to back up.
+    EXPECT_EQ("", scanner.m_strBackupPath);
+    EXPECT_FALSE(FileExists(ProgramDir() + "\\BackUp"));
+    // Cleared afterwards, flags and counts kept.
+    EXPECT_EQ(0, scanner.m_arrRootAllClsid.GetSize());
+    EXPECT_EQ(0, scanner.m_arrLMAllProgId.GetSize());
+    EXPECT_EQ(1, scanner.m_bRootScanned);
+    EXPECT_EQ(1, scanner.m_bLMScanned);
+    EXPECT_EQ(1, scanner.m_bRestScanned);
+    EXPECT_EQ("(0)", scanner.GetCountText(REGCOUNT_START_MENU));
+}
+
+TEST_F(FlowTest, AScanAndFixDeletesTheCategoryFindingsAndClearsTheLists)
+{
+    SeedCategories();
+    CTestScanSystem system;
+    CRegistryScanner scanner;
+    scanner.SetScanSystem(&system);
+    ASSERT_EQ(1, scanner.ScanAndFixRegistry(nullptr));
+    EXPECT_TRUE(DrainProgress(m_window).empty());
+    EXPECT_EQ(14, scanner.m_arrDeleted.GetSize());
+    EXPECT_EQ(0, scanner.m_arrFonts.GetSize());
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
+    EXPECT_TRUE(FileExists(scanner.m_strBackupPath));
+    // Without a progress window only the stages' own waits remain.
+    EXPECT_EQ(4000u + 3000 + 2000, m_clock.m_slept);
+    // Later scans of the same scanner: the COM stages only wait, the categories are collected afresh.
+    scanner.ScanRegistry(nullptr);
+    EXPECT_EQ(0, scanner.m_arrRootAllClsid.GetSize());
+    EXPECT_EQ(0, scanner.m_arrFonts.GetSize());
+    EXPECT_EQ(4000u + 3000 + 2000 + 6000 + 5500, m_clock.m_slept);
+}
+
+TEST_F(FlowTest, OnTheVistaFamilyTheScanAndTheFixRunTheRootStageOnly)
+{
+    CFixedRandomSystem system;
+    ASSERT_EQ(OS_VISTA, system.OsFamily());  // Wine's default Windows 7
+    SeedCategories();
+    std::string before = DumpTree(HKEY_CURRENT_USER, CString(kRunBase) + "Run");
+    CRegistryScanner scanner;
+    scanner.SetScanSystem(&system);
+    scanner.ScanRegistry(m_window);
+    EXPECT_EQ((std::vector<std::string>{"scan 0", "scan 1", "scan 4"}), DrainProgress(m_window));
+    EXPECT_EQ(1, scanner.m_bRootScanned);
+    EXPECT_EQ(0, scanner.m_bLMScanned);
+    EXPECT_EQ(0, scanner.m_bRestScanned);
+    EXPECT_GT(scanner.m_arrRootAllClsid.GetSize(), 0);
+    EXPECT_EQ(0, scanner.m_arrLMAllClsid.GetSize());
+    EXPECT_EQ(0, scanner.m_arrFonts.GetSize());
+    EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\Scan Result.txt"));
+    EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\RegLog_LMCLSID.txt"));
+
+    ASSERT_EQ(1, scanner.FixRegistry(m_window));
+    EXPECT_EQ((std::vector<std::string>{"fix 0", "fix 1", "fix 4"}), DrainProgress(m_window));
+    EXPECT_EQ("Scanning Registry Root is done ...\r\nStart Fixing Registry Root ...\r\n", ProgressLog());
+    EXPECT_EQ(before, DumpTree(HKEY_CURRENT_USER, CString(kRunBase) + "Run"));
+    EXPECT_TRUE(FileExists(CScanSystem().ShellFolder(CSIDL_DESKTOP) + "vltbroken.lnk"));
+    EXPECT_EQ(2000u + 2000 + 2000 + 4000 + 2000, m_clock.m_slept);
+    EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
+TEST_F(FlowTest, AFixWithoutAScanWritesNoLogAndScansFirst)
+{
+    CTestScanSystem system;
+    CRegistryScanner scanner;
+    scanner.SetScanSystem(&system);
+    ASSERT_EQ(1, scanner.FixRegistry(nullptr));
+    EXPECT_FALSE(FileExists(ProgramDir() + "\\Log\\AutoTuning.dat"));
+    EXPECT_EQ(1, scanner.m_bRootScanned);
+    EXPECT_EQ(1, scanner.m_bLMScanned);
+    EXPECT_EQ(1, scanner.m_bRestScanned);
+}

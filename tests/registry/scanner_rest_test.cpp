@@ -1,0 +1,205 @@
+// The eight categories, "Scan Result.txt" byte for byte, the structure check, and the fix with
+// its backup.
+#include "scan_fixture.h"
+
+#include "fw/clock.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+using namespace vlttest;
+using namespace scanfixture;
+
+namespace {
+
+class RestStageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Reset();
+        ClearCategories();
+        SeedCategories();
+        m_scanner.SetScanSystem(&m_system);
+        m_desktop = m_system.ShellFolder(CSIDL_DESKTOP);
+        m_menu = m_system.ShellFolder(CSIDL_STARTMENU);
+    }
+    void TearDown() override
+    {
+        RemoveSeededCategories();
+        Reset();
+    }
+    static void Reset()
+    {
+        RemoveTree(ProgramDir() + "\\RegLog");
+        RemoveTree(ProgramDir() + "\\BackUp");
+        DeleteTree(HKEY_CURRENT_USER, "Console");
+        DeleteTree(HKEY_LOCAL_MACHINE, "SAM");
+    }
+    std::string Categories()
+    {
+        std::string all;
+        all += DumpTree(HKEY_LOCAL_MACHINE, kFontsKey);
+        all += DumpTree(HKEY_LOCAL_MACHINE, kHelpKey);
+        all += DumpTree(HKEY_LOCAL_MACHINE, kSharedDllsKey);
+        all += DumpTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+        for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+            for (const char* run : {"Run", "Run_Disabled", "RunOnce", "RunOnceEx", "RunServicesOnce"})
+                all += DumpTree(root, CString(kRunBase) + run);
+        all += DumpTree(HKEY_CURRENT_USER, kFileExtsKey);
+        return all;
+    }
+
+    CFakeClock m_clock;
+    CClockScope m_clockScope{m_clock};
+    CMessageBoxes m_boxes;
+    CTestScanSystem m_system;
+    CRegistryScanner m_scanner;
+    CString m_desktop, m_menu;
+};
+
+}  // namespace
+
+TEST_F(RestStageTest, FindsTheBrokenEntriesOfEveryCategoryAndWritesScanResult)
+{
+    m_scanner.ScanRegistryRest();
+    EXPECT_EQ(Printable(Expected("Scan Result.txt")), Printable(RegLogFile("Scan Result.txt")));
+    const char* counts[8] = {"(2)", "(1)", "(1)", "(2)", "(3)", "(5)", "(2)", "(1)"};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(counts[i], m_scanner.GetCountText(REGCOUNT_FONTS + i)) << i;
+    EXPECT_EQ(1, m_scanner.m_bRestScanned);
+    // The prefix has no HKCU\Console and no HKLM\SAM: the check reports the first and stops.
+    ASSERT_EQ(1u, m_boxes.Texts().size());
+    EXPECT_EQ("HKEY_CURRENT_USER Structure Error!", m_boxes.Texts()[0]);
+    EXPECT_EQ(0u, m_clock.m_slept);
+}
+
+TEST_F(RestStageTest, ARepeatedRestStageCollectsAfresh)
+{
+    m_scanner.ScanRegistryRest();
+    m_scanner.ScanRegistryRest();
+    EXPECT_EQ(2, m_scanner.m_arrFonts.GetSize());
+    EXPECT_EQ(Printable(Expected("Scan Result.txt")), Printable(RegLogFile("Scan Result.txt")));
+}
+
+TEST_F(RestStageTest, OnTheVistaFamilyTheStructureCheckDoesNotRunButEveryCategoryDoes)
+{
+    m_system.family = OS_VISTA;
+    m_scanner.ScanRegistryRest();
+    EXPECT_TRUE(m_boxes.Texts().empty());
+    EXPECT_EQ(Printable(Expected("Scan Result.txt")), Printable(RegLogFile("Scan Result.txt")));
+}
+
+TEST_F(RestStageTest, StructureCheckReportsTheFirstMissingKeyOfEachRoot)
+{
+    EXPECT_EQ(0, m_scanner.CheckRegistryStructure());
+    WriteString(HKEY_CURRENT_USER, "Console", "x", "y");
+    EXPECT_EQ(0, m_scanner.CheckRegistryStructure());
+    WriteString(HKEY_LOCAL_MACHINE, "SAM", "x", "y");
+    EXPECT_EQ(1, m_scanner.CheckRegistryStructure());
+    ASSERT_EQ(2u, m_boxes.Texts().size());
+    EXPECT_EQ("HKEY_CURRENT_USER Structure Error!", m_boxes.Texts()[0]);
+    EXPECT_EQ("HKEY_LOCAL_MACHINE Structure Error!", m_boxes.Texts()[1]);
+}
+
+TEST_F(RestStageTest, FoldersThatCannotBeListedContributeNothing)
+{
+    m_system.desktop = "C:\\No such folder\\";
+    m_system.startMenu = FixtureFolder() + "\\present.exe\\";
+    m_scanner.ScanRegistryRest();
+    EXPECT_EQ(0, m_scanner.m_arrDesktop.GetSize());
+    EXPECT_EQ(0, m_scanner.m_arrStartMenu.GetSize());
+    EXPECT_EQ("(0)", m_scanner.GetCountText(REGCOUNT_DESKTOP));
+}
+
+TEST_F(RestStageTest, AResultFileThatCannotBeCreatedWritesNoSection)
+{
+    CreateDirectoryA(ProgramDir() + "\\RegLog", nullptr);
+    CreateDirectoryA(ProgramDir() + "\\RegLog\\Scan Result.txt", nullptr);
+    m_system.family = OS_VISTA;
+    m_scanner.ScanRegistryRest();
+    ASSERT_EQ(1u, m_boxes.Texts().size());
+    EXPECT_EQ("No se puede crear un archivo de registro.", m_boxes.Texts()[0]);
+    EXPECT_EQ("(2)", m_scanner.GetCountText(REGCOUNT_FONTS));
+    RemoveDirectoryA(ProgramDir() + "\\RegLog\\Scan Result.txt");
+}
+
+TEST_F(RestStageTest, FixDeletesExactlyTheFindingsWhereTheyWereFound)
+{
+    m_scanner.ScanRegistryRest();
+    std::string before = Categories();
+    SYSTEMTIME now{};
+    now.wYear = 2024;
+    now.wMonth = 5;
+    now.wDay = 6;
+    now.wHour = 7;
+    now.wMinute = 8;
+    now.wSecond = 9;
+    m_clock.m_now = now;
+    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    EXPECT_EQ(2000u, m_clock.m_slept);
+    EXPECT_TRUE(MatchesExpected("after fix.txt", Categories()));
+
+    // The same name elsewhere is another entry: only the one found broken goes.
+    EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, CString(kRunBase) + "Run", "VeltraShared").found);
+    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "RunOnce", "VeltraShared").found);
+    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraLong").found);
+    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", CString('N', 250)).found);
+    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "").found);
+
+    EXPECT_FALSE(FileExists(m_desktop + "vltbroken.lnk"));
+    EXPECT_FALSE(FileExists(m_desktop + "Sub\\Deeper\\vltdeep.lnk"));
+    EXPECT_FALSE(FileExists(m_menu + "Programs\\Veltra\\vltmenu.lnk"));
+    for (const char* kept : {"vltgood.lnk", "VLTUPPER.LNK", ".vlthidden.lnk", "vltfolder.lnk", "vltcorrupt.lnk", "site.url"})
+        EXPECT_TRUE(FileExists(m_desktop + kept)) << kept;
+    EXPECT_TRUE(FileExists(m_menu + "Programs\\Veltra\\vltmenugood.lnk"));
+
+    const CString backup = ProgramDir() + "\\BackUp\\RegFix_20240506_070809";
+    EXPECT_EQ(backup + ".reg", m_scanner.m_strBackupPath);
+    EXPECT_TRUE(MatchesExpected("RegFix.reg", ReadFileBytes(backup + ".reg")));
+    EXPECT_TRUE(FileExists(backup + "\\Desktop\\vltbroken.lnk"));
+    EXPECT_TRUE(FileExists(backup + "\\Desktop\\Sub\\Deeper\\vltdeep.lnk"));
+    EXPECT_TRUE(FileExists(backup + "\\Start Menu\\Programs\\Veltra\\vltmenu.lnk"));
+    EXPECT_EQ(14, m_scanner.m_arrDeleted.GetSize());
+    EXPECT_EQ(0, m_scanner.m_arrKept.GetSize());
+
+    // The fix leaves its lists for the page; the combined run clears them.
+    EXPECT_EQ(2, m_scanner.m_arrFonts.GetSize());
+
+    // Importing the backup brings every deleted entry back.
+    ASSERT_EQ(0, RunProcess("regedit /s \"" + backup + ".reg\""));
+    EXPECT_EQ(Printable(before), Printable(Categories()));
+}
+
+TEST_F(RestStageTest, WithoutABackupNothingIsDeleted)
+{
+    WriteFileBytes(ProgramDir() + "\\BackUp", "a file where the folder should be");
+    m_scanner.ScanRegistryRest();
+    std::string before = Categories();
+    EXPECT_EQ(0, m_scanner.FixRegistryRest());
+    EXPECT_EQ(Printable(before), Printable(Categories()));
+    EXPECT_TRUE(FileExists(m_desktop + "vltbroken.lnk"));
+    EXPECT_TRUE(FileExists(m_menu + "Programs\\Veltra\\vltmenu.lnk"));
+    ASSERT_FALSE(m_boxes.Texts().empty());
+    EXPECT_EQ("No se puede escribir la copia de seguridad del registro. No se ha borrado nada.", m_boxes.Texts().back());
+    EXPECT_EQ("", m_scanner.m_strBackupPath);
+    EXPECT_EQ(0, m_scanner.m_arrDeleted.GetSize());
+    DeleteFileA(ProgramDir() + "\\BackUp");
+}
+
+TEST_F(RestStageTest, AShortcutThatCannotBeDeletedDoesNotEndTheFix)
+{
+    m_scanner.ScanRegistryRest();
+    SetFileAttributesA(m_desktop + "vltbroken.lnk", FILE_ATTRIBUTE_READONLY);
+    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    EXPECT_TRUE(FileExists(m_desktop + "vltbroken.lnk"));
+    EXPECT_FALSE(FileExists(m_menu + "Programs\\Veltra\\vltmenu.lnk"));
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
+    SetFileAttributesA(m_desktop + "vltbroken.lnk", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(RestStageTest, AFixOnAScannerThatHasNotScannedScansFirst)
+{
+    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    EXPECT_EQ(1, m_scanner.m_bRestScanned);
+    EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Gone (TrueType)").found);
+    EXPECT_TRUE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Sound (TrueType)").found);
+}

@@ -1,0 +1,665 @@
+// Skinned dialogs, sliding panels and bars, and the bitmap controls, on real windows under Xvfb.
+// Slides run on a fake clock: the test counts the pauses instead of waiting for them.
+#include "bmp_button.h"
+#include "gif_anim.h"
+#include "label.h"
+#include "skinable_dialog.h"
+#include "test_support.h"
+#include "ui_test_res.h"
+
+#include "fw/app.h"
+#include "fw/clock.h"
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+const COLORREF kGreen = RGB(0, 255, 0);
+const COLORREF kMagenta = RGB(255, 0, 255);
+
+void Pump()
+{
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+RECT WindowRect(HWND h)
+{
+    RECT r{};
+    GetWindowRect(h, &r);
+    return r;
+}
+
+// What a window draws of itself through WM_PRINTCLIENT, as pixels of a memory bitmap.
+class Capture {
+public:
+    Capture(int w, int h) : m_w(w), m_h(h)
+    {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        m_bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+        m_dc = CreateCompatibleDC(nullptr);
+        m_old = SelectObject(m_dc, m_bmp);
+    }
+    ~Capture()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteDC(m_dc);
+        DeleteObject(m_bmp);
+    }
+    void Fill(COLORREF c)
+    {
+        RECT r{0, 0, m_w, m_h};
+        HBRUSH b = CreateSolidBrush(c);
+        FillRect(m_dc, &r, b);
+        DeleteObject(b);
+    }
+    void Print(HWND h) { SendMessageA(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(m_dc), PRF_CLIENT); GdiFlush(); }
+    COLORREF At(int x, int y) const
+    {
+        DWORD p = m_bits[y * m_w + x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    int Count(COLORREF c) const
+    {
+        int n = 0;
+        for (int y = 0; y < m_h; ++y)
+            for (int x = 0; x < m_w; ++x) n += At(x, y) == c;
+        return n;
+    }
+    HDC dc() const { return m_dc; }
+
+private:
+    int m_w, m_h;
+    HBITMAP m_bmp;
+    DWORD* m_bits = nullptr;
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+// A dialog that records what reaches it.
+class HostDialog : public CSkinableDialog {
+public:
+    HostDialog() : CSkinableDialog(IDD_HOST) {}
+    BOOL OnCommand(WPARAM w, LPARAM) override
+    {
+        commands.push_back(w);
+        return TRUE;
+    }
+    void OnDraw(HDC dc) override
+    {
+        drawnOn = GetObjectType(dc);
+        CSkinableDialog::OnDraw(dc);
+    }
+    std::vector<WPARAM> commands;
+    DWORD drawnOn = 0;
+};
+
+class SkinWindows : public ::testing::Test {
+protected:
+    void TearDown() override { Pump(); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Skinned dialog
+
+TEST_F(SkinWindows, DialogTakesTheShapeOfItsSkin)
+{
+    CSkinableDialog dlg(IDD_SKIN_POPUP);
+    ASSERT_TRUE(dlg.Create(IDD_SKIN_POPUP));
+    EXPECT_FALSE(GetWindowLongA(dlg, GWL_STYLE) & WS_CAPTION);  // frameless
+    ASSERT_EQ(1, dlg.LoadBitmap(IDB_SKIN_SHAPE, kGreen, 0x080808));
+
+    // The body of the skin is a rounded rectangle (10,5)-(109,74): the window reaches to its far edges.
+    RECT r = WindowRect(dlg);
+    EXPECT_EQ(110, r.right - r.left);
+    EXPECT_EQ(75, r.bottom - r.top);
+
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, GetWindowRgn(dlg, rgn));
+    struct { int x, y; bool inside; } points[] = {
+        {5, 40, false},   // green margin
+        {10, 5, false},   // rounded corner
+        {50, 40, true},   // body
+        {35, 25, false},  // near-green patch, 8 off per channel: cut by the tolerance
+        {65, 25, true},   // 9 off: kept
+        {60, 6, true},
+    };
+    for (const auto& p : points) EXPECT_EQ(p.inside, PtInRegion(rgn, p.x, p.y) != 0) << p.x << "," << p.y;
+    DeleteObject(rgn);
+
+    // The face is the skin bitmap.
+    Capture cap(110, 75);
+    cap.Print(dlg);
+    EXPECT_EQ(RGB(0x20, 0x40, 0xA0), cap.At(50, 40));
+    EXPECT_EQ(RGB(0x09, 0xF6, 0x09), cap.At(65, 25));
+
+    // On the screen: inside the body the skin, in a cut corner whatever lies behind (the root window).
+    SetWindowPos(dlg, HWND_TOPMOST, 200, 150, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(dlg);
+    HDC screen = GetDC(nullptr);
+    COLORREF inside = 0, corner = 0;
+    for (int i = 0; i < 40; ++i) {
+        Pump();
+        inside = GetPixel(screen, 250, 190);
+        corner = GetPixel(screen, 201, 151);
+        if (inside == RGB(0x20, 0x40, 0xA0) && corner != kGreen) break;
+        Sleep(50);  // the X server applies the shape asynchronously
+    }
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(RGB(0x20, 0x40, 0xA0), inside);
+    EXPECT_NE(kGreen, corner);
+    EXPECT_NE(RGB(0x20, 0x40, 0xA0), corner);
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinWindows, AllTransparentSkinLeavesAnInvisibleButLivingWindow)
+{
+    CSkinableDialog dlg(IDD_SKIN_POPUP);
+    ASSERT_TRUE(dlg.Create(IDD_SKIN_POPUP));
+    RECT before = WindowRect(dlg);
+    ASSERT_EQ(1, dlg.LoadBitmap(IDB_SKIN_CLEAR, kGreen, 0x080808));
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(NULLREGION, GetWindowRgn(dlg, rgn));
+    DeleteObject(rgn);
+    EXPECT_TRUE(IsWindow(dlg));
+    RECT after = WindowRect(dlg);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinWindows, FailedLoadKeepsSizeRegionAndSkin)
+{
+    CSkinableDialog dlg(IDD_SKIN_POPUP);
+    ASSERT_TRUE(dlg.Create(IDD_SKIN_POPUP));
+    ASSERT_EQ(1, dlg.LoadBitmap(IDB_SKIN_SHAPE, kGreen, 0x080808));
+    CISLDIB* skin = dlg.GetSkin();
+    RECT before = WindowRect(dlg);
+    EXPECT_EQ(0, dlg.LoadBitmap(9999, kGreen, 0x080808));
+    AfxMessageBoxHook old = AfxSetMessageBoxHook([](const char*, UINT) { return IDOK; });
+    EXPECT_EQ(0, dlg.LoadBitmap("C:\\no\\such\\skin.bmp", kGreen, 0x080808));
+    AfxSetMessageBoxHook(old);
+    RECT after = WindowRect(dlg);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    EXPECT_EQ(skin, dlg.GetSkin());
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(COMPLEXREGION, GetWindowRgn(dlg, rgn));
+    EXPECT_TRUE(PtInRegion(rgn, 50, 40));
+    DeleteObject(rgn);
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinWindows, FixedSizeLoadAndSkinSwitch)
+{
+    CSkinableDialog dlg(IDD_SKIN_POPUP);
+    ASSERT_TRUE(dlg.Create(IDD_SKIN_POPUP));
+    ASSERT_EQ(1, dlg.LoadBitmap(90, 50, IDB_SKIN_SHAPE, kGreen));
+    RECT r = WindowRect(dlg);
+    EXPECT_EQ(90, r.right - r.left);
+    EXPECT_EQ(50, r.bottom - r.top);
+    // Pages switch skins: the later one replaces face and outline.
+    ASSERT_EQ(1, dlg.LoadBitmap(IDB_SKIN_PANEL, kGreen, 0x080808));
+    r = WindowRect(dlg);
+    EXPECT_EQ(100, r.right - r.left);
+    EXPECT_EQ(60, r.bottom - r.top);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    GetWindowRgn(dlg, rgn);
+    EXPECT_TRUE(PtInRegion(rgn, 1, 1));
+    DeleteObject(rgn);
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinWindows, PaintingGoesThroughAMemoryContextUnlessDoubleBufferingIsOff)
+{
+    HostDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_HOST));
+    ASSERT_EQ(1, dlg.LoadBitmap(IDB_SKIN_PANEL, kGreen, 0));
+    EXPECT_EQ(1, dlg.GetDoubleBuffer());
+    dlg.ShowWindow(SW_SHOWNA);
+    dlg.Invalidate(FALSE);
+    dlg.UpdateWindow();
+    EXPECT_EQ(static_cast<DWORD>(OBJ_MEMDC), dlg.drawnOn);
+    dlg.SetDoubleBuffer(0);
+    dlg.Invalidate(FALSE);
+    dlg.UpdateWindow();
+    EXPECT_EQ(static_cast<DWORD>(OBJ_DC), dlg.drawnOn);
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinWindows, DraggingTheFaceMovesTheWindow)
+{
+    CSkinableDialog dlg(IDD_SKIN_POPUP);
+    ASSERT_TRUE(dlg.Create(IDD_SKIN_POPUP));
+    dlg.LoadBitmap(IDB_SKIN_PANEL, kGreen, 0);
+    SetWindowPos(dlg, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(1, dlg.GetDialogMove());
+    EXPECT_EQ(10, dlg.GetMouseLastPoint().x);
+    dlg.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 25));
+    RECT r = WindowRect(dlg);
+    EXPECT_EQ(120, r.left);
+    EXPECT_EQ(115, r.top);
+    dlg.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(30, 25));
+    EXPECT_EQ(0, dlg.GetDialogMove());
+    dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(60, 60));  // no longer dragging
+    r = WindowRect(dlg);
+    EXPECT_EQ(120, r.left);
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinWindows, DraggingAChildMovesItWithinItsParent)
+{
+    HostDialog host;
+    ASSERT_TRUE(host.Create(IDD_HOST));
+    SetWindowPos(host, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CSkinableDialog child(IDD_SKIN_CHILD, &host);
+    ASSERT_TRUE(child.Create(IDD_SKIN_CHILD, &host));
+    child.LoadBitmap(IDB_SKIN_PANEL, kGreen, 0);
+    SetWindowPos(child, nullptr, 5, 6, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    child.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    child.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(13, 14));
+    child.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(13, 14));
+    POINT pt{0, 0};
+    MapWindowPoints(child, host, &pt, 1);
+    EXPECT_EQ(8, pt.x);
+    EXPECT_EQ(10, pt.y);
+    child.DestroyWindow();
+    host.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slide geometry (plain)
+
+TEST(SlideGeometry, PanelPathsForBothDirections)
+{
+    RECT parent{100, 200, 500, 500};  // 400 × 300
+    RECT own{0, 0, 100, 60};
+    std::vector<POINT> right = VltSlide::PanelOpenPath(parent, own, SLIDE_RIGHT);
+    ASSERT_EQ(21u, right.size());                  // 100 / 5 + 1 steps
+    EXPECT_EQ(500 - 100 + 3, right.front().x);     // starts under the parent's right edge
+    EXPECT_EQ(200 + 150 - 30 + 37, right.front().y);
+    EXPECT_EQ(503, right.back().x);                // ends 3 px right of the parent
+    EXPECT_EQ(right.front().y, right.back().y);
+    SIZE s = VltSlide::PanelOpenSize(parent, own, SLIDE_RIGHT);
+    EXPECT_EQ(100, s.cx);
+    EXPECT_EQ(60, s.cy);
+
+    std::vector<POINT> left = VltSlide::PanelOpenPath(parent, own, SLIDE_LEFT);
+    ASSERT_EQ(21u, left.size());
+    EXPECT_EQ(100, left.front().x);
+    EXPECT_EQ(0, left.back().x);
+    EXPECT_EQ(250, left.front().y);
+    s = VltSlide::PanelOpenSize(parent, own, SLIDE_LEFT);
+    EXPECT_EQ(100, s.cx);
+    EXPECT_EQ(292, s.cy);
+
+    RECT opened{503, 357, 603, 417};
+    std::vector<POINT> back = VltSlide::PanelClosePath(parent, opened, SLIDE_RIGHT);
+    ASSERT_EQ(21u, back.size());
+    EXPECT_EQ(500, back.front().x);
+    EXPECT_EQ(400, back.back().x);
+    EXPECT_EQ(357, back.back().y);
+    RECT openedLeft{0, 250, 100, 542};
+    back = VltSlide::PanelClosePath(parent, openedLeft, SLIDE_LEFT);
+    EXPECT_EQ(0, back.front().x);
+    EXPECT_EQ(100, back.back().x);
+
+    // A width that is not a multiple of 5 and a zero width.
+    RECT odd{0, 0, 23, 10}, none{0, 0, 0, 10};
+    EXPECT_EQ(5u, VltSlide::PanelOpenPath(parent, odd, SLIDE_RIGHT).size());
+    EXPECT_EQ(1u, VltSlide::PanelOpenPath(parent, none, SLIDE_RIGHT).size());
+}
+
+TEST(SlideGeometry, DesktopAnchorsAndPaths)
+{
+    RECT area{0, 0, 1024, 740};
+    POINT right = VltSlide::DesktopAnchor(area, 200, 30, 100, SLIDE_RIGHT);
+    EXPECT_EQ(994, right.x);   // 30 px of the bar stay visible at the right edge
+    EXPECT_EQ(640, right.y);
+    POINT left = VltSlide::DesktopAnchor(area, 200, 30, 100, SLIDE_LEFT);
+    EXPECT_EQ(-170, left.x);   // 30 px stay visible at the left edge
+    EXPECT_EQ(640, left.y);
+
+    int hidden = 170;
+    POINT open = VltSlide::DesktopRestPosition(right, hidden, SLIDE_RIGHT, true);
+    EXPECT_EQ(824, open.x);
+    std::vector<POINT> path = VltSlide::DesktopPath(right, hidden, SLIDE_RIGHT, true);
+    ASSERT_EQ(17u, path.size());
+    EXPECT_EQ(984, path.front().x);
+    EXPECT_EQ(824, path.back().x);
+    path = VltSlide::DesktopPath(right, hidden, SLIDE_RIGHT, false);
+    EXPECT_EQ(834, path.front().x);
+    EXPECT_EQ(994, path.back().x);
+    path = VltSlide::DesktopPath(left, hidden, SLIDE_LEFT, true);
+    EXPECT_EQ(-160, path.front().x);
+    EXPECT_EQ(0, path.back().x);
+
+    RECT bar{824, 500, 1024, 560};
+    POINT a = VltSlide::CurrentAnchor(bar, hidden, SLIDE_RIGHT, true);
+    EXPECT_EQ(994, a.x);
+    EXPECT_EQ(500, a.y);
+    a = VltSlide::CurrentAnchor(bar, hidden, SLIDE_RIGHT, false);
+    EXPECT_EQ(824, a.x);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slide panel and desktop bar on windows, with the fake clock
+
+class Slides : public SkinWindows {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(parent.Create(IDD_SKIN_POPUP));
+        parent.LoadBitmap(IDB_SKIN_PANEL, kGreen, 0);  // 100 × 60
+        SetWindowPos(parent, nullptr, 200, 100, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    void TearDown() override
+    {
+        parent.DestroyWindow();
+        SkinWindows::TearDown();
+    }
+    CFakeClock clock;
+    CClockScope scope{clock};
+    CSkinableDialog parent{IDD_SKIN_POPUP};
+};
+
+TEST_F(Slides, PanelSlidesOutToTheRightAndBackAtItsSpeed)
+{
+    CSkinableSlideDialog panel(IDD_PANEL, &parent);
+    ASSERT_TRUE(panel.Create(IDD_PANEL, &parent));
+    ASSERT_EQ(1, panel.LoadBitmap(IDB_SKIN_PANEL, kGreen, 0x080808));
+    EXPECT_EQ(12, panel.GetSlideSpeed());
+    EXPECT_EQ(SLIDE_RIGHT, panel.GetSlideDirection());
+    EXPECT_EQ(0, panel.GetOpened());
+    panel.SetSlideSpeed(3);
+
+    panel.StartSlide();
+    EXPECT_EQ(21, clock.m_sleeps);
+    EXPECT_EQ(63u, clock.m_slept);
+    EXPECT_EQ(1, panel.GetOpened());
+    EXPECT_TRUE(panel.IsWindowVisible());
+    RECT r = WindowRect(panel);
+    EXPECT_EQ(503, r.left);                   // parent right (500) + 3
+    EXPECT_EQ(100 + 100 - 30 + 37, r.top);
+    EXPECT_EQ(100, r.right - r.left);         // never resized
+
+    panel.StartSlide();                       // already open: nothing
+    EXPECT_EQ(21, clock.m_sleeps);
+
+    panel.RePosition(0, 115);
+    r = WindowRect(panel);
+    EXPECT_EQ(500, r.left);
+    EXPECT_EQ(215, r.top);
+
+    panel.CloseSlide();
+    EXPECT_EQ(42, clock.m_sleeps);
+    EXPECT_EQ(0, panel.GetOpened());
+    EXPECT_FALSE(panel.IsWindowVisible());
+    r = WindowRect(panel);
+    EXPECT_EQ(400, r.left);                   // 500 − 20 steps of 5
+    panel.CloseSlide();
+    EXPECT_EQ(42, clock.m_sleeps);
+
+    RECT before = WindowRect(panel);
+    panel.RePosition(0, 115);                 // closed: nothing
+    RECT after = WindowRect(panel);
+    EXPECT_TRUE(EqualRect(&before, &after));
+
+    // Enter and Escape do not close the panel.
+    panel.SendMessage(WM_COMMAND, IDOK);
+    panel.SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_TRUE(IsWindow(panel));
+    panel.DestroyWindow();
+}
+
+TEST_F(Slides, PanelSlidingLeftTakesTheParentsHeight)
+{
+    CSkinableSlideDialog panel(IDD_PANEL, &parent);
+    ASSERT_TRUE(panel.Create(IDD_PANEL, &parent));
+    panel.LoadBitmap(IDB_SKIN_PANEL, kGreen, 0x080808);
+    panel.SetSlideDirection(SLIDE_LEFT);
+    panel.SetSlideSpeed(5);
+    panel.StartSlide();
+    EXPECT_EQ(21, clock.m_sleeps);
+    EXPECT_EQ(105u, clock.m_slept);
+    RECT r = WindowRect(panel);
+    EXPECT_EQ(100, r.left);                   // parent left 200 − 20 × 5
+    EXPECT_EQ(150, r.top);                    // parent top + 50
+    EXPECT_EQ(192, r.bottom - r.top);         // parent height − 8
+    panel.CloseSlide();
+    r = WindowRect(panel);
+    EXPECT_EQ(200, r.left);
+    EXPECT_FALSE(panel.IsWindowVisible());
+    panel.DestroyWindow();
+}
+
+TEST_F(Slides, DesktopBarSlidesFromTheWorkAreaEdge)
+{
+    RECT area;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    CSkinableSlideDesktopDialog bar(IDD_PANEL);
+    ASSERT_TRUE(bar.Create(IDD_PANEL));
+    bar.LoadBitmap(IDB_SKIN_PANEL, kGreen, 0x080808);  // 100 wide
+    EXPECT_EQ(1, bar.GetUseCurrentPosition());
+    bar.SetUseCurrentPosition(0);
+    bar.SetOffsetX(20);
+    bar.SetOffsetY(100);
+    bar.SetSlideSpeed(7);
+    EXPECT_EQ(80, bar.GetHiddenWidth());
+
+    bar.Initialize();
+    RECT r = WindowRect(bar);
+    EXPECT_EQ(area.right - 20, r.left);
+    EXPECT_EQ(area.bottom - 100, r.top);
+    EXPECT_EQ(0, bar.IsExpanded());
+    EXPECT_TRUE(GetWindowLongA(bar, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    bar.StartSlide();
+    EXPECT_EQ(8, clock.m_sleeps);             // 80 / 10
+    EXPECT_EQ(56u, clock.m_slept);
+    r = WindowRect(bar);
+    EXPECT_EQ(area.right - 100, r.left);
+    EXPECT_EQ(1, bar.IsExpanded());
+    bar.StartSlide();
+    EXPECT_EQ(8, clock.m_sleeps);
+
+    bar.CloseSlide();
+    EXPECT_EQ(16, clock.m_sleeps);
+    r = WindowRect(bar);
+    EXPECT_EQ(area.right - 20, r.left);
+    EXPECT_EQ(0, bar.IsExpanded());
+    bar.DestroyWindow();
+}
+
+TEST_F(Slides, DesktopBarFromItsCurrentPlaceAndDraggedOnlyUpAndDown)
+{
+    CSkinableSlideDesktopDialog bar(IDD_PANEL);
+    ASSERT_TRUE(bar.Create(IDD_PANEL));
+    bar.LoadBitmap(IDB_SKIN_PANEL, kGreen, 0x080808);
+    bar.SetOffsetX(25);                       // hidden width 75: not a multiple of the step
+    bar.SetSlideSpeed(1);
+    SetWindowPos(bar, nullptr, 600, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    bar.StartSlide();
+    EXPECT_EQ(7, clock.m_sleeps);
+    RECT r = WindowRect(bar);
+    EXPECT_EQ(525, r.left);
+    EXPECT_EQ(300, r.top);
+    bar.CloseSlide();
+    r = WindowRect(bar);
+    EXPECT_EQ(600, r.left);
+
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 30));
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(40, 30));
+    r = WindowRect(bar);
+    EXPECT_EQ(600, r.left);
+    EXPECT_EQ(320, r.top);
+    bar.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bitmap button
+
+TEST_F(SkinWindows, BitmapButtonTakesItsShapeStatesAndTooltip)
+{
+    HostDialog host;
+    ASSERT_TRUE(host.Create(IDD_HOST));
+    host.ShowWindow(SW_SHOWNA);
+    CBMPButton button;
+    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, IDB_BUTTON0, IDB_BUTTON1, IDB_BUTTON2, IDB_BUTTON3, kMagenta,
+                              &host, 0x9004, 0x080808));
+    EXPECT_EQ(0x9004, GetDlgCtrlID(button));
+    RECT r = WindowRect(button);
+    EXPECT_EQ(48, r.right - r.left);
+    EXPECT_EQ(20, r.bottom - r.top);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, GetWindowRgn(button, rgn));
+    EXPECT_FALSE(PtInRegion(rgn, 0, 0));      // magenta corner cut away
+    EXPECT_TRUE(PtInRegion(rgn, 24, 10));
+    DeleteObject(rgn);
+
+    button.SetToolTipText("Autosintonizar");
+    EXPECT_EQ(CString("Autosintonizar"), button.GetToolTipText());
+    ASSERT_NE(nullptr, button.GetToolTipHandle());
+    EXPECT_EQ(1, SendMessageA(button.GetToolTipHandle(), TTM_GETTOOLCOUNT, 0, 0));
+
+    struct { int state; COLORREF face; } faces[] = {
+        {CBMPButton::STATE_NORMAL, RGB(0x30, 0x70, 0xD0)}, {CBMPButton::STATE_HOVER, RGB(0x50, 0xA0, 0xFF)},
+        {CBMPButton::STATE_PRESSED, RGB(0x20, 0x40, 0x80)}, {CBMPButton::STATE_DISABLED, RGB(0x90, 0x90, 0x90)}};
+    Capture cap(48, 20);
+    EXPECT_EQ(CBMPButton::STATE_NORMAL, button.GetDrawState());
+    cap.Print(button);
+    EXPECT_EQ(faces[0].face, cap.At(24, 10));
+
+    button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+    EXPECT_EQ(CBMPButton::STATE_HOVER, button.GetDrawState());
+    cap.Print(button);
+    EXPECT_EQ(faces[1].face, cap.At(24, 10));
+
+    button.SendMessage(BM_SETSTATE, TRUE);
+    EXPECT_EQ(CBMPButton::STATE_PRESSED, button.GetDrawState());
+    cap.Print(button);
+    EXPECT_EQ(faces[2].face, cap.At(24, 10));
+    button.SendMessage(BM_SETSTATE, FALSE);
+
+    button.EnableWindow(FALSE);
+    EXPECT_EQ(CBMPButton::STATE_DISABLED, button.GetDrawState());
+    cap.Print(button);
+    EXPECT_EQ(faces[3].face, cap.At(24, 10));
+    button.EnableWindow(TRUE);
+
+    // A click reaches the parent as the button's command.
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(24, 10));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(24, 10));
+    ASSERT_EQ(1u, host.commands.size());
+    EXPECT_EQ(MAKEWPARAM(0x9004, BN_CLICKED), host.commands[0]);
+
+    CBMPButton missing;
+    EXPECT_FALSE(missing.Create("", WS_CHILD, 9999, 9999, 9999, 9999, kMagenta, &host, 0x9005));
+    EXPECT_EQ(nullptr, missing.m_hWnd);
+    button.DestroyWindow();
+    host.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Label
+
+TEST_F(SkinWindows, LabelDrawsItsTextOverItsColourOrThroughToTheParent)
+{
+    HostDialog host;
+    ASSERT_TRUE(host.Create(IDD_HOST));
+    host.LoadBitmap(IDB_SKIN_PANEL, kGreen, 0);
+    CLabel label;
+    ASSERT_TRUE(label.Create("Volver", WS_CHILD | WS_VISIBLE, RECT{10, 10, 90, 40}, &host, 1041));
+    label.SetFontName("Tahoma").SetFontSize(10).SetTextColor(RGB(0, 0, 255)).SetBkColor(RGB(255, 255, 255));
+    EXPECT_STREQ("Tahoma", label.GetLogFont().lfFaceName);
+    EXPECT_LT(label.GetLogFont().lfHeight, 0);
+
+    Capture cap(80, 30);
+    cap.Print(label);
+    EXPECT_EQ(RGB(255, 255, 255), cap.At(79, 29));
+    EXPECT_GT(cap.Count(RGB(0, 0, 255)), 10);
+
+    // Transparent: the parent's skin shows where no text is.
+    label.SetTransparent(true);
+    cap.Print(label);
+    Capture face(100, 60);
+    face.Print(host);
+    EXPECT_EQ(face.At(10 + 79, 10 + 29), cap.At(79, 29));
+    EXPECT_EQ(face.At(10 + 40, 10 + 1), cap.At(40, 1));
+    EXPECT_GT(cap.Count(RGB(0, 0, 255)), 10);
+
+    // Flashing text: the timer hides and shows it.
+    label.FlashText(true);
+    EXPECT_TRUE(label.IsFlashing());
+    label.SendMessage(WM_TIMER, CLabel::FLASH_TIMER);
+    EXPECT_FALSE(label.GetFlashPhase());
+    cap.Print(label);
+    EXPECT_EQ(0, cap.Count(RGB(0, 0, 255)));
+    label.SendMessage(WM_TIMER, CLabel::FLASH_TIMER);
+    cap.Print(label);
+    EXPECT_GT(cap.Count(RGB(0, 0, 255)), 10);
+    label.FlashText(false);
+    EXPECT_FALSE(label.IsFlashing());
+
+    // A link that notifies the parent: the click arrives once, as STN_CLICKED.
+    label.SetLink(true, true).SetLinkCursor(LoadCursor(nullptr, IDC_HAND));
+    EXPECT_EQ(HTCLIENT, label.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(20, 20)));
+    label.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    label.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    ASSERT_EQ(1u, host.commands.size());
+    EXPECT_EQ(MAKEWPARAM(1041, STN_CLICKED), host.commands[0]);
+    label.DestroyWindow();
+    host.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Animated GIF control
+
+TEST_F(SkinWindows, GifControlPlaysFramesAtTheirDelays)
+{
+    HostDialog host;
+    ASSERT_TRUE(host.Create(IDD_HOST));
+    CGifAnimCtrl gif;
+    ASSERT_TRUE(gif.Create(RECT{0, 0, 30, 20}, &host, 1154));
+    ASSERT_TRUE(gif.Load(nullptr, MAKEINTRESOURCEA(IDR_SAMPLE_GIF), "GIF"));
+    gif.SetBkColor(RGB(0xF9, 0xF9, 0xF9));
+    EXPECT_EQ(3, gif.GetFrameCount());
+    EXPECT_EQ(100u, gif.GetFrameDelay(0));
+    EXPECT_EQ(300u, gif.GetFrameDelay(2));
+    ASSERT_TRUE(gif.Draw());
+    EXPECT_TRUE(gif.IsPlaying());
+
+    Capture cap(30, 20);
+    const COLORREF frames[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 0, 0)};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(i % 3, gif.GetFrame());
+        cap.Print(gif);
+        EXPECT_EQ(frames[i], cap.At(5, 5)) << "frame " << i;
+        EXPECT_EQ(RGB(0xF9, 0xF9, 0xF9), cap.At(25, 15));  // background beside the 10 × 10 picture
+        gif.SendMessage(WM_TIMER, CGifAnimCtrl::FRAME_TIMER);
+    }
+    gif.Stop();
+    EXPECT_FALSE(gif.IsPlaying());
+    long shown = gif.GetFrame();
+    gif.SendMessage(WM_TIMER, CGifAnimCtrl::FRAME_TIMER);
+    EXPECT_EQ(shown, gif.GetFrame());
+
+    const BYTE junk[] = {'G', 'I', 'F', '8', '9', 'a', 1, 2, 3};
+    EXPECT_FALSE(gif.Load(junk, sizeof junk));
+    EXPECT_FALSE(gif.IsLoaded());
+    EXPECT_FALSE(gif.Draw());
+    EXPECT_FALSE(gif.Load(nullptr, MAKEINTRESOURCEA(9999), "GIF"));
+    gif.DestroyWindow();
+    host.DestroyWindow();
+}

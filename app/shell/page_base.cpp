@@ -135,7 +135,7 @@ void CVeltraPageDlg::StyleTopicItem(CTopicItem& item, UINT title, UINT desc, UIN
     HICON hIcon = static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(icon), IMAGE_ICON, 32, 32, 0));
     item.SetIcon(hIcon)
         .SetTextInfo(LoadStringText(title), LoadStringText(desc))
-        .SetFontTitle("Tahoma", -13, FW_BOLD, FALSE)
+        .SetFontTitle("Tahoma", -12, FW_BOLD, FALSE)
         .SetFontDesc("Tahoma", -11, FW_NORMAL, FALSE)
         .SetTextColor(RGB(0x0B, 0x3D, 0x8E), RGB(0x44, 0x50, 0x60))
         .SetBorderColor(RGB(0x7A, 0x9C, 0xC6))

@@ -22,3 +22,37 @@ private:
     HGDIOBJ m_oldBitmap = nullptr;
     RECT m_rect{};
 };
+
+// The painting of a control that draws itself: WM_PAINT through an off-screen bitmap (or straight
+// into the window when buffered is false), WM_PRINTCLIENT into the given context, and WM_ERASEBKGND
+// answered without erasing, since the drawing covers the whole face. TRUE when msg was one of them.
+template <class DRAW>
+BOOL HandleSelfPaint(HWND hwnd, UINT msg, WPARAM w, LRESULT& result, DRAW draw, bool buffered = true)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(hwnd, &ps);
+        RECT rc;
+        ::GetClientRect(hwnd, &rc);
+        if (!buffered) {
+            draw(dc);
+        } else if (!::IsRectEmpty(&rc)) {
+            CMemDC mem(dc, &rc);
+            draw(mem.GetSafeHdc());
+        }
+        ::EndPaint(hwnd, &ps);
+        result = 0;
+        return TRUE;
+    }
+    case WM_PRINTCLIENT:
+        draw(reinterpret_cast<HDC>(w));
+        result = 0;
+        return TRUE;
+    case WM_ERASEBKGND:
+        result = 1;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

@@ -124,26 +124,10 @@ void CBMPButton::DrawFace(HDC dc)
 BOOL CBMPButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_hWnd, &ps);
-        RECT r;
-        ::GetClientRect(m_hWnd, &r);
-        if (!IsRectEmpty(&r)) {
-            CMemDC mem(dc, &r);
-            DrawFace(mem);
-        }
-        EndPaint(m_hWnd, &ps);
-        result = 0;
-        return TRUE;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        DrawFace(reinterpret_cast<HDC>(w));
-        result = 0;
-        return TRUE;
     case WM_ERASEBKGND:
-        result = 1;
-        return TRUE;
+        return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { DrawFace(dc); });
     case WM_MOUSEMOVE:
         if (!m_hover) {
             m_hover = TRUE;

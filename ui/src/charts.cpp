@@ -135,21 +135,10 @@ void CLineChartCtrl::Paint(HDC dc)
 BOOL CLineChartCtrl::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        Paint(dc);
-        ::EndPaint(m_hWnd, &ps);
-        result = 0;
-        return TRUE;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(w));
-        result = 0;
-        return TRUE;
     case WM_ERASEBKGND:
-        result = 1;
-        return TRUE;
+        return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { Paint(dc); }, false);
     default:
         return CStatic::OnMessage(msg, w, l, result);
     }
@@ -413,26 +402,10 @@ void CMacProgressCtrl::Draw(HDC dc)
 BOOL CMacProgressCtrl::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        RECT rc;
-        ::GetClientRect(m_hWnd, &rc);
-        {
-            CMemDC mem(dc, &rc);
-            Draw(mem);
-        }
-        ::EndPaint(m_hWnd, &ps);
-        result = 0;
-        return TRUE;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Draw(reinterpret_cast<HDC>(w));
-        result = 0;
-        return TRUE;
     case WM_ERASEBKGND:
-        result = 1;
-        return TRUE;
+        return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { Draw(dc); });
     case WM_TIMER:
         if (w == IDT_INDETERMINATE) {
             OnIndeterminateTick();
@@ -829,26 +802,10 @@ void CNetTrafficButton::ShowInterfaceMenu(POINT screenPt)
 BOOL CNetTrafficButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        RECT rc;
-        ::GetClientRect(m_hWnd, &rc);
-        {
-            CMemDC mem(dc, &rc);
-            Draw(mem);
-        }
-        ::EndPaint(m_hWnd, &ps);
-        result = 0;
-        return TRUE;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Draw(reinterpret_cast<HDC>(w));
-        result = 0;
-        return TRUE;
     case WM_ERASEBKGND:
-        result = 1;
-        return TRUE;
+        return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { Draw(dc); });
     case WM_TIMER:
         if (w == IDT_SAMPLE) Sample();
         else if (w == IDT_DRAW) ::InvalidateRect(m_hWnd, nullptr, FALSE);

@@ -106,26 +106,10 @@ void CGifAnimCtrl::Paint(HDC dc)
 BOOL CGifAnimCtrl::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_hWnd, &ps);
-        RECT r;
-        ::GetClientRect(m_hWnd, &r);
-        if (!IsRectEmpty(&r)) {
-            CMemDC mem(dc, &r);
-            Paint(mem);
-        }
-        EndPaint(m_hWnd, &ps);
-        result = 0;
-        return TRUE;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(w));
-        result = 0;
-        return TRUE;
     case WM_ERASEBKGND:
-        result = 1;
-        return TRUE;
+        return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { Paint(dc); });
     case WM_TIMER:
         if (w != FRAME_TIMER) return FALSE;
         ::KillTimer(m_hWnd, FRAME_TIMER);

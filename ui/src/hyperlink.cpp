@@ -1,5 +1,6 @@
 #include "hyperlink.h"
 
+#include "mem_dc.h"
 #include <shellapi.h>
 
 namespace {
@@ -111,18 +112,9 @@ void CHyperLink::Draw(HDC dc)
 BOOL CHyperLink::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        Draw(dc);
-        ::EndPaint(m_hWnd, &ps);
-        result = 0;
-        return TRUE;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Draw(reinterpret_cast<HDC>(w));
-        result = 0;
-        return TRUE;
+        return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { Draw(dc); }, false);
     case WM_NCHITTEST:
         result = HTCLIENT;
         return TRUE;

@@ -168,26 +168,10 @@ void CLabel::DrawLabel(HDC dc)
 BOOL CLabel::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_hWnd, &ps);
-        RECT r;
-        ::GetClientRect(m_hWnd, &r);
-        if (!IsRectEmpty(&r)) {
-            CMemDC mem(dc, &r);
-            DrawLabel(mem);
-        }
-        EndPaint(m_hWnd, &ps);
-        result = 0;
-        return TRUE;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        DrawLabel(reinterpret_cast<HDC>(w));
-        result = 0;
-        return TRUE;
     case WM_ERASEBKGND:
-        result = 1;
-        return TRUE;
+        return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { DrawLabel(dc); });
     case WM_SETTEXT:
         result = DefaultProc(msg, w, l);
         Redraw();

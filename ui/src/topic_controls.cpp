@@ -204,26 +204,10 @@ void CTopicTitle::Draw(HDC dc)
 BOOL CTopicTitle::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        RECT rc;
-        ::GetClientRect(m_hWnd, &rc);
-        {
-            CMemDC mem(dc, &rc);
-            Draw(mem);
-        }
-        ::EndPaint(m_hWnd, &ps);
-        result = 0;
-        return TRUE;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Draw(reinterpret_cast<HDC>(w));
-        result = 0;
-        return TRUE;
     case WM_ERASEBKGND:
-        result = 1;
-        return TRUE;
+        return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { Draw(dc); });
     default:
         return CStatic::OnMessage(msg, w, l, result);
     }
@@ -380,26 +364,10 @@ void CTopicItem::ResetHover()
 BOOL CTopicItem::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        RECT rc;
-        ::GetClientRect(m_hWnd, &rc);
-        {
-            CMemDC mem(dc, &rc);
-            Draw(mem);
-        }
-        ::EndPaint(m_hWnd, &ps);
-        result = 0;
-        return TRUE;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Draw(reinterpret_cast<HDC>(w));
-        result = 0;
-        return TRUE;
     case WM_ERASEBKGND:
-        result = 1;
-        return TRUE;
+        return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { Draw(dc); });
     case WM_NCHITTEST:
         result = HTCLIENT;
         return TRUE;
@@ -645,26 +613,10 @@ BOOL CXPTabCtrl::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     if (!m_bTabExtended) return CTabCtrl::OnMessage(msg, w, l, result);
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        RECT rc;
-        ::GetClientRect(m_hWnd, &rc);
-        {
-            CMemDC mem(dc, &rc);
-            Draw(mem);
-        }
-        ::EndPaint(m_hWnd, &ps);
-        result = 0;
-        return TRUE;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Draw(reinterpret_cast<HDC>(w));
-        result = 0;
-        return TRUE;
     case WM_ERASEBKGND:
-        result = 1;
-        return TRUE;
+        return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { Draw(dc); });
     default:
         return CTabCtrl::OnMessage(msg, w, l, result);
     }

@@ -1,5 +1,6 @@
 #include "web_browser.h"
 
+#include "mem_dc.h"
 #include <exdisp.h>
 #include <mshtml.h>
 #include <oleidl.h>
@@ -268,18 +269,9 @@ void CWebBrowser2::Paint(HDC dc)
 BOOL CWebBrowser2::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        Paint(dc);
-        ::EndPaint(m_hWnd, &ps);
-        result = 0;
-        return TRUE;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(w));
-        result = 0;
-        return TRUE;
+        return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { Paint(dc); }, false);
     case WM_SIZE:
         if (m_pBrowser) {
             m_pBrowser->put_Width(LOWORD(l));

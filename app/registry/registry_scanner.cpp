@@ -281,20 +281,31 @@ void CRegistryScanner::WriteScanResult()
 // ---------------------------------------------------------------------------------------------
 // COM stages
 
-void CRegistryScanner::ClassPass(HKEY root, const char* path, CRegClsidArray& all, CRegClsidArray& invalid)
+namespace {
+// A pass over registrations that need no reference list: every subkey becomes a record, and the
+// broken ones are listed again. The first name may be longer than the rest (the class pass reads it
+// into 200 characters, every later one into 100).
+template <class OBJECT, class ARRAY>
+void RecordPass(HKEY root, const char* path, DWORD firstNameChars, ARRAY& all, ARRAY& invalid)
 {
     CKey key;
     if (!key.Open(root, path)) return;
     CString name;
     for (DWORD i = 0;; ++i) {
-        EnumResult r = EnumSubkey(key.Get(), i, i == 0 ? 200 : 100, name);
+        EnumResult r = EnumSubkey(key.Get(), i, i == 0 ? firstNameChars : 100, name);
         if (r == EnumResult::kEnd) break;
         if (r == EnumResult::kSkip) continue;
-        CRegistryClassID cls;
-        cls.Initialize(key.Get(), name);
-        cls.AddToArray(&all);
-        if (!cls.IsOK()) cls.AddToArray(&invalid);
+        OBJECT object;
+        object.Initialize(key.Get(), name);
+        object.AddToArray(&all);
+        if (!object.IsOK()) object.AddToArray(&invalid);
     }
+}
+}  // namespace
+
+void CRegistryScanner::ClassPass(HKEY root, const char* path, CRegClsidArray& all, CRegClsidArray& invalid)
+{
+    RecordPass<CRegistryClassID>(root, path, 200, all, invalid);
 }
 
 void CRegistryScanner::ProgIdPass(HKEY root, const char* path, CRegClsidArray& classes, CRegProgIdArray& all,
@@ -333,18 +344,7 @@ void CRegistryScanner::ProgIdPass(HKEY root, const char* path, CRegClsidArray& c
 
 void CRegistryScanner::TypeLibPass(HKEY root, const char* path, CRegTypeLibArray& all, CRegTypeLibArray& invalid)
 {
-    CKey key;
-    if (!key.Open(root, path)) return;
-    CString name;
-    for (DWORD i = 0;; ++i) {
-        EnumResult r = EnumSubkey(key.Get(), i, 100, name);
-        if (r == EnumResult::kEnd) break;
-        if (r == EnumResult::kSkip) continue;
-        CRegistryTypeLib lib;
-        lib.Initialize(key.Get(), name);
-        lib.AddToArray(&all);
-        if (!lib.IsOK()) lib.AddToArray(&invalid);
-    }
+    RecordPass<CRegistryTypeLib>(root, path, 100, all, invalid);
 }
 
 void CRegistryScanner::InterfacePass(HKEY root, const char* path, CRegTypeLibArray& typeLibs, CRegInterfaceArray& all,

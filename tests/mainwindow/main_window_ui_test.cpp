@@ -27,36 +27,6 @@ bool WaitFor(Pred pred, DWORD timeoutMs = 10000)
     return pred();
 }
 
-class Program {
-public:
-    bool Start()
-    {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        CString line = "\"" + ProgramDir() + "\\Veltra6.exe\"";
-        return CreateProcessA(nullptr, line.GetBuffer(line.GetLength() + 1), nullptr, nullptr, FALSE, 0, nullptr,
-                              ProgramDir(), &si, &m_pi) != 0;
-    }
-    bool WaitExit(DWORD ms, DWORD* code = nullptr)
-    {
-        if (WaitForSingleObject(m_pi.hProcess, ms) != WAIT_OBJECT_0) return false;
-        if (code) GetExitCodeProcess(m_pi.hProcess, code);
-        return true;
-    }
-    ~Program()
-    {
-        if (m_pi.hProcess) {
-            if (WaitForSingleObject(m_pi.hProcess, 0) != WAIT_OBJECT_0) {
-                HWND main = FindMainWindow();
-                if (main) PostMessageA(main, WM_CLOSE, 0, 0);
-                if (WaitForSingleObject(m_pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(m_pi.hProcess, 1);
-            }
-            CloseHandle(m_pi.hProcess);
-            CloseHandle(m_pi.hThread);
-        }
-    }
-    PROCESS_INFORMATION m_pi{};
-};
 
 std::string ProgramString(UINT id)
 {
@@ -108,7 +78,7 @@ protected:
     static void Command(HWND main, UINT id) { SendMessageA(main, WM_COMMAND, id, 0); }
 
     ScratchKey m_options{HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti"};
-    Program m_program;
+    ChildProgram m_program;
 };
 
 }  // namespace
@@ -321,7 +291,7 @@ TEST_F(MainWindow, MinimiseWithoutOption4HidesAndTheTrayRestores)
         bool stored;
     } rows[] = {{-1, false}, {0, true}};
     for (const Row& row : rows) {
-        Program program;
+        ChildProgram program;
         if (row.stored) WriteDword(HKEY_LOCAL_MACHINE, kOptionsKey, "Option4", static_cast<DWORD>(row.option4));
         ASSERT_TRUE(program.Start());
         HWND main = nullptr;
@@ -382,7 +352,7 @@ TEST_F(MainWindow, StartedWithWindowsItComesUpInTheTrayAndASecondStartShowsIt)
     Sleep(1500);
     EXPECT_FALSE(IsWindowVisible(main)) << "Option5: hidden in the tray";
     // Starting the program again brings the running window forward.
-    Program second;
+    ChildProgram second;
     ASSERT_TRUE(second.Start());
     ASSERT_TRUE(second.WaitExit(30000));
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != 0; }));
@@ -425,7 +395,7 @@ TEST_F(MainWindow, SplashOnlyWhenOption1IsOne)
     } rows[] = {{1, true}, {2, false}};
     for (const Row& row : rows) {
         WriteDword(HKEY_LOCAL_MACHINE, kOptionsKey, "Option1", row.option1);
-        Program program;
+        ChildProgram program;
         ASSERT_TRUE(program.Start());
         // The splash is the program's 480 × 300 window before the main window exists.
         bool seen = false;

@@ -33,32 +33,6 @@ int CountMainWindows()
     return n;
 }
 
-class Program {
-public:
-    bool Start()
-    {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        CString line = "\"" + ProgramDir() + "\\Veltra6.exe\"";
-        return CreateProcessA(nullptr, line.GetBuffer(line.GetLength() + 1), nullptr, nullptr, FALSE, 0, nullptr,
-                              ProgramDir(), &si, &m_pi) != 0;
-    }
-    bool WaitExit(DWORD ms, DWORD* code = nullptr)
-    {
-        if (WaitForSingleObject(m_pi.hProcess, ms) != WAIT_OBJECT_0) return false;
-        if (code) GetExitCodeProcess(m_pi.hProcess, code);
-        return true;
-    }
-    ~Program()
-    {
-        if (m_pi.hProcess) {
-            if (WaitForSingleObject(m_pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(m_pi.hProcess, 1);
-            CloseHandle(m_pi.hProcess);
-            CloseHandle(m_pi.hThread);
-        }
-    }
-    PROCESS_INFORMATION m_pi{};
-};
 
 class SingleInstance : public ::testing::Test {
 protected:
@@ -69,7 +43,7 @@ protected:
 
 TEST_F(SingleInstance, SecondStartRestoresTheFirstWindowAndLeaves)
 {
-    Program first;
+    ChildProgram first;
     ASSERT_TRUE(first.Start());
     HWND main = WaitForMainWindow(30000);
     ASSERT_NE(nullptr, main) << "the main window did not appear";
@@ -83,7 +57,7 @@ TEST_F(SingleInstance, SecondStartRestoresTheFirstWindowAndLeaves)
         Sleep(200);
         ASSERT_TRUE(how == SW_HIDE ? !IsWindowVisible(main) : IsIconic(main) != 0);
 
-        Program second;
+        ChildProgram second;
         ASSERT_TRUE(second.Start());
         DWORD code = 99;
         ASSERT_TRUE(second.WaitExit(30000, &code)) << "the second instance did not leave";

@@ -175,6 +175,45 @@ int RunProcess(const CString& commandLine, std::string* output, DWORD timeoutMs)
     return static_cast<int>(code);
 }
 
+bool ChildProgram::Start()
+{
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    CString line = "\"" + ProgramDir() + "\\" + m_exe + "\"";
+    return CreateProcessA(nullptr, line.GetBuffer(line.GetLength() + 1), nullptr, nullptr, FALSE, 0, nullptr,
+                          ProgramDir(), &si, &m_pi) != 0;
+}
+
+bool ChildProgram::WaitExit(DWORD ms, DWORD* code)
+{
+    if (!m_pi.hProcess || WaitForSingleObject(m_pi.hProcess, ms) != WAIT_OBJECT_0) return false;
+    if (code) GetExitCodeProcess(m_pi.hProcess, code);
+    return true;
+}
+
+namespace {
+BOOL CALLBACK CloseMainWindowOf(HWND h, LPARAM pid)
+{
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    char cls[32] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    if (owner == static_cast<DWORD>(pid) && !strcmp(cls, "VLT6_APP")) PostMessageA(h, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+}
+
+ChildProgram::~ChildProgram()
+{
+    if (!m_pi.hProcess) return;
+    if (WaitForSingleObject(m_pi.hProcess, 0) != WAIT_OBJECT_0) {
+        EnumWindows(CloseMainWindowOf, static_cast<LPARAM>(m_pi.dwProcessId));
+        if (WaitForSingleObject(m_pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(m_pi.hProcess, 1);
+    }
+    CloseHandle(m_pi.hProcess);
+    CloseHandle(m_pi.hThread);
+}
+
 void SetWineVersionFor(const char* exeName, const char* version)
 {
     CString key = CString("Software\\Wine\\AppDefaults\\") + exeName;

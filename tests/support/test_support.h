@@ -54,6 +54,23 @@ CString ArtifactsFolder();
 // Runs a command line, waits at most timeoutMs, returns the exit code (or -1) and its standard output.
 int RunProcess(const CString& commandLine, std::string* output = nullptr, DWORD timeoutMs = 60000);
 
+// A program of the build started as a child, from the program folder. When the object goes, a
+// program still running is asked to close its main window ("VLT6_APP") and is ended if it lingers.
+class ChildProgram {
+public:
+    explicit ChildProgram(const char* exeName = "Veltra6.exe") : m_exe(exeName) {}
+    ~ChildProgram();
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+    bool Start();
+    // True when the program ended within ms; code receives its exit code.
+    bool WaitExit(DWORD ms, DWORD* code = nullptr);
+    PROCESS_INFORMATION m_pi{};
+
+private:
+    CString m_exe;
+};
+
 // Makes the named program (a file name such as "vltosinfo_xp.exe") see the given Windows version
 // ("winxp", "win2k", "vista", ...); an empty version removes the setting.
 void SetWineVersionFor(const char* exeName, const char* version);

@@ -204,16 +204,7 @@ void CRegistryScanner::ClearResults()
     for (CRegInterfaceArray* a :
          {&m_arrRootAllInterface, &m_arrRootInvalidInterface, &m_arrLMAllInterface, &m_arrLMInvalidInterface})
         a->RemoveAll();
-    m_arrFonts.RemoveAll();
-    m_arrHelpFiles.RemoveAll();
-    m_arrHelpValueNames.RemoveAll();
-    m_arrSharedDlls.RemoveAll();
-    m_arrAddRemove.RemoveAll();
-    m_arrStartUp.RemoveAll();
-    m_arrFileExt.RemoveAll();
-    m_arrFileExtKeys.RemoveAll();
-    m_arrDesktop.RemoveAll();
-    m_arrStartMenu.RemoveAll();
+    ClearRestResults();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -643,9 +634,8 @@ void CRegistryScanner::ScanShortcutFolder(const CString& folderIn, CStringArray&
     }
 }
 
-void CRegistryScanner::ScanRegistryRest(HWND progress)
+void CRegistryScanner::ClearRestResults()
 {
-    Post(progress, WM_REGSCAN_PROGRESS, 3);
     m_arrFonts.RemoveAll();
     m_arrHelpFiles.RemoveAll();
     m_arrHelpValueNames.RemoveAll();
@@ -656,6 +646,12 @@ void CRegistryScanner::ScanRegistryRest(HWND progress)
     m_arrFileExtKeys.RemoveAll();
     m_arrDesktop.RemoveAll();
     m_arrStartMenu.RemoveAll();
+}
+
+void CRegistryScanner::ScanRegistryRest(HWND progress)
+{
+    Post(progress, WM_REGSCAN_PROGRESS, 3);
+    ClearRestResults();
     if (System().OsFamily() != OS_VISTA) CheckRegistryStructure();
     ScanFonts();
     ScanHelpFiles();

@@ -112,6 +112,8 @@ public:
 
 private:
     void ScanComStage(bool localMachine);
+    // Empties the eight category lists of the rest stage.
+    void ClearRestResults();
     void ClassPass(HKEY root, const char* path, CRegClsidArray& all, CRegClsidArray& invalid);
     void ProgIdPass(HKEY root, const char* path, CRegClsidArray& classes, CRegProgIdArray& all,
                     CRegProgIdArray& invalid);

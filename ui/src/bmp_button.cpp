@@ -1,4 +1,5 @@
 #include "bmp_button.h"
+#include "gdi_extras.h"
 #include "isl_dib.h"
 #include "mem_dc.h"
 
@@ -109,15 +110,7 @@ void CBMPButton::DrawFace(HDC dc)
     if (!dc || !b) return;
     // The window region gives the outline; where a system does not clip a child to it, the parent's
     // face is painted first and the transparent pixels are left showing it.
-    HWND parent = GetParent(m_hWnd);
-    if (parent) {
-        POINT origin{0, 0};
-        MapWindowPoints(m_hWnd, parent, &origin, 1);
-        POINT old;
-        OffsetViewportOrgEx(dc, -origin.x, -origin.y, &old);
-        ::SendMessageA(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-        SetViewportOrgEx(dc, old.x, old.y, nullptr);
-    }
+    vltui::PaintParentBackground(m_hWnd, dc);
     CISLDIB::DrawButton(dc, b, 0, 0, m_transparent, m_tolerance);
 }
 

@@ -328,6 +328,22 @@ void CMacProgressCtrl::DrawBar(HDC dc, const RECT& bar, BOOL vertical)
     ::SelectObject(dc, old);
 }
 
+namespace {
+// The part of the bar from a to b pixels along it: from the left, or from the bottom when vertical.
+RECT Stretch(const RECT& inner, int a, int b, BOOL vertical)
+{
+    RECT bar = inner;
+    if (vertical) {
+        bar.bottom = inner.bottom - a;
+        bar.top = inner.bottom - b;
+    } else {
+        bar.left = inner.left + a;
+        bar.right = inner.left + b;
+    }
+    return bar;
+}
+}  // namespace
+
 void CMacProgressCtrl::Draw(HDC dc)
 {
     RECT rc;
@@ -354,15 +370,7 @@ void CMacProgressCtrl::Draw(HDC dc)
         for (int s = -period + m_nIndOffset; s < length; s += period) {
             int a = std::max(0, s), b = std::min(length, s + stripe);
             if (b <= a) continue;
-            RECT bar = inner;
-            if (vertical) {
-                bar.bottom = inner.bottom - a;
-                bar.top = inner.bottom - b;
-            } else {
-                bar.left = inner.left + a;
-                bar.right = inner.left + b;
-            }
-            DrawBar(dc, bar, vertical);
+            DrawBar(dc, Stretch(inner, a, b, vertical), vertical);
         }
         return;
     }
@@ -376,10 +384,7 @@ void CMacProgressCtrl::Draw(HDC dc)
     const int filled = static_cast<int>(static_cast<LONGLONG>(length) * (pos - lower) / (upper - lower));
     if (filled <= 0) return;
     if (m_bSmooth) {
-        RECT bar = inner;
-        if (vertical) bar.top = inner.bottom - filled;
-        else bar.right = inner.left + filled;
-        DrawBar(dc, bar, vertical);
+        DrawBar(dc, Stretch(inner, 0, filled, vertical), vertical);
         return;
     }
     // Blocks as wide as two thirds of the bar's thickness, m_nIntervalWidth pixels apart.
@@ -387,15 +392,7 @@ void CMacProgressCtrl::Draw(HDC dc)
     const int block = std::max(2, thick * 2 / 3);
     for (int a = 0; a < filled; a += block + m_nIntervalWidth) {
         int b = std::min(filled, a + block);
-        RECT bar = inner;
-        if (vertical) {
-            bar.bottom = inner.bottom - a;
-            bar.top = inner.bottom - b;
-        } else {
-            bar.left = inner.left + a;
-            bar.right = inner.left + b;
-        }
-        DrawBar(dc, bar, vertical);
+        DrawBar(dc, Stretch(inner, a, b, vertical), vertical);
     }
 }
 

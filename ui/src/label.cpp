@@ -1,4 +1,5 @@
 #include "label.h"
+#include "gdi_extras.h"
 #include "mem_dc.h"
 
 #include <shellapi.h>
@@ -127,16 +128,8 @@ void CLabel::DrawLabel(HDC dc)
         DeleteObject(b);
     } else {
         // The parent's face shows through: it paints itself into our context, shifted to our place.
-        HWND parent = GetParent(m_hWnd);
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-        if (parent) {
-            POINT origin{0, 0};
-            MapWindowPoints(m_hWnd, parent, &origin, 1);
-            POINT old;
-            OffsetViewportOrgEx(dc, -origin.x, -origin.y, &old);
-            ::SendMessageA(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-            SetViewportOrgEx(dc, old.x, old.y, nullptr);
-        }
+        vltui::PaintParentBackground(m_hWnd, dc);
     }
     if (m_sunken) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     else if (m_border) {

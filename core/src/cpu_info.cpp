@@ -719,7 +719,11 @@ const char* CPUInfo::ClassicalCPUName(int manufacturer, int family, int model, i
 
 bool CPUInfo::RetrieveClassicalCPUIdentity()
 {
-    const char* name = ClassicalCPUName(m_nManufacturer, m_nFamily, m_nModel, m_nExtendedFamily, m_bMP != 0);
+    // Intel numbers its family-6 models past 15 through the extended model field; the table lists only
+    // models below 16, so a later processor must not take the name of the model its low bits repeat.
+    int model = m_nModel;
+    if (m_nManufacturer == Intel && m_nFamily == 6) model |= m_nExtendedModel << 4;
+    const char* name = ClassicalCPUName(m_nManufacturer, m_nFamily, model, m_nExtendedFamily, m_bMP != 0);
     if (!name) return true;
     std::memset(m_szName, 0, sizeof m_szName);
     std::strncpy(m_szName, name, sizeof m_szName - 1);

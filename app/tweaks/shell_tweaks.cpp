@@ -27,10 +27,10 @@ const char* const kTitleBarValue = "TitleBar";
 const char* const kTrackingNames[] = {"NoStartMenuMFUprogramsList", "NoInstrumentation"};
 const HKEY kBothRoots[] = {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
 const char* const kMenuOrderKeys[] = {
-    VLT_KEY_MENU_ORDER "\\Start Menu",
-    VLT_KEY_MENU_ORDER "\\Start Menu2",
-    VLT_KEY_MENU_ORDER "\\Start Menu\\Programs",
-    VLT_KEY_MENU_ORDER "\\Start Menu2\\Programs",
+    VLT_KEY_MENU_ORDER_START,
+    VLT_KEY_MENU_ORDER_START2,
+    VLT_KEY_MENU_ORDER_PROGRAMS,
+    VLT_KEY_MENU_ORDER_PROGRAMS2,
 };
 const char* const kAutoRunNames[] = {
     "DisableLocalMachineRun",

@@ -1,7 +1,8 @@
-// Where every tweak keeps its setting and what it writes there, written out in full here (key paths,
-// value names, texts and the systems whose pages read the row), so that a mistyped key, value or
-// text in the catalogue fails. Each place is driven through the row's own apply, from a known start,
-// and the registry or System.ini is read with the system's own calls.
+// Where every tweak keeps its setting and what it writes there, and how every row appears on its
+// page, written out in full here (key paths, value names, texts, the systems whose pages read the
+// row, help lines and control ids), so that a mistyped entry of the catalogue fails. Each place is
+// driven through the row's own apply, from a known start, and the registry or System.ini is read
+// with the system's own calls.
 #include "test_support.h"
 #include "tweak_fixture.h"
 #include "tweak_store.h"
@@ -397,4 +398,164 @@ TEST(TweakPlacesTable, NamesEveryRowOfTheCatalogue)
             EXPECT_EQ(1u, listed.count({t, TweakTab(t).rows[r].labelId}))
                 << "tab " << t + 1 << " label " << TweakTab(t).rows[r].labelId << " has no place here";
     EXPECT_EQ(static_cast<int>(listed.size()), rows);
+}
+
+namespace {
+
+// How each row appears on its page: help text, default line and OS line, the control with its ids
+// (0 where the page names none), the divisor of the shown number, the reboot marker after an apply
+// and whether the page loads and applies the row at all.
+struct PageRow {
+    int tab;
+    UINT label;
+    UINT help;
+    UINT defaultLine;
+    UINT osLine;
+    TweakControl control;
+    UINT controlId;
+    UINT editId;
+    int divisor;
+    bool reboot;
+    bool bound;
+};
+
+const PageRow kPageRows[] = {
+    {kTabPerformance1, 238, 150, 148, 144, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance1, 239, 151, 0, 379, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance1, 240, 152, 0, 379, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance1, 241, 153, 0, 143, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance1, 242, 154, 0, 143, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance1, 243, 155, 0, 379, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance1, 244, 156, 0, 143, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance1, 245, 157, 0, 140, kControlCheckEdit, 0, 0, 1000, false, true},
+    {kTabPerformance1, 246, 158, 0, 387, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance1, 247, 159, 0, 143, kControlCheckEdit, 0, 0, 1000, false, true},
+    {kTabPerformance1, 248, 160, 148, 140, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance1, 249, 161, 0, 140, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance2, 250, 162, 0, 140, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance2, 251, 163, 0, 142, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance2, 252, 164, 0, 142, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance2, 253, 165, 0, 142, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance2, 254, 166, 0, 140, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance2, 255, 167, 0, 140, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance2, 256, 168, 0, 140, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance3, 257, 463, 148, 144, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance3, 258, 464, 0, 388, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance3, 259, 465, 0, 144, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance3, 260, 466, 147, 145, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance3, 261, 467, 148, 142, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance3, 262, 468, 148, 143, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance3, 263, 469, 0, 140, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance3, 264, 470, 0, 388, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance3, 265, 471, 0, 145, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance3, 266, 472, 0, 145, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance3, 267, 473, 0, 388, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance3, 268, 474, 0, 142, kControlCheckEdit, 0, 0, 1, false, true},
+    {kTabPerformance4, 269, 389, 147, 145, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance4, 270, 390, 0, 145, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance4, 271, 391, 147, 145, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance4, 272, 392, 148, 142, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance4, 273, 393, 0, 145, kControlCheckEdit, 0, 0, 1000, false, true},
+    {kTabPerformance4, 274, 394, 0, 142, kControlCheckEdit, 0, 0, 1000, false, true},
+    {kTabPerformance4, 275, 395, 0, 142, kControlCheckEdit, 0, 0, 300, false, true},
+    {kTabPerformance4, 276, 396, 0, 142, kControlCheckEdit, 0, 0, 1000, false, true},
+    {kTabPerformance4, 277, 397, 148, 146, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance4, 278, 398, 0, 146, kControlCheckEdit, 0, 0, 1000, false, true},
+    {kTabPerformance4, 279, 399, 148, 402, kControlCheck, 0, 0, 1, false, true},
+    {kTabPerformance4, 280, 400, 148, 146, kControlCheck, 0, 0, 1, false, true},
+    {kTabDesktop1, 281, 406, 148, 143, kControlCheck, 1009, 0, 1, false, true},
+    {kTabDesktop1, 282, 407, 148, 143, kControlCheck, 1011, 0, 1, false, true},
+    {kTabDesktop1, 283, 377, 148, 143, kControlCheck, 1013, 0, 1, true, true},
+    {kTabDesktop1, 284, 408, 147, 143, kControlCheck, 1015, 0, 1, false, true},
+    {kTabDesktop1, 285, 711, 147, 145, kControlCheck, 1017, 0, 1, false, true},
+    {kTabDesktop1, 286, 712, 148, 145, kControlCheck, 1019, 0, 1, false, true},
+    {kTabDesktop1, 287, 713, 147, 143, kControlCheck, 1021, 0, 1, false, true},
+    {kTabDesktop1, 288, 714, 147, 145, kControlCheck, 1023, 0, 1, false, true},
+    {kTabDesktop1, 289, 715, 147, 145, kControlCheck, 1025, 0, 1, false, true},
+    {kTabDesktop1, 290, 716, 148, 143, kControlCheck, 1027, 0, 1, true, true},
+    {kTabDesktop1, 291, 717, 148, 143, kControlCheck, 1029, 0, 1, false, true},
+    {kTabDesktop1, 292, 718, 148, 145, kControlCheck, 1031, 0, 1, false, true},
+    {kTabDesktop2, 293, 719, 147, 142, kControlCheck, 1009, 0, 1, false, true},
+    {kTabDesktop2, 294, 0, 0, 0, kControlCheck, 1011, 0, 1, false, false},
+    {kTabDesktop2, 295, 410, 148, 145, kControlCheck, 1013, 0, 1, false, true},
+    {kTabDesktop2, 296, 0, 0, 0, kControlCheck, 1015, 0, 1, false, false},
+    {kTabDesktop2, 297, 411, 148, 143, kControlCheck, 1017, 0, 1, false, true},
+    {kTabDesktop2, 298, 412, 148, 143, kControlCheck, 1019, 0, 1, false, true},
+    {kTabDesktop2, 299, 378, 148, 143, kControlCheck, 1021, 0, 1, false, true},
+    {kTabDesktop2, 300, 720, 148, 379, kControlCheck, 1023, 0, 1, false, true},
+    {kTabDesktop2, 301, 721, 148, 143, kControlCheck, 1025, 0, 1, false, true},
+    {kTabDesktop2, 302, 722, 148, 143, kControlCheck, 1027, 0, 1, false, true},
+    {kTabDesktop2, 303, 723, 148, 143, kControlCheck, 1029, 0, 1, false, true},
+    {kTabDesktop2, 304, 724, 0, 143, kControlCheckEdit, 1031, 1052, 1, false, true},
+    {kTabDesktop3, 305, 725, 148, 142, kControlCheck, 1009, 0, 1, false, true},
+    {kTabDesktop3, 306, 726, 148, 142, kControlCheck, 1011, 0, 1, false, true},
+    {kTabDesktop3, 307, 727, 148, 144, kControlCheck, 1013, 0, 1, false, true},
+    {kTabDesktop3, 308, 728, 148, 145, kControlCheck, 1015, 0, 1, false, true},
+    {kTabDesktop3, 309, 729, 148, 142, kControlCheck, 1017, 0, 1, false, true},
+    {kTabLogOnOff, 310, 730, 148, 143, kControlCheck, 1009, 0, 1, true, true},
+    {kTabLogOnOff, 311, 731, 148, 142, kControlCheck, 1011, 0, 1, false, true},
+    {kTabLogOnOff, 312, 732, 148, 379, kControlCheck, 1013, 0, 1, false, true},
+    {kTabLogOnOff, 313, 733, 148, 143, kControlTexts, 1057, 0, 1, false, true},
+    {kTabLogOnOff, 316, 734, 148, 142, kControlCheck, 1017, 0, 1, false, true},
+    {kTabLogOnOff, 317, 735, 148, 142, kControlCheckTexts, 1019, 0, 1, false, true},
+    {kTabLogOnOff, 321, 736, 148, 144, kControlCheckEdit, 1025, 1050, 1, false, true},
+    {kTabSecurity, 322, 737, 148, 388, kControlCheck, 1009, 0, 1, false, true},
+    {kTabSecurity, 323, 738, 148, 144, kControlCheck, 1011, 0, 1, false, true},
+    {kTabSecurity, 324, 739, 148, 144, kControlCheck, 1013, 0, 1, false, true},
+    {kTabSecurity, 325, 740, 148, 143, kControlCheck, 1015, 0, 1, false, true},
+    {kTabSecurity, 326, 741, 148, 143, kControlCheck, 1017, 0, 1, false, true},
+    {kTabSecurity, 681, 742, 148, 144, kControlCheck, 1019, 0, 1, false, true},
+    {kTabSecurity, 682, 743, 148, 143, kControlCheck, 1021, 0, 1, false, true},
+    {kTabSystem, 327, 744, 147, 143, kControlCheck, 1009, 0, 1, false, true},
+    {kTabSystem, 328, 745, 147, 145, kControlCheck, 1011, 0, 1, false, true},
+    {kTabSystem, 329, 746, 147, 145, kControlCheck, 1013, 0, 1, false, true},
+    {kTabSystem, 330, 747, 148, 144, kControlCheck, 1015, 0, 1, false, true},
+    {kTabSystem, 331, 748, 148, 143, kControlCheck, 1017, 0, 1, false, true},
+    {kTabSystem, 332, 749, 147, 145, kControlCheck, 1019, 0, 1, false, true},
+    {kTabSystem, 333, 750, 148, 145, kControlCheck, 1021, 0, 1, false, true},
+    {kTabSystem, 334, 751, 148, 145, kControlCheck, 1023, 0, 1, false, true},
+    {kTabSystem, 335, 752, 148, 145, kControlCheck, 1025, 0, 1, false, true},
+    {kTabSystem, 336, 753, 148, 145, kControlCheck, 1027, 0, 1, false, true},
+    {kTabSystem, 337, 754, 148, 145, kControlCheck, 1029, 0, 1, false, true},
+    {kTabNetwork1, 338, 755, 0, 143, kControlCheck, 1009, 0, 1, false, true},
+    {kTabNetwork1, 339, 756, 148, 143, kControlCheck, 1011, 0, 1, false, true},
+    {kTabNetwork1, 340, 757, 148, 143, kControlCheck, 1013, 0, 1, false, true},
+    {kTabNetwork1, 341, 758, 148, 143, kControlCheck, 1015, 0, 1, false, true},
+    {kTabNetwork1, 342, 759, 148, 143, kControlCheck, 1017, 0, 1, false, true},
+    {kTabNetwork1, 343, 766, 147, 143, kControlCheck, 1019, 0, 1, false, true},
+    {kTabNetwork1, 344, 761, 147, 143, kControlCheck, 1021, 0, 1, false, true},
+    {kTabNetwork1, 345, 762, 147, 143, kControlCheck, 1023, 0, 1, false, true},
+    {kTabNetwork1, 346, 763, 148, 145, kControlCheck, 1025, 0, 1, false, true},
+    {kTabNetwork1, 347, 764, 148, 145, kControlCheck, 1027, 0, 1, false, true},
+    {kTabNetwork1, 348, 765, 148, 143, kControlCheck, 1029, 0, 1, false, true},
+    {kTabNetwork2, 349, 767, 0, 143, kControlEdit, 1051, 0, 1, false, true},
+    {kTabNetwork2, 350, 768, 0, 143, kControlEdit, 1052, 0, 1, false, true},
+    {kTabNetwork2, 351, 769, 0, 143, kControlEdit, 1053, 0, 1, false, true},
+    {kTabNetwork2, 352, 770, 0, 143, kControlEdit, 1045, 0, 1, false, true},
+    {kTabNetwork2, 353, 771, 0, 143, kControlEdit, 1046, 0, 1, false, true},
+    {kTabMisc, 354, 772, 0, 143, kControlEdit, 1051, 0, 1, false, true},
+    {kTabMisc, 355, 773, 147, 143, kControlCheck, 1011, 0, 1, false, true},
+    {kTabMisc, 356, 774, 147, 143, kControlCheck, 1013, 0, 1, false, true},
+};
+
+}  // namespace
+
+TEST(TweakPageRows, EveryRowShowsItsHelpControlAndDivisor)
+{
+    int rows = 0;
+    for (int t = 0; t < kTweakTabCount; ++t) rows += TweakTab(t).count;
+    EXPECT_EQ(static_cast<int>(sizeof kPageRows / sizeof kPageRows[0]), rows);
+    for (const PageRow& e : kPageRows) {
+        const CTweakRow* row = FindRow(e.tab, e.label);
+        ASSERT_NE(nullptr, row) << "tab " << e.tab + 1 << " label " << e.label;
+        EXPECT_EQ(e.help, row->helpId) << e.label;
+        EXPECT_EQ(e.defaultLine, row->defaultLineId) << e.label;
+        EXPECT_EQ(e.osLine, row->osLineId) << e.label;
+        EXPECT_EQ(e.control, row->control) << e.label;
+        EXPECT_EQ(e.controlId, row->controlId) << e.label;
+        EXPECT_EQ(e.editId, row->editId) << e.label;
+        EXPECT_EQ(e.divisor, row->divisor) << e.label;
+        EXPECT_EQ(e.reboot, row->rebootAfterApply) << e.label;
+        EXPECT_EQ(e.bound, row->bound) << e.label;
+    }
 }

@@ -9,9 +9,9 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SPEC = importlib.util.spec_from_file_location("include_cycles", os.path.join(HERE, "include-cycles.py"))
-include_cycles = importlib.util.module_from_spec(SPEC)
-SPEC.loader.exec_module(include_cycles)
+CHECK_FILE = importlib.util.spec_from_file_location("include_cycles", os.path.join(HERE, "include-cycles.py"))
+include_cycles = importlib.util.module_from_spec(CHECK_FILE)
+CHECK_FILE.loader.exec_module(include_cycles)
 
 
 class IncludeCycles(unittest.TestCase):

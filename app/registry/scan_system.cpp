@@ -3,6 +3,7 @@
 #include "fw/clock.h"
 #include "registry_objects.h"
 #include "shell_link.h"
+#include "startup_lookup.h"
 
 #include <shlobj.h>
 
@@ -34,6 +35,13 @@ private:
 CScanSystem::CScanSystem() = default;
 
 int CScanSystem::FileVerified(const CString& path) { return CRegistryObject::FileVerified(path); }
+
+startup::Verdict CScanSystem::CommandVerdict(const CString& command) { return StartupCommandVerdict(command); }
+
+LONG CScanSystem::OpenKey(HKEY root, const CString& path, REGSAM access, HKEY* key)
+{
+    return RegOpenKeyExA(root, path, 0, access, key);
+}
 
 CString CScanSystem::SystemFolder()
 {

@@ -276,3 +276,25 @@ TEST_F(RestStageTest, AnExtensionLosesOnlyItsBrokenEntryAndKeepsTheUserChoiceBes
     // An extension with neither a list nor a choice is an orphan and goes whole.
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, fe + "\\.vltorphan"));
 }
+
+TEST_F(RestStageTest, AnOpenCommandIsJudgedByTheProgramItStarts)
+{
+    const CString fe = kFileExtsKey;
+    const CString classes = "SOFTWARE\\Classes\\";
+    WriteRaw(HKEY_CURRENT_USER, fe + "\\.vltnoext\\OpenWithProgids", "Veltra.NoExtViewer", REG_NONE, "", 0);
+    WriteRaw(HKEY_CURRENT_USER, fe + "\\.vltnoext\\OpenWithProgids", "Veltra.GoneViewer", REG_NONE, "", 0);
+    // A program in the system folder named without its extension, with an argument.
+    WriteString(HKEY_LOCAL_MACHINE, classes + "Veltra.NoExtViewer\\shell\\open\\command", "",
+                "%SystemRoot%\\system32\\vltdumprep %1");
+    WriteString(HKEY_LOCAL_MACHINE, classes + "Veltra.GoneViewer\\shell\\open\\command", "", "C:\\Missing\\viewer %1");
+    m_scanner.ScanRegistryRest();
+    DeleteTree(HKEY_LOCAL_MACHINE, classes + "Veltra.NoExtViewer");
+    DeleteTree(HKEY_LOCAL_MACHINE, classes + "Veltra.GoneViewer");
+    std::vector<std::string> entries;
+    for (int i = 0; i < m_scanner.m_arrFileExt.GetSize(); ++i)
+        if (m_scanner.m_arrFileExt[i].Left(9) == ".vltnoext") entries.push_back(m_scanner.m_arrFileExt[i].str());
+    // Only the missing viewer is in the details (an entry is written after each value once the
+    // details are not empty); the program named without its extension is found.
+    ASSERT_FALSE(entries.empty());
+    for (const std::string& e : entries) EXPECT_EQ(".vltnoext\tC:\\Missing\\viewer %1", e);
+}

@@ -34,7 +34,16 @@ private:
 
 CScanSystem::CScanSystem() = default;
 
-int CScanSystem::FileVerified(const CString& path) { return CRegistryObject::FileVerified(path); }
+int CScanSystem::FileVerified(const CString& path)
+{
+    if (CRegistryObject::FileVerified(path)) return 1;
+    // A file its permissions hide (a folder a standard user may not list) is not judged: the scan
+    // cannot tell that it is gone.
+    CString prepared;
+    if (!CRegistryObject::PrepareFilePath(path, prepared) || prepared.IsEmpty()) return 0;
+    if (GetFileAttributesA(prepared) != INVALID_FILE_ATTRIBUTES) return 0;
+    return GetLastError() == ERROR_ACCESS_DENIED ? 1 : 0;
+}
 
 startup::Verdict CScanSystem::CommandVerdict(const CString& command) { return StartupCommandVerdict(command); }
 

@@ -23,7 +23,8 @@ public:
 class IScanSystem {
 public:
     virtual ~IScanSystem() = default;
-    // CRegistryObject::FileVerified: 1 when the path or command line names an existing file.
+    // CRegistryObject::FileVerified: 1 when the path or command line names an existing file; 1 too
+    // when the system answers "access denied" for it (not judged, so never a finding).
     virtual int FileVerified(const CString& path) = 0;
     // A command line as the system starts it (StartupCommandVerdict): found, missing, or not
     // judged because its files cannot be seen.

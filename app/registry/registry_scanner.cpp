@@ -43,6 +43,14 @@ public:
         Close();
         return RegOpenKeyExA(root, path, 0, access, &m_key) == ERROR_SUCCESS || (m_key = nullptr, false);
     }
+    // Opens through the scan's system; returns the system's error code.
+    LONG Open(IScanSystem& system, HKEY root, const CString& path, REGSAM access = KEY_ALL_ACCESS)
+    {
+        Close();
+        LONG rc = system.OpenKey(root, path, access, &m_key);
+        if (rc != ERROR_SUCCESS) m_key = nullptr;
+        return rc;
+    }
     void Close()
     {
         if (m_key) RegCloseKey(m_key);
@@ -142,7 +150,9 @@ bool IsDirectoryPath(const CString& path)
 
 CString ValueDescription(HKEY root, const CString& key, const CString& value)
 {
-    return "[" + CString(scanrules::RootName(root)) + "\\" + key + "] " + regexport::Quoted(value).c_str();
+    // The unnamed value is written as regedit writes it.
+    return "[" + CString(scanrules::RootName(root)) + "\\" + key + "] " +
+           (value.IsEmpty() ? CString("@") : CString(regexport::Quoted(value).c_str()));
 }
 
 CString KeyDescription(HKEY root, const CString& key)
@@ -461,7 +471,7 @@ int CRegistryScanner::CheckRegistryStructure()
 void CRegistryScanner::ScanFonts()
 {
     CKey key;
-    if (!key.Open(HKEY_LOCAL_MACHINE, kFontsKey)) return;
+    if (key.Open(System(), HKEY_LOCAL_MACHINE, kFontsKey) != ERROR_SUCCESS) return;
     const CString windows = scanrules::WindowsFolderFromSystem(System().SystemFolder());
     CString name, data;
     for (DWORD i = 0;; ++i) {
@@ -476,7 +486,7 @@ void CRegistryScanner::ScanFonts()
 void CRegistryScanner::ScanHelpFiles()
 {
     CKey key;
-    if (!key.Open(HKEY_LOCAL_MACHINE, kHelpKey)) return;
+    if (key.Open(System(), HKEY_LOCAL_MACHINE, kHelpKey) != ERROR_SUCCESS) return;
     CString name, folder;
     for (DWORD i = 0;; ++i) {
         EnumResult r = EnumValueName(key.Get(), i, name);
@@ -493,7 +503,7 @@ void CRegistryScanner::ScanHelpFiles()
 void CRegistryScanner::ScanSharedDlls()
 {
     CKey key;
-    if (!key.Open(HKEY_LOCAL_MACHINE, kSharedDllsKey)) return;
+    if (key.Open(System(), HKEY_LOCAL_MACHINE, kSharedDllsKey) != ERROR_SUCCESS) return;
     CString name;
     for (DWORD i = 0;; ++i) {
         EnumResult r = EnumValueName(key.Get(), i, name);
@@ -506,14 +516,18 @@ void CRegistryScanner::ScanSharedDlls()
 void CRegistryScanner::ScanUninstall()
 {
     CKey key;
-    if (!key.Open(HKEY_LOCAL_MACHINE, kUninstallKey)) return;
+    if (key.Open(System(), HKEY_LOCAL_MACHINE, kUninstallKey) != ERROR_SUCCESS) return;
     CString name;
     for (DWORD i = 0;; ++i) {
         EnumResult r = EnumSubkey(key.Get(), i, kSubkeyChars, name);
         if (r == EnumResult::kEnd) break;
         if (r == EnumResult::kSkip) continue;
         CKey entry;
-        if (!entry.Open(key.Get(), name)) {
+        const LONG rc = entry.Open(System(), HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + name);
+        // An entry its permissions keep closed is not judged: it may well be sound, and the fix
+        // could not delete it whole anyway.
+        if (rc == ERROR_ACCESS_DENIED) continue;
+        if (rc != ERROR_SUCCESS) {
             m_arrAddRemove.Add(name);
             continue;
         }
@@ -535,13 +549,15 @@ void CRegistryScanner::ScanStartUp()
         for (const char* sub : scanrules::kStartUpSubkeys) {
             const CString path = CString(kCurrentVersionKey) + sub;
             CKey key;
-            if (!key.Open(root, path)) continue;
+            if (key.Open(System(), root, path) != ERROR_SUCCESS) continue;
             CString name, command;
             for (DWORD i = 0;; ++i) {
                 EnumResult r = EnumValueName(key.Get(), i, name);
                 if (r == EnumResult::kEnd) break;
                 if (r == EnumResult::kSkip || !ReadText(key.Get(), name, command)) continue;
-                if (!System().FileVerified(command) && !name.IsEmpty())
+                // Judged by the program the command really starts; a command whose files cannot be
+                // seen is not judged.
+                if (!name.IsEmpty() && System().CommandVerdict(command) == startup::Verdict::kMissing)
                     m_arrStartUp.Add(CScanPair{name, command, root, path});
             }
         }
@@ -551,16 +567,25 @@ void CRegistryScanner::ScanStartUp()
 void CRegistryScanner::ScanFileExtensions()
 {
     CKey exts;
-    if (!exts.Open(HKEY_CURRENT_USER, kFileExtsKey)) return;
+    if (exts.Open(System(), HKEY_CURRENT_USER, kFileExtsKey) != ERROR_SUCCESS) return;
     CString ext;
     for (DWORD i = 0;; ++i) {
         EnumResult r = EnumSubkey(exts.Get(), i, kSubkeyChars, ext);
         if (r == EnumResult::kEnd) break;
         if (r == EnumResult::kSkip) continue;
+        const CString extKey = CString(kFileExtsKey) + "\\" + ext;
         CKey progIds;
-        if (!progIds.Open(HKEY_CURRENT_USER, CString(kFileExtsKey) + "\\" + ext + "\\OpenWithProgids")) {
+        const LONG rc = progIds.Open(System(), HKEY_CURRENT_USER, extKey + "\\OpenWithProgids");
+        // A list its permissions keep closed is not judged.
+        if (rc == ERROR_ACCESS_DENIED) continue;
+        if (rc != ERROR_SUCCESS) {
+            // The user's own choice of program keeps the extension in use: it is not an orphan,
+            // and deleting the extension's key would take that choice with it.
+            CKey choice;
+            const LONG rcChoice = choice.Open(System(), HKEY_CURRENT_USER, extKey + "\\UserChoice", KEY_QUERY_VALUE);
+            if (rcChoice == ERROR_SUCCESS || rcChoice == ERROR_ACCESS_DENIED) continue;
             m_arrFileExt.Add(ext);
-            m_arrFileExtKeys.Add(ext);
+            m_fileExtTargets.push_back(CExtTarget{ext, false, CString()});
             continue;
         }
         CString detail, progId;
@@ -571,18 +596,23 @@ void CRegistryScanner::ScanFileExtensions()
             CKey command;
             // An unnamed value would make "Classes\\shell": a path that names no ProgID.
             if (!progId.IsEmpty() &&
-                command.Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\" + progId + "\\shell\\open\\command")) {
+                command.Open(System(), HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\" + progId + "\\shell\\open\\command") ==
+                    ERROR_SUCCESS) {
                 CString text;
                 ReadText(command.Get(), "", text);
-                if (scanrules::CommandGoesInDetail(text, text.IsEmpty() || System().FileVerified(text)))
-                    detail += "\t" + text;
+                // The open command is judged by the program it starts, as a start-up command is.
+                const bool found =
+                    text.IsEmpty() || System().CommandVerdict(text) != startup::Verdict::kMissing;
+                if (scanrules::CommandGoesInDetail(text, found)) detail += "\t" + text;
             } else if (progId.IsEmpty()) {
+                // The broken entry is the list's unnamed value: the fix deletes that value alone,
+                // and whatever stands beside it (other ProgIDs, the UserChoice key) stays.
                 m_arrFileExt.Add(ext + "\t");
-                m_arrFileExtKeys.Add(ext);
+                m_fileExtTargets.push_back(CExtTarget{ext + "\\OpenWithProgids", true, CString()});
             }
             if (!detail.IsEmpty()) {
                 m_arrFileExt.Add(ext + detail);
-                m_arrFileExtKeys.Add(CString());
+                m_fileExtTargets.push_back(CExtTarget());
             }
         }
     }
@@ -643,7 +673,7 @@ void CRegistryScanner::ClearRestResults()
     m_arrAddRemove.RemoveAll();
     m_arrStartUp.RemoveAll();
     m_arrFileExt.RemoveAll();
-    m_arrFileExtKeys.RemoveAll();
+    m_fileExtTargets.clear();
     m_arrDesktop.RemoveAll();
     m_arrStartMenu.RemoveAll();
 }
@@ -818,10 +848,13 @@ int CRegistryScanner::FixRegistryRest(HWND progress)
     for (int i = 0; i < m_arrStartUp.GetSize(); ++i)
         AddStep(steps, CFixStep(CFixStep::kValue, m_arrStartUp[i].root, m_arrStartUp[i].key, m_arrStartUp[i].first));
     for (int i = 0; i < m_arrFileExt.GetSize(); ++i) {
-        // An entry with command details names no key: nothing of it is deleted.
-        const CString ext = i < m_arrFileExtKeys.GetSize() ? m_arrFileExtKeys[i] : CString();
-        if (ext.IsEmpty()) continue;
-        AddStep(steps, CFixStep(CFixStep::kKey, HKEY_CURRENT_USER, CString(kFileExtsKey) + "\\" + ext, ""));
+        // An entry with command details names no key: nothing of it is deleted. Otherwise only
+        // where the broken entry lies goes.
+        if (static_cast<size_t>(i) >= m_fileExtTargets.size() || m_fileExtTargets[i].key.IsEmpty()) continue;
+        const CExtTarget& t = m_fileExtTargets[i];
+        const CString key = CString(kFileExtsKey) + "\\" + t.key;
+        if (t.value) AddStep(steps, CFixStep(CFixStep::kValue, HKEY_CURRENT_USER, key, t.valueName));
+        else AddStep(steps, CFixStep(CFixStep::kKey, HKEY_CURRENT_USER, key, ""));
     }
     const CString desktop = System().ShellFolder(CSIDL_DESKTOP);
     const CString startMenu = System().ShellFolder(CSIDL_STARTMENU);

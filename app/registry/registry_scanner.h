@@ -14,6 +14,7 @@
 #include "scan_system.h"
 
 #include <memory>
+#include <vector>
 
 // Posted to the progress window; wParam is the stage: 0 start, 1 root, 2 local machine, 3 rest,
 // 4 finished. lParam is 0.
@@ -95,10 +96,16 @@ public:
     CStringArray m_arrDesktop;        // shortcut file path
     CStringArray m_arrStartMenu;      // shortcut file path
 
-    // Where the help and file-extension findings stand, one per finding: the help value's own
-    // name, and the extension whose key the finding names ("" when it names none).
+    // Where the help findings stand, one per finding: the help value's own name.
     CStringArray m_arrHelpValueNames;
-    CStringArray m_arrFileExtKeys;
+    // Where each file-extension finding stands: the key below "FileExts" that the fix deletes
+    // ("" when the finding names nothing to delete), or, when value is set, one value of that key.
+    struct CExtTarget {
+        CString key;
+        bool value = false;
+        CString valueName;
+    };
+    std::vector<CExtTarget> m_fileExtTargets;
 
     int m_bRootScanned = 0;
     int m_bLMScanned = 0;

@@ -3,6 +3,7 @@
 #include "fw/clock.h"
 #include "registry_objects.h"
 #include "shell_link.h"
+#include "startup_lookup.h"
 
 #include <shlobj.h>
 
@@ -33,7 +34,23 @@ private:
 
 CScanSystem::CScanSystem() = default;
 
-int CScanSystem::FileVerified(const CString& path) { return CRegistryObject::FileVerified(path); }
+int CScanSystem::FileVerified(const CString& path)
+{
+    if (CRegistryObject::FileVerified(path)) return 1;
+    // A file its permissions hide (a folder a standard user may not list) is not judged: the scan
+    // cannot tell that it is gone.
+    CString prepared;
+    if (!CRegistryObject::PrepareFilePath(path, prepared) || prepared.IsEmpty()) return 0;
+    if (GetFileAttributesA(prepared) != INVALID_FILE_ATTRIBUTES) return 0;
+    return GetLastError() == ERROR_ACCESS_DENIED ? 1 : 0;
+}
+
+startup::Verdict CScanSystem::CommandVerdict(const CString& command) { return StartupCommandVerdict(command); }
+
+LONG CScanSystem::OpenKey(HKEY root, const CString& path, REGSAM access, HKEY* key)
+{
+    return RegOpenKeyExA(root, path, 0, access, key);
+}
 
 CString CScanSystem::SystemFolder()
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <algorithm>
+#include <cctype>
 
 using namespace vlttest;
 
@@ -82,6 +83,22 @@ CString RealFolder(int csidl)
 
 }  // namespace
 
+LONG CTestScanSystem::OpenKey(HKEY root, const CString& path, REGSAM access, HKEY* key)
+{
+    std::string name = std::string(root == HKEY_CURRENT_USER ? "HKCU\\" : root == HKEY_LOCAL_MACHINE ? "HKLM\\" : "?\\") +
+                       path.str();
+    for (char& c : name) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    opened.push_back(name);
+    for (std::string d : denied) {
+        for (char& c : d) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        if (d == name) {
+            *key = nullptr;
+            return ERROR_ACCESS_DENIED;
+        }
+    }
+    return CScanSystem::OpenKey(root, path, access, key);
+}
+
 CString CTestScanSystem::ShellFolder(int csidl)
 {
     if (csidl == CSIDL_DESKTOP && !desktop.IsEmpty()) return desktop;
@@ -110,6 +127,13 @@ std::vector<std::string>& CMessageBoxes::Texts()
 CString FixtureFolder() { return ProgramDir() + "\\Fixture"; }
 
 CString PresentExe() { return FixtureFolder() + "\\present.exe"; }
+
+CString SystemProgram()
+{
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    return CString(system) + "\\vltdumprep.exe";
+}
 
 void ClearCategories()
 {
@@ -202,9 +226,22 @@ void SeedCategories()
     WriteString(cu, run, "VeltraLong", "\"" + PresentExe() + "\" " + CString('a', 700));
     // A name longer than the 200-character name buffer is never judged.
     WriteString(cu, run, CString('N', 250), "C:\\Missing\\longname.exe");
+    // Working commands with arguments, read as the system starts them, and a rundll32 entry whose
+    // DLL is gone.
+    Folder(FixtureFolder() + "\\App Dir");
+    WriteFileBytes(FixtureFolder() + "\\App Dir\\app.exe", "MZ app");
+    WriteFileBytes(FixtureFolder() + "\\NvCpl.dll", "MZ dll");
+    WriteFileBytes(SystemProgram(), "MZ dumprep");
+    WriteString(cu, run, "VeltraArguments", FixtureFolder() + "\\App Dir\\app.exe /cfg=C:\\x\\app.ini");
+    WriteString(cu, run, "VeltraEnvironment", "%SystemRoot%\\system32\\vltdumprep 0 -k");
+    WriteString(cu, run, "VeltraBareName", "vltdumprep -k");
+    WriteString(lm, run, "VeltraRundll", "RUNDLL32.EXE " + FixtureFolder() + "\\NvCpl.dll,NvStartup");
+    WriteString(lm, run, "VeltraRundllGone", "rundll32.exe " + FixtureFolder() + "\\gone.dll,Entry");
 
     const CString fe = kFileExtsKey;
     CreateKey(cu, fe + "\\.vltnoprogids\\UserChoice");
+    WriteString(cu, fe + "\\.vltorphan\\OpenWithList", "a", "gone.exe");
+    WriteString(cu, fe + "\\.vltempty\\UserChoice", "Progid", "Veltra.GoodFile");
     WriteRaw(cu, fe + "\\.vltgood\\OpenWithProgids", "Veltra.GoodFile", REG_NONE, "", 0);
     WriteRaw(cu, fe + "\\.vltdetail\\OpenWithProgids", "Veltra.ViewerA", REG_NONE, "", 0);
     WriteRaw(cu, fe + "\\.vltdetail\\OpenWithProgids", "Veltra.ViewerAExe", REG_NONE, "", 0);
@@ -242,6 +279,7 @@ void RemoveSeededCategories()
     for (const char* p : {"Veltra.GoodFile", "Veltra.ViewerA", "Veltra.ViewerAExe", "Veltra.ViewerB"})
         DeleteTree(HKEY_LOCAL_MACHINE, classes + p);
     RemoveTree(FixtureFolder());
+    DeleteFileA(SystemProgram());
 }
 
 void SeedCom(HKEY root, const CString& base)

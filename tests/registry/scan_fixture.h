@@ -12,15 +12,20 @@
 namespace scanfixture {
 
 // The scanner's system with a chosen family and fixed random numbers; the rest is the real one.
+// Keys listed in denied ("HKCU\\path" or "HKLM\\path", any case) answer "access denied" when
+// opened, as keys owned by the system do for a standard user.
 class CTestScanSystem : public CScanSystem {
 public:
     OPERATESYSTEM family = OS_WINXP;
     int random = 500;
     CString desktop;     // "" : the real one
     CString startMenu;
+    std::vector<std::string> denied;
+    std::vector<std::string> opened;  // every key opened through here, as "HKCU\\path"
     OPERATESYSTEM OsFamily() override { return family; }
     int Random() override { return random; }
     CString ShellFolder(int csidl) override;
+    LONG OpenKey(HKEY root, const CString& path, REGSAM access, HKEY* key) override;
 };
 
 // Message boxes are answered OK and recorded.
@@ -45,6 +50,8 @@ extern const char kFileExtsKey[];
 // The fixture's own files: C:\Veltra\Fixture\present.exe and so on.
 CString FixtureFolder();
 CString PresentExe();
+// A program the fixture puts in the system folder: "<system>\vltdumprep.exe".
+CString SystemProgram();
 
 // Empties the eight categories (their keys' values and subkeys, the desktop and start-menu folders)
 // so that a scan sees only what a test puts there.

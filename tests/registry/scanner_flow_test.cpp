@@ -99,7 +99,7 @@ TEST_F(FlowTest, AScanAndFixDeletesTheCategoryFindingsAndClearsTheLists)
     scanner.SetScanSystem(&system);
     ASSERT_EQ(1, scanner.ScanAndFixRegistry(nullptr));
     EXPECT_TRUE(DrainProgress(m_window).empty());
-    EXPECT_EQ(14, scanner.m_arrDeleted.GetSize());
+    EXPECT_EQ(15, scanner.m_arrDeleted.GetSize());
     EXPECT_EQ(0, scanner.m_arrFonts.GetSize());
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
     EXPECT_TRUE(FileExists(scanner.m_strBackupPath));

@@ -54,7 +54,10 @@ TEST(OnThePrefixsOwnRegistry, TheFixturesFindingsStandAmongThePrefixsEntries)
     EXPECT_FALSE(HasPair(scanner.m_arrStartUp, "VeltraGood"));
     EXPECT_TRUE(Has(scanner.m_arrAddRemove, "VeltraBroken"));
     EXPECT_FALSE(Has(scanner.m_arrAddRemove, "VeltraSound"));
-    EXPECT_TRUE(Has(scanner.m_arrFileExt, ".vltnoprogids"));
+    EXPECT_TRUE(Has(scanner.m_arrFileExt, ".vltorphan"));
+    EXPECT_FALSE(Has(scanner.m_arrFileExt, ".vltnoprogids"));
+    EXPECT_FALSE(HasPair(scanner.m_arrStartUp, "VeltraArguments"));
+    EXPECT_TRUE(HasPair(scanner.m_arrStartUp, "VeltraRundllGone"));
 
     bool orphan = false, sound = false;
     for (int i = 0; i < scanner.m_arrRootInvalidProgId.GetSize(); ++i) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
+#include <algorithm>
+#include <cctype>
 
 using namespace vlttest;
 using namespace scanfixture;
@@ -63,7 +65,7 @@ TEST_F(RestStageTest, FindsTheBrokenEntriesOfEveryCategoryAndWritesScanResult)
 {
     m_scanner.ScanRegistryRest();
     EXPECT_EQ(Printable(Expected("Scan Result.txt")), Printable(RegLogFile("Scan Result.txt")));
-    const char* counts[8] = {"(2)", "(1)", "(1)", "(2)", "(3)", "(5)", "(2)", "(1)"};
+    const char* counts[8] = {"(2)", "(1)", "(1)", "(2)", "(4)", "(5)", "(2)", "(1)"};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(counts[i], m_scanner.GetCountText(REGCOUNT_FONTS + i)) << i;
     EXPECT_EQ(1, m_scanner.m_bRestScanned);
     // The prefix has no HKCU\Console and no HKLM\SAM: the check reports the first and stops.
@@ -158,7 +160,7 @@ TEST_F(RestStageTest, FixDeletesExactlyTheFindingsWhereTheyWereFound)
     EXPECT_TRUE(FileExists(backup + "\\Desktop\\vltbroken.lnk"));
     EXPECT_TRUE(FileExists(backup + "\\Desktop\\Sub\\Deeper\\vltdeep.lnk"));
     EXPECT_TRUE(FileExists(backup + "\\Start Menu\\Programs\\Veltra\\vltmenu.lnk"));
-    EXPECT_EQ(14, m_scanner.m_arrDeleted.GetSize());
+    EXPECT_EQ(15, m_scanner.m_arrDeleted.GetSize());
     EXPECT_EQ(0, m_scanner.m_arrKept.GetSize());
 
     // The fix leaves its lists for the page; the combined run clears them.
@@ -202,4 +204,97 @@ TEST_F(RestStageTest, AFixOnAScannerThatHasNotScannedScansFirst)
     EXPECT_EQ(1, m_scanner.m_bRestScanned);
     EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Gone (TrueType)").found);
     EXPECT_TRUE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Sound (TrueType)").found);
+}
+
+TEST_F(RestStageTest, StartUpEntriesAreJudgedByTheProgramTheyReallyStart)
+{
+    m_scanner.ScanRegistryRest();
+    std::vector<std::string> found;
+    for (int i = 0; i < m_scanner.m_arrStartUp.GetSize(); ++i) found.push_back(m_scanner.m_arrStartUp[i].first.str());
+    std::sort(found.begin(), found.end());
+    // Only the commands whose program (or rundll32's DLL) is missing.
+    const std::vector<std::string> expected = {"VeltraBad", "VeltraDisabled", "VeltraRundllGone", "VeltraShared"};
+    EXPECT_EQ(expected, found);
+
+    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    const CString run = CString(kRunBase) + "Run";
+    for (const char* kept : {"VeltraGood", "VeltraArguments", "VeltraEnvironment", "VeltraBareName", "VeltraLong"})
+        EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, run, kept).found) << kept;
+    EXPECT_TRUE(ReadRaw(HKEY_LOCAL_MACHINE, run, "VeltraRundll").found);
+    EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, run, "VeltraRundllGone").found);
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, run, "VeltraBad").found);
+}
+
+TEST_F(RestStageTest, WhatItsPermissionsKeepClosedIsNeitherAFindingNorDeleted)
+{
+    const std::string un = std::string("HKLM\\") + kUninstallKey + "\\VeltraBroken";
+    const std::string run = std::string("HKCU\\") + kRunBase + "Run";
+    const std::string orphan = std::string("HKCU\\") + kFileExtsKey + "\\.vltorphan\\OpenWithProgids";
+    m_system.denied = {un, run, orphan};
+    m_scanner.ScanRegistryRest();
+    // The seam was asked for each of them.
+    for (const std::string& key : m_system.denied) {
+        std::string lower = key;
+        for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(m_system.opened.end(), std::find(m_system.opened.begin(), m_system.opened.end(), lower)) << key;
+    }
+    for (int i = 0; i < m_scanner.m_arrAddRemove.GetSize(); ++i) EXPECT_NE("VeltraBroken", m_scanner.m_arrAddRemove[i]);
+    EXPECT_EQ(1, m_scanner.m_arrAddRemove.GetSize());
+    for (int i = 0; i < m_scanner.m_arrStartUp.GetSize(); ++i) {
+        EXPECT_NE(HKEY_CURRENT_USER, m_scanner.m_arrStartUp[i].root) << m_scanner.m_arrStartUp[i].first;
+    }
+    for (int i = 0; i < m_scanner.m_arrFileExt.GetSize(); ++i) EXPECT_NE(".vltorphan", m_scanner.m_arrFileExt[i]);
+
+    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\VeltraBroken"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\VeltraZeroSize"));
+    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, CString(kFileExtsKey) + "\\.vltorphan"));
+    EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, CString(kRunBase) + "Run", "VeltraShared").found);
+}
+
+TEST_F(RestStageTest, AnExtensionLosesOnlyItsBrokenEntryAndKeepsTheUserChoiceBesideIt)
+{
+    const CString fe = kFileExtsKey;
+    m_scanner.ScanRegistryRest();
+    bool orphan = false, chosen = false;
+    for (int i = 0; i < m_scanner.m_arrFileExt.GetSize(); ++i) {
+        orphan |= m_scanner.m_arrFileExt[i] == ".vltorphan";
+        chosen |= m_scanner.m_arrFileExt[i] == ".vltnoprogids";
+    }
+    EXPECT_TRUE(orphan);
+    // A user's choice of program keeps an extension in use, with or without an OpenWithProgids list.
+    EXPECT_FALSE(chosen);
+
+    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    // The broken unnamed entry of the list goes; the list and the choice beside it stay.
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, fe + "\\.vltempty\\OpenWithProgids", "").found);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, fe + "\\.vltempty\\OpenWithProgids"));
+    const RawValue choice = ReadRaw(HKEY_CURRENT_USER, fe + "\\.vltempty\\UserChoice", "Progid");
+    EXPECT_EQ(std::string("Veltra.GoodFile", 16), std::string(choice.data.begin(), choice.data.end()));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, fe + "\\.vltnoprogids\\UserChoice"));
+    // An extension with neither a list nor a choice is an orphan and goes whole.
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, fe + "\\.vltorphan"));
+}
+
+TEST_F(RestStageTest, AnOpenCommandIsJudgedByTheProgramItStarts)
+{
+    const CString fe = kFileExtsKey;
+    const CString classes = "SOFTWARE\\Classes\\";
+    WriteRaw(HKEY_CURRENT_USER, fe + "\\.vltnoext\\OpenWithProgids", "Veltra.NoExtViewer", REG_NONE, "", 0);
+    WriteRaw(HKEY_CURRENT_USER, fe + "\\.vltnoext\\OpenWithProgids", "Veltra.GoneViewer", REG_NONE, "", 0);
+    // A program in the system folder named without its extension, with an argument.
+    WriteString(HKEY_LOCAL_MACHINE, classes + "Veltra.NoExtViewer\\shell\\open\\command", "",
+                "%SystemRoot%\\system32\\vltdumprep %1");
+    WriteString(HKEY_LOCAL_MACHINE, classes + "Veltra.GoneViewer\\shell\\open\\command", "", "C:\\Missing\\viewer %1");
+    m_scanner.ScanRegistryRest();
+    DeleteTree(HKEY_LOCAL_MACHINE, classes + "Veltra.NoExtViewer");
+    DeleteTree(HKEY_LOCAL_MACHINE, classes + "Veltra.GoneViewer");
+    std::vector<std::string> entries;
+    for (int i = 0; i < m_scanner.m_arrFileExt.GetSize(); ++i)
+        if (m_scanner.m_arrFileExt[i].Left(9) == ".vltnoext") entries.push_back(m_scanner.m_arrFileExt[i].str());
+    // Only the missing viewer is in the details (an entry is written after each value once the
+    // details are not empty); the program named without its extension is found.
+    ASSERT_FALSE(entries.empty());
+    for (const std::string& e : entries) EXPECT_EQ(".vltnoext\tC:\\Missing\\viewer %1", e);
 }

@@ -52,7 +52,7 @@ TEST_F(VltScanTest, PrintsTheSixteenCountsAndWritesTheProgramsFiles)
     EXPECT_TRUE(Contains(out, "      Faltan fuentes del sistema(2)\r\n")) << out;
     EXPECT_TRUE(Contains(out, "      Faltan archivos de ayuda(1)\r\n")) << out;
     EXPECT_TRUE(Contains(out, "      Falta a\xf1""adir o quitar programas (2)\r\n")) << out;
-    EXPECT_TRUE(Contains(out, "      Error en programa de inicio(3)\r\n")) << out;
+    EXPECT_TRUE(Contains(out, "      Error en programa de inicio(4)\r\n")) << out;
     EXPECT_TRUE(Contains(out, "      Extensi\xf3n de archivo desconocida(5)\r\n")) << out;
     EXPECT_TRUE(Contains(out, "      Faltan accesos directos en el escritorio(2)\r\n")) << out;
     EXPECT_TRUE(Contains(out, "      Faltan programas en el men\xfa de inicio(1)\r\n")) << out;
@@ -74,7 +74,7 @@ TEST_F(VltScanTest, FixBacksUpThenDeletesAndSaysWhere)
     EXPECT_TRUE(Contains(out, "Eliminado: [HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run] "
                               "\"VeltraBad\"\r\n"))
         << out;
-    EXPECT_TRUE(Contains(out, "Elementos eliminados: 14\r\n")) << out;
+    EXPECT_TRUE(Contains(out, "Elementos eliminados: 15\r\n")) << out;
     size_t at = out.find("Copia de seguridad: ");
     ASSERT_NE(std::string::npos, at) << out;
     std::string path = out.substr(at + 20, out.find("\r\n", at) - at - 20);
@@ -82,6 +82,30 @@ TEST_F(VltScanTest, FixBacksUpThenDeletesAndSaysWhere)
     EXPECT_EQ(0u, path.find((ProgramDir() + "\\BackUp\\RegFix_").str())) << path;
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
     EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "RunOnce", "VeltraShared").found);
+}
+
+TEST_F(VltScanTest, CountsAndDeletesOnlyTheStartUpEntriesWhoseProgramIsMissing)
+{
+    std::string out;
+    ASSERT_EQ(0, Run("vltscan_xp.exe", "--fix", out)) << out;
+    // Four commands name no existing program: a missing one with arguments, two missing ones
+    // without, and rundll32 with a missing DLL.
+    EXPECT_TRUE(Contains(out, "      Error en programa de inicio(4)\r\n")) << out;
+    const CString run = CString(kRunBase) + "Run";
+    for (const char* gone : {"VeltraBad", "VeltraRundllGone", "VeltraShared"}) {
+        const HKEY root = std::string(gone) == "VeltraBad" ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+        EXPECT_FALSE(ReadRaw(root, run, gone).found) << gone;
+        EXPECT_TRUE(Contains(out, std::string("Eliminado: [") + (root == HKEY_CURRENT_USER ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE") +
+                                      "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run] \"" + gone + "\"\r\n"))
+            << out;
+    }
+    EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, CString(kRunBase) + "Run_Disabled", "VeltraDisabled").found);
+    // The working commands with arguments, variables, bare names and rundll32 entry points stay.
+    for (const char* kept : {"VeltraGood", "VeltraArguments", "VeltraEnvironment", "VeltraBareName", "VeltraLong"}) {
+        EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, run, kept).found) << kept;
+        EXPECT_FALSE(Contains(out, std::string("\"") + kept + "\"")) << kept;
+    }
+    EXPECT_TRUE(ReadRaw(HKEY_LOCAL_MACHINE, run, "VeltraRundll").found);
 }
 
 TEST_F(VltScanTest, AFixThatCannotWriteItsBackupFailsAndDeletesNothing)

@@ -2,6 +2,7 @@
 // and the tests all read these tables; a row with a rule of its own names its read/apply pair.
 #pragma once
 
+#include "snapshot_line.h"
 #include "tweak_store.h"
 
 // How a row turns a page value into registry or System.ini data, and back.
@@ -32,14 +33,6 @@ enum TweakControl {
     kControlEdit,              // an edit box (number or text)
     kControlCheckTexts,        // a checkbox with text edit boxes (auto logon)
     kControlTexts,             // text edit boxes only (legal notice)
-};
-
-// The type of an entry line of the settings snapshot.
-enum SnapshotType {
-    kSnapshotNone = 0,
-    kSnapshotBool,             // "%s, BOOL, %d" with the number
-    kSnapshotLong,             // "%s, LONG, %d" with the number
-    kSnapshotString,           // "%s, STRING, %s" with text[slot]
 };
 
 struct CSnapshotEntry {

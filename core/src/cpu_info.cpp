@@ -51,6 +51,7 @@ public:
 private:
     static bool HasCpuid()
     {
+#if defined(__i386__)
         // Leaf 0 may legitimately report 0 as its highest leaf; the ID flag decides.
         unsigned long before, after;
         __asm__ volatile(
@@ -66,6 +67,10 @@ private:
             "popfl"
             : "=&r"(after), "=&r"(before));
         return ((before ^ after) & 0x200000) != 0;
+#else
+        // Every 64-bit x86 processor has the instruction (the native test build runs there).
+        return true;
+#endif
     }
 };
 
@@ -431,7 +436,11 @@ int CPUInfo::ClassicalMHz(int family, double seconds)
     default: return 0;
     }
     if (seconds <= 0) return 0;
-    return static_cast<int>(k / seconds / 1048576.0);
+    // A time too short for the work (a counter that barely moved) gives no frequency rather than
+    // one no int can hold.
+    const double mhz = k / seconds / 1048576.0;
+    if (!(mhz < 2147483647.0)) return 0;
+    return static_cast<int>(mhz);
 }
 
 bool CPUInfo::RetrieveClassicalCPUClockSpeed()
@@ -440,11 +449,16 @@ bool CPUInfo::RetrieveClassicalCPUClockSpeed()
     if (!m_pSource || !m_pSource->QueryFrequency(&frequency) || frequency <= 0) return false;
     if (!m_pSource->QueryCounter(&start)) return false;
     DWORD value = 0x80000000;
+#if defined(__i386__)
     for (int i = 0; i < 10000000; ++i) {
         DWORD index;
         __asm__ volatile("bsfl %1, %0" : "=r"(index) : "r"(value));
         (void)index;
     }
+#else
+    // The native test build decodes recorded processors only: it times nothing.
+    (void)value;
+#endif
     if (!m_pSource->QueryCounter(&end)) return false;
     m_nClassicalMHz = ClassicalMHz(m_nFamily, static_cast<double>(end - start) / static_cast<double>(frequency));
     return m_nClassicalMHz != 0;

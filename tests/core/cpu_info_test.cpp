@@ -492,6 +492,9 @@ TEST(CPUSpeedRules, ClassicalMegahertzByFamily)
     EXPECT_EQ(16, CPUInfo::ClassicalMHz(3, 1150000000.0 / 1048576.0 / 16.0 * 0.999));
     EXPECT_EQ(0, CPUInfo::ClassicalMHz(6, 0.01));
     EXPECT_EQ(0, CPUInfo::ClassicalMHz(5, 0.0));
+    // One tick of a 10 MHz counter: far beyond any int, so no frequency at all.
+    EXPECT_EQ(0, CPUInfo::ClassicalMHz(3, 1e-7));
+    EXPECT_EQ(0, CPUInfo::ClassicalMHz(5, 1e-300));
 }
 
 TEST(CPUSpeedRules, ProcessorWithoutTimeStampCounterReportsNoFrequency)

@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int count = cpu.LoadDump(text.c_str());
         FUZZ_CHECK(count >= 0 && count == cpu.GetLeafCount());
     }
-    // A clock for the time-stamp counter now and then (the measurement then runs on simulated time).
-    if (mode & 2) cpu.SetClockMHz(1 + (mode >> 2));
+    // A clock for the time-stamp counter now and then: the measurement then runs 50 ms of simulated
+    // time, half a million counter readings, so most inputs go without.
+    if ((mode & 6) == 6) cpu.SetClockMHz(1 + (mode >> 3));
 
     CPUInfo info(cpu);
     FUZZ_CHECK(std::strlen(info.GetVendorString()) <= 12);

@@ -2,8 +2,9 @@
 # The native sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer) of the program's
 # plain logic, and its libFuzzer programs, one per parser of outside input (tests/fuzz/).
 #
-#   scripts/fuzz.sh                  builds, then runs every program briefly over its seed inputs
-#                                    (what scripts/test.sh runs); fails on any finding
+#   scripts/fuzz.sh                  builds, runs the plain table tests built the same way
+#                                    (native_tests), then every program briefly over its seed
+#                                    inputs (what scripts/test.sh runs); fails on any finding
 #   scripts/fuzz.sh NAME [SECONDS]   builds, then runs one program longer (600 s unless told);
 #                                    new inputs it finds stay in build/native/corpus/NAME
 #   scripts/fuzz.sh --list           the programs' names
@@ -58,10 +59,18 @@ case "${1:-}" in
   runs=${VELTRA_FUZZ_RUNS:-2000000}
   jobs=$(nproc)
   names=$(cat "$build/fuzz_targets.txt")
+  failed=()
+  # The plain table tests, built with the same sanitizers.
+  if "$build/native_tests" --gtest_brief=1 >"$build/native_tests.log" 2>&1; then
+    echo "native tests: $(grep -Eo '[0-9]+ tests? from [0-9]+ test suites? ran' "$build/native_tests.log" | head -1), all passed"
+  else
+    echo "NATIVE TESTS FAILED (log: $build/native_tests.log):"
+    grep -E 'FAILED|Failure|ERROR|runtime error' "$build/native_tests.log" | head -20 || true
+    failed+=(native_tests)
+  fi
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   declare -A pid_of=()
-  failed=()
   running=0
   for name in $names; do
     run_target "$name" "$seconds" "$runs" "$scratch/$name" &
@@ -82,7 +91,7 @@ case "${1:-}" in
   done
   echo "Fuzz step: $(( $(date +%s) - start )) s"
   if [ ${#failed[@]} -gt 0 ]; then
-    echo "Fuzz programs with findings: ${failed[*]}"
+    echo "Failed in the native sanitizer build: ${failed[*]}"
     exit 1
   fi
   ;;

@@ -556,6 +556,10 @@ TEST(CPUDump, FirstLineOfALeafCountsAndFilesMayBeMissing)
     EXPECT_EQ(-1, missing.LoadDumpFile(DumpPath("no_such_dump.txt")));
 }
 
+#if defined(_WIN32)
+// The console tool and the running processor: Windows programs and the real clock, so these run in
+// the Wine build only (the native sanitizer build runs the recorded table above).
+
 // ----------------------------------------------------------------------------------------------
 // The tool
 
@@ -613,3 +617,5 @@ TEST(ThisMachine, RealInstructionsGiveAConsistentIdentity)
     EXPECT_GT(mhz, 100);
     EXPECT_LT(mhz, 20000);
 }
+
+#endif  // _WIN32

@@ -44,6 +44,17 @@ pieces=[b'El tipo del sistema de archivos es NTFS.\r\n', b'CHKDSK est\xe1 compro
 put('console_output', 0, b'\x00'+b'\x00'.join(pieces))
 put('console_output', 1, b'\x32'+b'\x00'.join([b'49 percent completed.', b'50 percent completed.', b'51 percent completed.']))
 put('console_output', 2, b'\x00'+b'  52428800 bytes total disk space.\r\n   1024 bytes in 1 files.')
+# The recorded output of chkdsk and defrag, one piece per write of the tool (a line, or a progress
+# update ending in a lone carriage return), cut to the reader's 255 bytes.
+def pieces_by_write(text):
+    out=[]; start=0
+    for i,c in enumerate(text):
+        end = c==0x0a or (c==0x0d and (i+1>=len(text) or text[i+1]!=0x0a))
+        if end or i+1==len(text):
+            out.append(text[start:i+1][:255]); start=i+1
+    return out
+for i,f in enumerate(sorted(glob.glob('tests/data/uicontrols/*.txt'))):
+    put('console_output', 10+i, b'\x00'+b'\x00'.join(pieces_by_write(open(f,'rb').read())))
 put('console_output', 3, b'\x63'+b'99 percent completed.\x00100 percent completed.\x00100 percent completed.')
 
 # A network-interface object as 32-bit Windows lays out the records.

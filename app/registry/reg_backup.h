@@ -28,6 +28,9 @@ std::string FormatRegFile(const std::vector<CRegBackupKey>& keys);
 std::string FormatValue(const CRegBackupValue& value);
 // A text in double quotes with backslashes and quotes escaped.
 std::string Quoted(const CString& text);
+// Whether a key path or value name can stand in a REGEDIT4 line: a line break or a zero byte in it
+// would end the line early, and the file would import something else than what was backed up.
+bool CanCarry(const CString& text);
 
 }  // namespace regexport
 

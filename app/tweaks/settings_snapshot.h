@@ -7,26 +7,6 @@
 
 #include <vector>
 
-// One entry line, split into its three parts.
-struct CSnapshotLine {
-    CString name;
-    SnapshotType type = kSnapshotNone;
-    CString value;
-};
-
-enum SnapshotLineError {
-    kLineOk = 0,
-    kLineMissingParts,     // fewer than two commas
-    kLineEmptyName,
-    kLineUnknownType,      // not BOOL, LONG or STRING
-    kLineBadNumber,        // a BOOL or LONG value that is not a whole number
-};
-
-// "name, TYPE, value": the name and type end at the first and second comma, the value is the rest
-// of the line (so a text may hold commas); each part is trimmed of blanks. Returns 1, or 0 with the
-// reason in *error.
-int ParseSnapshotLine(const CString& line, CSnapshotLine& out, SnapshotLineError* error = nullptr);
-
 // Texts of the file name and the time stamp.
 CString SnapshotMonthName(int month);        // 1..12: string-table texts 180-191, else "Unknown"
 CString SnapshotWeekdayName(int dayOfWeek);  // 0 = Sunday .. 6: texts 173-179, else "Unknown"

@@ -5,6 +5,7 @@
 // needs.
 #pragma once
 
+#include "snapshot_line.h"
 #include "system32.h"
 
 // The four tweak groups; each tab's rows belong to one.
@@ -66,14 +67,6 @@ enum TweakControl {
     kControlEdit,              // an edit box (number or text)
     kControlCheckTexts,        // a checkbox with text edit boxes (auto logon)
     kControlTexts,             // text edit boxes only (legal notice)
-};
-
-// The type of an entry line of the settings snapshot.
-enum SnapshotType {
-    kSnapshotNone = 0,
-    kSnapshotBool,             // "%s, BOOL, %d" with the number
-    kSnapshotLong,             // "%s, LONG, %d" with the number
-    kSnapshotString,           // "%s, STRING, %s" with text[slot]
 };
 
 struct CSnapshotEntry {

@@ -163,7 +163,7 @@ public:
     static const char* ClassicalCPUName(int manufacturer, int family, int model, int extendedFamily,
                                         bool multiprocessorCapable);
     // MHz of the classical method from the seconds that 10,000,000 bit scans took; 0 for families
-    // other than 3, 4 and 5.
+    // other than 3, 4 and 5, and for times too short to give a frequency an int can hold.
     static int ClassicalMHz(int family, double seconds);
 
     bool RetrieveCPUPowerManagement();

@@ -51,6 +51,7 @@ public:
 private:
     static bool HasCpuid()
     {
+#if defined(__i386__)
         // Leaf 0 may legitimately report 0 as its highest leaf; the ID flag decides.
         unsigned long before, after;
         __asm__ volatile(
@@ -66,6 +67,10 @@ private:
             "popfl"
             : "=&r"(after), "=&r"(before));
         return ((before ^ after) & 0x200000) != 0;
+#else
+        // Every 64-bit x86 processor has the instruction (the native test build runs there).
+        return true;
+#endif
     }
 };
 
@@ -431,7 +436,11 @@ int CPUInfo::ClassicalMHz(int family, double seconds)
     default: return 0;
     }
     if (seconds <= 0) return 0;
-    return static_cast<int>(k / seconds / 1048576.0);
+    // A time too short for the work (a counter that barely moved) gives no frequency rather than
+    // one no int can hold.
+    const double mhz = k / seconds / 1048576.0;
+    if (!(mhz < 2147483647.0)) return 0;
+    return static_cast<int>(mhz);
 }
 
 bool CPUInfo::RetrieveClassicalCPUClockSpeed()
@@ -440,11 +449,16 @@ bool CPUInfo::RetrieveClassicalCPUClockSpeed()
     if (!m_pSource || !m_pSource->QueryFrequency(&frequency) || frequency <= 0) return false;
     if (!m_pSource->QueryCounter(&start)) return false;
     DWORD value = 0x80000000;
+#if defined(__i386__)
     for (int i = 0; i < 10000000; ++i) {
         DWORD index;
         __asm__ volatile("bsfl %1, %0" : "=r"(index) : "r"(value));
         (void)index;
     }
+#else
+    // The native test build decodes recorded processors only: it times nothing.
+    (void)value;
+#endif
     if (!m_pSource->QueryCounter(&end)) return false;
     m_nClassicalMHz = ClassicalMHz(m_nFamily, static_cast<double>(end - start) / static_cast<double>(frequency));
     return m_nClassicalMHz != 0;
@@ -565,6 +579,8 @@ bool CPUInfo::RetrieveExtendedCPUIdentity()
     return true;
 }
 
+// The names are written with escapes for the Windows-1252 letters (\xAE, \xB5, \x99), so that they
+// are the same bytes whichever compiler builds this file.
 const char* CPUInfo::ClassicalCPUName(int manufacturer, int family, int model, int extendedFamily,
                                       bool multiprocessorCapable)
 {
@@ -587,22 +603,22 @@ const char* CPUInfo::ClassicalCPUName(int manufacturer, int family, int model, i
             case 1: return "5k86 (PR120, PR133)";
             case 2: return "5k86 (PR166)";
             case 3: return "5k86 (PR200)";
-            case 6: return "K6 (0.30 µm)";
-            case 7: return "K6 (0.25 µm)";
+            case 6: return "K6 (0.30 \xB5m)";
+            case 7: return "K6 (0.25 \xB5m)";
             case 8: return "K6-2";
             case 9: return "K6-III";
-            case 13: return "K6-2+ or K6-III+ (0.18 µm)";
+            case 13: return "K6-2+ or K6-III+ (0.18 \xB5m)";
             default: return "Unknown 80586 family";
             }
         case 6:
             switch (model) {
-            case 1: return "Athlon™ (0.25 µm)";
-            case 2: return "Athlon™ (0.18 µm)";
-            case 3: return "Duron™ (SF core)";
-            case 4: return "Athlon™ (Thunderbird core)";
-            case 6: return "Athlon™ (Palomino core)";
-            case 7: return "Duron™ (Morgan core)";
-            case 8: return multiprocessorCapable ? "Athlon™ MP (Thoroughbred core)" : "Athlon™ XP (Thoroughbred core)";
+            case 1: return "Athlon\x99 (0.25 \xB5m)";
+            case 2: return "Athlon\x99 (0.18 \xB5m)";
+            case 3: return "Duron\x99 (SF core)";
+            case 4: return "Athlon\x99 (Thunderbird core)";
+            case 6: return "Athlon\x99 (Palomino core)";
+            case 7: return "Duron\x99 (Morgan core)";
+            case 8: return multiprocessorCapable ? "Athlon\x99 MP (Thoroughbred core)" : "Athlon\x99 XP (Thoroughbred core)";
             default: return "Unknown K7 family";
             }
         default: return "Unknown AMD family";
@@ -631,20 +647,20 @@ const char* CPUInfo::ClassicalCPUName(int manufacturer, int family, int model, i
             case 3: return "P24T OverDrive";
             case 4: return "P55C";
             case 7: return "P54C";
-            case 8: return "P55C (0.25µm)";
-            default: return "Unknown Pentium® family";
+            case 8: return "P55C (0.25\xB5m)";
+            default: return "Unknown Pentium\xAE family";
             }
         case 6:
             switch (model) {
             case 0: return "P6 A-Step";
             case 1: return "P6";
-            case 3: return "Pentium® II (0.28 µm)";
-            case 5: return "Pentium® II (0.25 µm)";
-            case 6: return "Pentium® II With On-Die L2 Cache";
-            case 7: return "Pentium® III (0.25 µm)";
-            case 8: return "Pentium® III (0.18 µm) With 256 KB On-Die L2 Cache ";
-            case 10: return "Pentium® III (0.18 µm) With 1 Or 2 MB On-Die L2 Cache ";
-            case 11: return "Pentium® III (0.13 µm) With 256 Or 512 KB On-Die L2 Cache ";
+            case 3: return "Pentium\xAE II (0.28 \xB5m)";
+            case 5: return "Pentium\xAE II (0.25 \xB5m)";
+            case 6: return "Pentium\xAE II With On-Die L2 Cache";
+            case 7: return "Pentium\xAE III (0.25 \xB5m)";
+            case 8: return "Pentium\xAE III (0.18 \xB5m) With 256 KB On-Die L2 Cache ";
+            case 10: return "Pentium\xAE III (0.18 \xB5m) With 1 Or 2 MB On-Die L2 Cache ";
+            case 11: return "Pentium\xAE III (0.13 \xB5m) With 256 Or 512 KB On-Die L2 Cache ";
             default: return "Unknown P6 family";
             }
         case 7: return "Intel Merced (IA-64)";
@@ -653,8 +669,8 @@ const char* CPUInfo::ClassicalCPUName(int manufacturer, int family, int model, i
             case 0:
                 switch (model) {
                 case 0:
-                case 1: return "Pentium® IV (0.18 µm)";
-                case 2: return "Pentium® IV (0.13 µm)";
+                case 1: return "Pentium\xAE IV (0.18 \xB5m)";
+                case 2: return "Pentium\xAE IV (0.13 \xB5m)";
                 default: return "Unknown Pentium 4 family";
                 }
             case 1: return "Intel McKinley (IA-64)";
@@ -707,8 +723,8 @@ const char* CPUInfo::ClassicalCPUName(int manufacturer, int family, int model, i
         if (family == 6 && model == 6) return "VIA Cyrix III - Samuel";
         return "Unknown IDT\\Centaur family";
     case Rise:
-        if (family == 5 && model == 0) return "mP6 (0.25 µm)";
-        if (family == 5 && model == 2) return "mP6 (0.18 µm)";
+        if (family == 5 && model == 0) return "mP6 (0.25 \xB5m)";
+        if (family == 5 && model == 2) return "mP6 (0.18 \xB5m)";
         return "Unknown Rise family";
     case Transmeta:
         if (family == 5) return model == 4 ? "Crusoe TM3x00 and TM5x00" : "Unknown Crusoe family";

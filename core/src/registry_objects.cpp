@@ -1,5 +1,7 @@
 #include "registry_objects.h"
 
+#include "registry_paths.h"
+
 namespace {
 
 const char* const kServerKeys[6] = {"InprocHandler", "InprocHandler32", "InprocServer",
@@ -94,17 +96,6 @@ bool DeleteIfLink(HKEY root, const char* path)
     }
     RegCloseKey(h);
     return link;
-}
-
-bool EndsInResourceIndex(const CString& path, CString& file)
-{
-    int slash = path.ReverseFind('\\');
-    if (slash <= 0 || slash == path.GetLength() - 1) return false;
-    for (int i = slash + 1; i < path.GetLength(); ++i) {
-        if (path[i] < '0' || path[i] > '9') return false;
-    }
-    file = path.Left(slash);
-    return true;
 }
 
 }  // namespace
@@ -407,7 +398,7 @@ int CRegistryTypeLib::Verify()
     for (int i = 0; i < m_arrPaths.GetSize(); ++i) {
         const CString& path = m_arrPaths[i];
         CString file;
-        if (FileVerified(path) || (EndsInResourceIndex(path, file) && FileVerified(file))) {
+        if (FileVerified(path) || (regpath::EndsInResourceIndex(path, file) && FileVerified(file))) {
             m_bInvalid = 0;
             break;
         }

@@ -492,6 +492,9 @@ TEST(CPUSpeedRules, ClassicalMegahertzByFamily)
     EXPECT_EQ(16, CPUInfo::ClassicalMHz(3, 1150000000.0 / 1048576.0 / 16.0 * 0.999));
     EXPECT_EQ(0, CPUInfo::ClassicalMHz(6, 0.01));
     EXPECT_EQ(0, CPUInfo::ClassicalMHz(5, 0.0));
+    // One tick of a 10 MHz counter: far beyond any int, so no frequency at all.
+    EXPECT_EQ(0, CPUInfo::ClassicalMHz(3, 1e-7));
+    EXPECT_EQ(0, CPUInfo::ClassicalMHz(5, 1e-300));
 }
 
 TEST(CPUSpeedRules, ProcessorWithoutTimeStampCounterReportsNoFrequency)
@@ -553,6 +556,10 @@ TEST(CPUDump, FirstLineOfALeafCountsAndFilesMayBeMissing)
     EXPECT_EQ(-1, missing.LoadDumpFile(DumpPath("no_such_dump.txt")));
 }
 
+#if defined(_WIN32)
+// The console tool and the running processor: Windows programs and the real clock, so these run in
+// the Wine build only (the native sanitizer build runs the recorded table above).
+
 // ----------------------------------------------------------------------------------------------
 // The tool
 
@@ -610,3 +617,5 @@ TEST(ThisMachine, RealInstructionsGiveAConsistentIdentity)
     EXPECT_GT(mhz, 100);
     EXPECT_LT(mhz, 20000);
 }
+
+#endif  // _WIN32

@@ -256,3 +256,28 @@ TEST_F(RegBackupRoundTrip, TextOutsideTheCodePageIsNotBackedUpAsIfItWereExact)
     EXPECT_EQ(0, backup.AddValue(HKEY_CURRENT_USER, kOther, "Wide"));
     EXPECT_EQ(0, backup.AddKeyTree(HKEY_CURRENT_USER, kOther));
 }
+
+// A line break in a value's name would end its REGEDIT4 line early: importing the backup would then
+// write whatever the rest of the name says (here a key of its own). Such a value is not backed up as
+// if it were exact, so the fix keeps it.
+TEST_F(RegBackupRoundTrip, ANameWithALineBreakIsNotBackedUp)
+{
+    const char name[] = "Run\r\n[HKEY_CURRENT_USER\\Software\\Injected]\r\n\"x\"=\"y\"";
+    WriteString(HKEY_CURRENT_USER, kOther, name, "C:\\missing.exe");
+    WriteString(HKEY_CURRENT_USER, kOther, "Plain", "C:\\missing.exe");
+    CRegBackup backup;
+    EXPECT_EQ(0, backup.AddValue(HKEY_CURRENT_USER, kOther, name));
+    EXPECT_EQ(1, backup.AddValue(HKEY_CURRENT_USER, kOther, "Plain"));
+    EXPECT_EQ(std::string::npos, backup.Text().find("Injected"));
+    CRegBackup tree;
+    EXPECT_EQ(0, tree.AddKeyTree(HKEY_CURRENT_USER, kOther));
+}
+
+TEST(RegExport, CanCarryRefusesLineBreaksAndZeroBytes)
+{
+    EXPECT_TRUE(regexport::CanCarry("Run \"quoted\" \\ \t\xe9"));
+    EXPECT_TRUE(regexport::CanCarry(""));
+    EXPECT_FALSE(regexport::CanCarry("a\rb"));
+    EXPECT_FALSE(regexport::CanCarry("a\nb"));
+    EXPECT_FALSE(regexport::CanCarry(CString("a\0b", 3)));
+}

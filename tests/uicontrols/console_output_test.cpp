@@ -1,6 +1,6 @@
 // The disk tools' output handling of the demo redirector, as (window text, piece, state) → (new
 // text, state), fed with recorded chkdsk and defrag output of Windows XP.
-#include "redirector.h"
+#include "console_output.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

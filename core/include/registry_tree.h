@@ -26,13 +26,32 @@ struct CRegTreeReport {
     long firstError = 0;          // its Win32 error
 };
 
+// The registry calls of the walk. The base class makes the real ones; a test overrides one to
+// inject a failure the registry cannot be made to give (Wine grants DELETE whatever a key's DACL).
+class VLT_CORE_API CRegTreeCalls {
+public:
+    virtual ~CRegTreeCalls() = default;
+    // Opens parent\name for enumeration and deletion without following a link (REG_OPTION_OPEN_LINK).
+    virtual long Open(HKEY parent, const std::wstring& name, HKEY& key);
+    // The name of the child at index: ERROR_SUCCESS, ERROR_NO_MORE_ITEMS or another error.
+    virtual long EnumChild(HKEY key, DWORD index, std::wstring& name);
+    // Whether the open key is a registry link.
+    virtual bool IsLink(HKEY key);
+    // Deletes the open key itself (it has no subkeys left); a link goes as the link.
+    virtual long Delete(HKEY key, HKEY parent, const std::wstring& name, bool link);
+    virtual void Close(HKEY key);
+};
+
 class VLT_CORE_API CRegistryTree {
 public:
     // Deletes root\keyPath with everything below it. Returns 1 when the key is gone afterwards (or
-    // was never there), 0 when something stays or the path is refused. report may be null.
+    // was never there), 0 when something stays or the path is refused. report (cleared first) may be null.
     // The 8-bit form converts the path from the ANSI code page.
-    static int DeleteTree(HKEY root, const wchar_t* keyPath, CRegTreeReport* report = nullptr);
-    static int DeleteTree(HKEY root, const char* keyPath, CRegTreeReport* report = nullptr);
+    // calls: the registry calls to use; null for the real ones.
+    static int DeleteTree(HKEY root, const wchar_t* keyPath, CRegTreeReport* report = nullptr,
+                          CRegTreeCalls* calls = nullptr);
+    static int DeleteTree(HKEY root, const char* keyPath, CRegTreeReport* report = nullptr,
+                          CRegTreeCalls* calls = nullptr);
 
     // Whether root\keyPath is a registry link (the link itself is inspected, not its target).
     static bool IsLink(HKEY root, const wchar_t* keyPath);

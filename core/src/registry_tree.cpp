@@ -52,33 +52,19 @@ bool IsLinkKey(HKEY key)
            type == REG_LINK;
 }
 
-// Removes the key held open by handle: NtDeleteKey works on the handle itself, so a link opened
-// with REG_OPTION_OPEN_LINK goes as the link and nothing is looked up again by name.
-long DeleteOpenKey(HKEY key, HKEY parent, const std::wstring& name, bool link)
-{
-    const CNtCalls& nt = NtCalls();
-    if (nt.deleteKey) {
-        LONG status = nt.deleteKey(key);
-        if (status == 0) return ERROR_SUCCESS;
-        return nt.toDosError ? static_cast<long>(nt.toDosError(status)) : ERROR_ACCESS_DENIED;
-    }
-    // Deleting by name would follow a link into its target.
-    if (link) return ERROR_NOT_SUPPORTED;
-    return RegDeleteKeyW(parent, name.c_str());
-}
-
 // Deletes parent\name with everything below it; path is the root-relative path for the report.
-bool DeleteKey(HKEY parent, const std::wstring& name, const std::wstring& path, CRegTreeReport& report)
+bool DeleteKey(CRegTreeCalls& calls, HKEY parent, const std::wstring& name, const std::wstring& path,
+               CRegTreeReport& report)
 {
     HKEY key = nullptr;
-    LONG rc = RegOpenKeyExW(parent, name.c_str(), REG_OPTION_OPEN_LINK, KEY_READ | DELETE, &key);
+    long rc = calls.Open(parent, name, key);
     if (rc == ERROR_FILE_NOT_FOUND) return true;
     if (rc != ERROR_SUCCESS) {
         Fail(report, path, rc);
         return false;
     }
 
-    const bool link = IsLinkKey(key);
+    const bool link = calls.IsLink(key);
     bool childrenGone = true;
     if (!link) {
         // Deleting the child at an index brings the next one to it; a child that cannot be deleted
@@ -86,17 +72,15 @@ bool DeleteKey(HKEY parent, const std::wstring& name, const std::wstring& path, 
         // loop always ends.
         DWORD index = 0;
         std::wstring lastDeleted;
-        std::vector<wchar_t> buffer(kKeyNameChars);
         for (;;) {
-            DWORD len = kKeyNameChars;
-            rc = RegEnumKeyExW(key, index, buffer.data(), &len, nullptr, nullptr, nullptr, nullptr);
+            std::wstring child;
+            rc = calls.EnumChild(key, index, child);
             if (rc == ERROR_NO_MORE_ITEMS) break;
             if (rc != ERROR_SUCCESS) {
                 Fail(report, path, rc);
                 childrenGone = false;
                 break;
             }
-            std::wstring child(buffer.data(), len);
             std::wstring childPath = path + L"\\" + child;
             if (child.empty() || child == lastDeleted) {
                 Fail(report, childPath, ERROR_ACCESS_DENIED);
@@ -105,7 +89,7 @@ bool DeleteKey(HKEY parent, const std::wstring& name, const std::wstring& path, 
                 ++index;
                 continue;
             }
-            if (DeleteKey(key, child, childPath, report)) {
+            if (DeleteKey(calls, key, child, childPath, report)) {
                 lastDeleted = child;
             } else {
                 childrenGone = false;
@@ -118,11 +102,11 @@ bool DeleteKey(HKEY parent, const std::wstring& name, const std::wstring& path, 
     if (!childrenGone) {
         // The key stays because something below it stays.
         ++report.failed;
-        RegCloseKey(key);
+        calls.Close(key);
         return false;
     }
-    rc = DeleteOpenKey(key, parent, name, link);
-    RegCloseKey(key);
+    rc = calls.Delete(key, parent, name, link);
+    calls.Close(key);
     if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) {
         Fail(report, path, rc);
         return false;
@@ -142,10 +126,46 @@ bool KeyExistsA(HKEY root, const char* path)
 
 }  // namespace
 
-int CRegistryTree::DeleteTree(HKEY root, const wchar_t* keyPath, CRegTreeReport* report)
+long CRegTreeCalls::Open(HKEY parent, const std::wstring& name, HKEY& key)
 {
+    return RegOpenKeyExW(parent, name.c_str(), REG_OPTION_OPEN_LINK, KEY_READ | DELETE, &key);
+}
+
+long CRegTreeCalls::EnumChild(HKEY key, DWORD index, std::wstring& name)
+{
+    wchar_t buffer[kKeyNameChars];
+    DWORD len = kKeyNameChars;
+    LONG rc = RegEnumKeyExW(key, index, buffer, &len, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_SUCCESS) name.assign(buffer, len);
+    return rc;
+}
+
+bool CRegTreeCalls::IsLink(HKEY key) { return IsLinkKey(key); }
+
+// NtDeleteKey works on the handle itself, so a link opened with REG_OPTION_OPEN_LINK goes as the
+// link and nothing is looked up again by name.
+long CRegTreeCalls::Delete(HKEY key, HKEY parent, const std::wstring& name, bool link)
+{
+    const CNtCalls& nt = NtCalls();
+    if (nt.deleteKey) {
+        LONG status = nt.deleteKey(key);
+        if (status == 0) return ERROR_SUCCESS;
+        return nt.toDosError ? static_cast<long>(nt.toDosError(status)) : ERROR_ACCESS_DENIED;
+    }
+    // Deleting by name would follow a link into its target.
+    if (link) return ERROR_NOT_SUPPORTED;
+    return RegDeleteKeyW(parent, name.c_str());
+}
+
+void CRegTreeCalls::Close(HKEY key) { RegCloseKey(key); }
+
+int CRegistryTree::DeleteTree(HKEY root, const wchar_t* keyPath, CRegTreeReport* report, CRegTreeCalls* calls)
+{
+    CRegTreeCalls real;
+    CRegTreeCalls& c = calls ? *calls : real;
     CRegTreeReport local;
     CRegTreeReport& r = report ? *report : local;
+    r = CRegTreeReport();
     if (!keyPath) return 0;
     std::wstring path(keyPath);
     if (IsBlankPath(path)) return 0;
@@ -165,17 +185,17 @@ int CRegistryTree::DeleteTree(HKEY root, const wchar_t* keyPath, CRegTreeReport*
         return 0;
     }
     if (rc == ERROR_SUCCESS) RegCloseKey(probe);
-    return DeleteKey(root, path, path, r) ? 1 : 0;
+    return DeleteKey(c, root, path, path, r) ? 1 : 0;
 }
 
-int CRegistryTree::DeleteTree(HKEY root, const char* keyPath, CRegTreeReport* report)
+int CRegistryTree::DeleteTree(HKEY root, const char* keyPath, CRegTreeReport* report, CRegTreeCalls* calls)
 {
     if (!keyPath) return 0;
     int n = MultiByteToWideChar(CP_ACP, 0, keyPath, -1, nullptr, 0);
     if (n <= 0) return 0;
     std::vector<wchar_t> wide(n);
     MultiByteToWideChar(CP_ACP, 0, keyPath, -1, wide.data(), n);
-    return DeleteTree(root, wide.data(), report);
+    return DeleteTree(root, wide.data(), report, calls);
 }
 
 bool CRegistryTree::IsLink(HKEY root, const wchar_t* keyPath)

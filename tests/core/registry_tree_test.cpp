@@ -181,48 +181,42 @@ TEST_F(RegistryTree, AKeyThatIsItselfALinkGoesAsTheLinkOnly)
     ExpectTargetUntouched();
 }
 
+namespace {
+// The real registry calls, except that one key name is refused as a key the user may not delete
+// would be (Wine grants DELETE whatever the key's DACL says).
+class CDenyingCalls : public CRegTreeCalls {
+public:
+    explicit CDenyingCalls(const std::wstring& denied) : m_denied(denied) {}
+    long Open(HKEY parent, const std::wstring& name, HKEY& key) override
+    {
+        if (name == m_denied) return ERROR_ACCESS_DENIED;
+        return CRegTreeCalls::Open(parent, name, key);
+    }
+
+private:
+    std::wstring m_denied;
+};
+}  // namespace
+
 TEST_F(RegistryTree, AKeyThatMayNotBeDeletedStaysWholeAndIsReported)
 {
     MakeTree(false);
     const std::wstring locked = std::wstring(kTreeW) + L"\\" + kCyrillic;
-    // Everyone may read the key, nobody may delete it.
-    SECURITY_DESCRIPTOR sd;
-    InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
-    BYTE aclBuffer[256];
-    PACL acl = reinterpret_cast<PACL>(aclBuffer);
-    InitializeAcl(acl, sizeof aclBuffer, ACL_REVISION);
-    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
-    PSID everyone = nullptr;
-    AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
-    AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ | WRITE_DAC, everyone);
-    SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
-    HKEY h;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, locked.c_str(), 0, WRITE_DAC, &h));
-    ASSERT_EQ(ERROR_SUCCESS, RegSetKeySecurity(h, DACL_SECURITY_INFORMATION, &sd));
-    RegCloseKey(h);
-    HKEY probe;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, locked.c_str(), 0, DELETE, &probe) == ERROR_SUCCESS) {
-        RegCloseKey(probe);
-        FreeSid(everyone);
-        GTEST_SKIP() << "this registry grants DELETE despite the key's DACL";
-    }
-
+    CDenyingCalls calls(kCyrillic);
     CRegTreeReport report;
-    EXPECT_EQ(0, CRegistryTree::DeleteTree(HKEY_CURRENT_USER, kTreeW, &report));
+    EXPECT_EQ(0, CRegistryTree::DeleteTree(HKEY_CURRENT_USER, kTreeW, &report, &calls));
     EXPECT_EQ(locked, report.firstFailedPath);
     EXPECT_EQ(ERROR_ACCESS_DENIED, report.firstError);
-    EXPECT_EQ(2, report.failed);  // the locked key and the tree above it
+    // Both keys of that name are refused (the CJK key holds the second): they, the CJK key and the
+    // tree stay; the walk went on past the first refusal.
+    EXPECT_EQ(4, report.failed);
     EXPECT_TRUE(KeyExistsW(HKEY_CURRENT_USER, locked + L"\\child")) << "a key it may not delete stays whole";
+    EXPECT_TRUE(KeyExistsW(HKEY_CURRENT_USER, std::wstring(kTreeW) + L"\\" + kCjk + L"\\" + kCyrillic));
     EXPECT_FALSE(KeyExistsW(HKEY_CURRENT_USER, std::wstring(kTreeW) + L"\\plain"));
-    EXPECT_FALSE(KeyExistsW(HKEY_CURRENT_USER, std::wstring(kTreeW) + L"\\" + kCjk));
-
-    // Unlocked again so that the clean-up can go.
-    InitializeAcl(acl, sizeof aclBuffer, ACL_REVISION);
-    AddAccessAllowedAce(acl, ACL_REVISION, KEY_ALL_ACCESS, everyone);
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, locked.c_str(), 0, WRITE_DAC, &h));
-    RegSetKeySecurity(h, DACL_SECURITY_INFORMATION, &sd);
-    RegCloseKey(h);
-    FreeSid(everyone);
+    EXPECT_EQ(2, report.deleted);  // plain and the key below it
+    // Deleted again without the refusal, the rest goes.
+    EXPECT_EQ(1, CRegistryTree::DeleteTree(HKEY_CURRENT_USER, kTreeW, &report));
+    EXPECT_FALSE(KeyExistsW(HKEY_CURRENT_USER, kTreeW));
 }
 
 TEST_F(RegistryTree, RefusesTheRootAndCountsAMissingKeyAsDeleted)

@@ -11,6 +11,10 @@ source "$(dirname "$0")/wine-sandbox.sh"
 name=$(basename "$exe" .exe)
 veltra_new_prefix "$name"
 veltra_install_bin
+# A test's preparation step (VELTRA_PREPARE, set by veltra_add_test's PREPARE) gets the fresh prefix.
+if [ -n "${VELTRA_PREPARE:-}" ]; then
+  bash "$VELTRA_PREPARE" "$WINEPREFIX" || { echo "preparation step failed: $VELTRA_PREPARE" >&2; exit 1; }
+fi
 cd "$WINEPREFIX/drive_c/Veltra"
 wine "C:\\Veltra\\$(basename "$exe")" "$@"
 rc=$?

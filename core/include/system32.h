@@ -3,8 +3,13 @@
 // any thread.
 //
 // Contract of the reads (one test row proves each):
-//  - int/long reads that fail (key or value missing, no access, data longer than 4 bytes) return 0
-//    and store -1 into the out value;
+//  - int/long reads return 1 and the value when the data is an integer by DecodeRegistryInteger
+//    (registry_integer.h): 1 to 4 bytes of a binary or DWORD value, zero-extended (never keeping the
+//    caller's old high bytes); REG_SZ or REG_EXPAND_SZ text holding a decimal number, with optional
+//    surrounding blanks and sign, within -2147483648..2147483647 ("10" reads 10).
+//  - int/long reads that fail (key or value missing, no access, no data or more than 4 bytes, text
+//    that is not such a number, text over 256 bytes, REG_MULTI_SZ) return 0 and store -1 into the
+//    out value, so -1 stays the "missing" value of the tweaks and the options;
 //  - string reads that fail (same causes, or data longer than 256 bytes) return 0 and leave the out
 //    string as it was.
 // Every key these operations open or create is opened with KEY_ALL_ACCESS and closed before they
@@ -64,10 +69,14 @@ public:
     // Registry keys.
     static int CreateRegistryKey(const char* keyPath, HKEY root);
     static int IsExistRegistryKey(const char* keyPath, HKEY root);
+    // Key deletion goes through the registry tree deleter (registry_tree.h): it ends on any key
+    // name, removes a registry link as the link and never what it points at, and leaves a key it may
+    // not delete whole. 1 when the key and everything below it are gone (a missing key counts as
+    // gone), 0 when something stays; an empty key path names the root and is refused with 0.
     static int DeleteRegistryKey(const char* keyPath, HKEY root);
     static int RegDelNode(HKEY root, const char* keyPath);
-    // path is a writable buffer of at least 520 characters, used as scratch space; it comes back
-    // as it was, less a trailing backslash.
+    // path is a writable buffer of at least 520 characters; it comes back as it was, less a
+    // trailing backslash.
     static int RegDelNodeRecurse(HKEY root, char* path);
 
     // System services.

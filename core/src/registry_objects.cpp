@@ -1,4 +1,5 @@
 #include "registry_objects.h"
+#include "registry_tree.h"
 
 #include "registry_paths.h"
 
@@ -79,25 +80,6 @@ bool IsBlankPath(const CString& path)
     return true;
 }
 
-// A key that is a registry link is removed as the link itself, so that deleting a tree never
-// reaches through it into the key it points at.
-bool DeleteIfLink(HKEY root, const char* path)
-{
-    HKEY h;
-    if (RegOpenKeyExA(root, path, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | DELETE, &h) != ERROR_SUCCESS) return false;
-    DWORD type = 0;
-    LONG rc = RegQueryValueExA(h, "SymbolicLinkValue", nullptr, &type, nullptr, nullptr);
-    bool link = rc == ERROR_SUCCESS && type == REG_LINK;
-    if (link) {
-        typedef LONG(WINAPI * NtDeleteKeyFn)(HANDLE);
-        HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-        NtDeleteKeyFn del = ntdll ? reinterpret_cast<NtDeleteKeyFn>(GetProcAddress(ntdll, "NtDeleteKey")) : nullptr;
-        if (del) del(h);
-    }
-    RegCloseKey(h);
-    return link;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -119,29 +101,7 @@ int CRegistryObject::IsOK()
 void CRegistryObject::DeleteRegSubTree(HKEY root, CString keyPath)
 {
     if (IsBlankPath(keyPath)) return;
-    if (DeleteIfLink(root, keyPath)) return;
-    HKEY key;
-    if (OpenKey(root, keyPath, &key)) {
-        // Deleting the subkey at an index brings the next one to that index; a subkey that comes
-        // back after its deletion was tried could not be deleted and is stepped over.
-        DWORD index = 0;
-        CString tried;
-        for (;;) {
-            char name[256];
-            DWORD len = sizeof name;
-            if (RegEnumKeyExA(key, index, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-            CString sub(name, static_cast<int>(len));
-            if (sub.IsEmpty() || sub == tried) {
-                ++index;
-                tried.Empty();
-                continue;
-            }
-            DeleteRegSubTree(key, sub);
-            tried = sub;
-        }
-        RegCloseKey(key);
-    }
-    RegDeleteKeyA(root, keyPath);
+    CRegistryTree::DeleteTree(root, keyPath.GetString());
 }
 
 int CRegistryObject::StripQuotesAndArguments(const CString& text, CString& path)

@@ -1,18 +1,18 @@
 #include "system32.h"
+#include "registry_integer.h"
+#include "registry_tree.h"
 #include "fw/sysdll.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <winsock2.h>
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
 const int kStringValueBuffer = 256;
 const int kNodePathBuffer = 520;
-const int kKeyNameBuffer = 260;
 const int kWebPageUrl = 260;
 
 int WriteValue(const char* keyPath, const CString& valueName, DWORD type, const BYTE* data, DWORD size, HKEY root)
@@ -35,7 +35,9 @@ int WriteDword(const char* keyPath, const CString& valueName, DWORD value, HKEY 
     return WriteValue(keyPath, valueName, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value, root);
 }
 
-// The integer read: straight into the caller's 4 bytes, whatever the stored type.
+// The integer read: the value's data and type go to DecodeRegistryInteger, which decides whether
+// they hold an integer (text is read as a decimal number, 1 to 4 bytes are zero-extended). Text of
+// up to the string read's 256 bytes is looked at; anything longer is no integer.
 template <class INT>
 int ReadInteger(const char* keyPath, const CString& valueName, INT& value, HKEY root)
 {
@@ -45,13 +47,17 @@ int ReadInteger(const char* keyPath, const CString& valueName, INT& value, HKEY 
         value = -1;
         return 0;
     }
-    DWORD size = 4;
-    LONG rc = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+    BYTE data[kStringValueBuffer];
+    DWORD size = sizeof data;
+    DWORD type = REG_NONE;
+    LONG rc = RegQueryValueExA(key, valueName, nullptr, &type, data, &size);
     RegCloseKey(key);
-    if (rc != ERROR_SUCCESS) {
+    int32_t decoded = 0;
+    if (rc != ERROR_SUCCESS || !DecodeRegistryInteger(data, size, type, decoded)) {
         value = -1;
         return 0;
     }
+    value = static_cast<INT>(decoded);
     return 1;
 }
 
@@ -193,57 +199,13 @@ int CSystem32::RegDelNode(HKEY root, const char* keyPath)
 
 int CSystem32::RegDelNodeRecurse(HKEY root, char* path)
 {
-    if (RegDeleteKeyA(root, path) == ERROR_SUCCESS) return 1;
-
-    HKEY key = nullptr;
-    LONG rc = RegOpenKeyExA(root, path, 0, KEY_READ, &key);
-    if (rc != ERROR_SUCCESS) {
-        if (rc == ERROR_FILE_NOT_FOUND) {
-            std::fputs("Key not found.\n", stdout);
-            return 1;
-        }
-        std::fputs("Error opening key.\n", stdout);
-        return 0;
-    }
-
+    if (!path) return 0;
+    // The path comes back less a trailing backslash; everything else is the tree deleter's, which
+    // ends on any child name and removes registry links without following them.
     size_t len = std::strlen(path);
-    if (len == 0 || path[len - 1] != '\\') {
-        if (len + 1 >= kNodePathBuffer) {
-            RegCloseKey(key);
-            return 0;
-        }
-        path[len++] = '\\';
-        path[len] = '\0';
-    }
-    char* end = path + len;
-
-    int result = 1;
-    for (;;) {
-        char name[kKeyNameBuffer];
-        DWORD size = kKeyNameBuffer;
-        FILETIME written;
-        rc = RegEnumKeyExA(key, 0, name, &size, nullptr, nullptr, nullptr, &written);
-        if (rc != ERROR_SUCCESS) {
-            // A name longer than the buffer can be neither named nor deleted: the key stays.
-            if (rc == ERROR_MORE_DATA) result = 0;
-            break;
-        }
-        if (len + size >= kNodePathBuffer) {
-            result = 0;
-            break;
-        }
-        std::memcpy(end, name, size + 1);
-        if (!RegDelNodeRecurse(root, path)) {
-            result = 0;
-            break;
-        }
-    }
-
-    // Back to the caller's text, less the trailing backslash.
-    end[-1] = '\0';
-    RegCloseKey(key);
-    if (!result) return 0;
-    return RegDeleteKeyA(root, path) == ERROR_SUCCESS ? 1 : 0;
+    while (len > 0 && path[len - 1] == '\\') path[--len] = '\0';
+    if (len == 0) return 0;
+    return CRegistryTree::DeleteTree(root, path);
 }
 
 int CSystem32::GetSpecialFolderPath(CString& path, unsigned int csidl)

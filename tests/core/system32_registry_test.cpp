@@ -17,12 +17,13 @@ protected:
 
 TEST_F(System32Registry, IntReadsOfMissingOrOversizedValuesGiveMinusOne)
 {
-    WriteString(HKEY_CURRENT_USER, Key(), "Long", "12345");
+    const BYTE five[5] = {1, 2, 3, 4, 5};
+    WriteRaw(HKEY_CURRENT_USER, Key(), "Long", REG_BINARY, five, 5);
     WriteDword(HKEY_CURRENT_USER, Key(), "Dword", 7);
     struct Row { const char* key; const char* value; } rows[] = {
         {"Software\\VeltraTest\\System32\\NoSuchKey", "X"},
         {kBase, "NoSuchValue"},
-        {kBase, "Long"},  // 6 bytes do not fit the 4-byte read
+        {kBase, "Long"},  // 5 bytes do not fit a 32-bit integer
     };
     for (const Row& r : rows) {
         int i = 99;
@@ -45,13 +46,58 @@ TEST_F(System32Registry, StoredMinusOneReadsLikeMissingExceptForTheResult)
     EXPECT_EQ(-1, v);
 }
 
-TEST_F(System32Registry, IntReadAcceptsAnyTypeOfUpToFourBytes)
+// Every row starts from a stale caller value: a read either replaces all four bytes or gives -1.
+TEST_F(System32Registry, IntReadsZeroExtendShortDataAndReadDecimalText)
 {
-    const char text[] = "ab";  // 3 bytes with the terminator
-    WriteRaw(HKEY_CURRENT_USER, Key(), "Short", REG_SZ, text, 3);
-    int v = 0;
-    EXPECT_EQ(1, CSystem32::GetRegistryValue(kBase, "Short", v, HKEY_CURRENT_USER));
-    EXPECT_EQ(0x00006261, v);
+    struct Row {
+        const char* name;
+        DWORD type;
+        const char* data;  // raw bytes; for text, the terminator is part of size
+        DWORD size;
+        int result;
+        int value;
+    } rows[] = {
+        {"Bin1", REG_BINARY, "\x2a", 1, 1, 42},
+        {"Bin2", REG_BINARY, "\x02\x01", 2, 1, 0x0102},
+        {"Bin3", REG_BINARY, "\x03\x02\x01", 3, 1, 0x010203},
+        {"Bin4", REG_BINARY, "\x04\x03\x02\x81", 4, 1, static_cast<int>(0x81020304)},
+        {"Dword1", REG_DWORD, "\x07", 1, 1, 7},
+        {"Dword3", REG_DWORD, "\xff\xff\xff", 3, 1, 0x00ffffff},
+        {"Dword4", REG_DWORD, "\x10\x00\x00\x00", 4, 1, 16},
+        {"BigEndian", REG_DWORD_BIG_ENDIAN, "\x00\x00\x01\x00", 4, 1, 256},
+        {"Ten", REG_SZ, "10", 3, 1, 10},
+        {"TenUnterminated", REG_SZ, "10", 2, 1, 10},
+        {"Blanks", REG_SZ, " 10\t", 5, 1, 10},
+        {"Negative", REG_SZ, "-25", 4, 1, -25},
+        {"Plus", REG_SZ, "+7", 3, 1, 7},
+        {"Expand", REG_EXPAND_SZ, "30", 3, 1, 30},
+        {"Max", REG_SZ, "2147483647", 11, 1, 2147483647},
+        {"Min", REG_SZ, "-2147483648", 12, 1, -2147483647 - 1},
+        {"Overflow", REG_SZ, "2147483648", 11, 0, -1},
+        {"Letters", REG_SZ, "abc", 4, 0, -1},
+        {"Hex", REG_SZ, "0x10", 5, 0, -1},
+        {"Trailing", REG_SZ, "10abc", 6, 0, -1},
+        {"TwoNumbers", REG_SZ, "1 2", 4, 0, -1},
+        {"Empty", REG_SZ, "", 1, 0, -1},
+        {"OnlyBlanks", REG_SZ, "  ", 3, 0, -1},
+        {"ShortText", REG_SZ, "ab", 3, 0, -1},
+        {"Multi", REG_MULTI_SZ, "10\0\0", 4, 0, -1},
+        {"NoData", REG_BINARY, "", 0, 0, -1},
+        {"FiveBytes", REG_BINARY, "\x01\x02\x03\x04\x05", 5, 0, -1},
+        {"Qword", REG_QWORD, "\x01\x00\x00\x00\x00\x00\x00\x00", 8, 0, -1},
+    };
+    for (const Row& r : rows) WriteRaw(HKEY_CURRENT_USER, Key(), r.name, r.type, r.data, r.size);
+    for (const Row& r : rows) {
+        int i = 0x5A5A5A5A;
+        long l = 0x5A5A5A5A;
+        EXPECT_EQ(r.result, CSystem32::GetRegistryValue(kBase, r.name, i, HKEY_CURRENT_USER)) << r.name;
+        EXPECT_EQ(r.value, i) << r.name;
+        EXPECT_EQ(r.result, CSystem32::GetRegistryValue(kBase, r.name, l, HKEY_CURRENT_USER)) << r.name;
+        EXPECT_EQ(static_cast<long>(r.value), l) << r.name;
+    }
+    int missing = 0x5A5A5A5A;
+    EXPECT_EQ(0, CSystem32::GetRegistryValue(kBase, "NoSuchValue", missing, HKEY_CURRENT_USER));
+    EXPECT_EQ(-1, missing);
 }
 
 TEST_F(System32Registry, StringReadLimitIs256BytesAndFailureLeavesTheTextAlone)

@@ -272,6 +272,22 @@ TEST_F(SpecialTweaks, CachedLogonsCountWritesPositivesAndZeroOnlyOverAValue)
     EXPECT_EQ(0, Dword(HKLM, VLT_KEY_WINLOGON, "cachedlogonscount"));
 }
 
+// Many systems keep the count as text: it reads as its number, and text that is no number as missing.
+TEST_F(SpecialTweaks, CachedLogonsCountStoredAsTextReadsAsItsNumber)
+{
+    struct Row {
+        const char* text;
+        int result;
+        long value;
+    } rows[] = {{"10", 1, 10}, {"0", 1, 0}, {"ab", 0, -1}, {"", 0, -1}};
+    for (const Row& r : rows) {
+        WriteString(HKLM, VLT_KEY_WINLOGON, "cachedlogonscount", r.text);
+        long v = 0x12345678;
+        EXPECT_EQ(r.result, shell.ReadCachedLogonsCount(v)) << r.text;
+        EXPECT_EQ(r.value, v) << r.text;
+    }
+}
+
 TEST_F(SpecialTweaks, DefaultSearchProviderAndVendorDefaults)
 {
     long v = 0;

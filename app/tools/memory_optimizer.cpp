@@ -339,7 +339,9 @@ int MonitorIndicator(int availMB, int totalMB)
 
 POINT MonitorStartPosition(int screenWidth, int screenHeight)
 {
-    return POINT{screenWidth - kMonitorOffsetX, static_cast<int>(0.7 * screenHeight)};
+    // Seven tenths in whole numbers: 0.7 as a double is a little less, which would put the bar one
+    // pixel higher on screens such as 800 pixels.
+    return POINT{screenWidth - kMonitorOffsetX, screenHeight * 7 / 10};
 }
 
 int MonitorDragTop(int pointerScreenY, int gripY, int barHeight, const RECT& workArea)

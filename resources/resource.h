@@ -330,7 +330,7 @@
 #define IDB_BTN_FREEMEM_HOVER            5211
 #define IDB_BTN_FREEMEM_PRESSED          5212
 #define IDB_BTN_FREEMEM_DISABLED         5213
-// Monitor bar skin 256 x 64, transparent 0x00FF00; the 56 pixels on the left stay on screen.
+// Monitor bar skin 272 x 64, transparent 0x00FF00; the 56 pixels on the left stay on screen.
 #define IDB_MEMMON_SKIN                  5220
 // Indicators 40 x 40 (green, amber, red) and the bar's buttons, transparent 0xFF00FF, one
 // bitmap for all four states except the free button (normal, hover, pressed, disabled).

@@ -60,11 +60,11 @@ BOOL CVLTMemMonitorDlg::OnInitDialog()
         {&m_btnCollapse, {IDB_MEMMON_COLLAPSE, IDB_MEMMON_COLLAPSE, IDB_MEMMON_COLLAPSE, IDB_MEMMON_COLLAPSE},
          IDC_MEMMON_COLLAPSE, "Ocultar", 8, 12, false},
         {&m_btnFree, {IDB_MEMMON_FREE_NORMAL, IDB_MEMMON_FREE_HOVER, IDB_MEMMON_FREE_PRESSED, IDB_MEMMON_FREE_DISABLED},
-         IDC_MEMMON_FREE, "Liberar memoria", 196, 6, true},
+         IDC_MEMMON_FREE, "Liberar memoria", 212, 6, true},
         {&m_btnRestore, {IDB_MEMMON_RESTORE, IDB_MEMMON_RESTORE, IDB_MEMMON_RESTORE, IDB_MEMMON_RESTORE},
-         IDC_MEMMON_RESTORE, "Mostrar Programa", 226, 6, true},
+         IDC_MEMMON_RESTORE, "Mostrar Programa", 242, 6, true},
         {&m_btnMark, {IDB_MEMMON_MARK, IDB_MEMMON_MARK, IDB_MEMMON_MARK, IDB_MEMMON_MARK}, IDC_MEMMON_NOTHING,
-         "Veltra 2008", 211, 36, true},
+         "Veltra 2008", 227, 36, true},
     };
     for (const CButtonRow& row : rows) {
         if (!row.button->Create("", WS_CHILD, row.bitmaps[0], row.bitmaps[1], row.bitmaps[2], row.bitmaps[3], kMagenta,
@@ -80,10 +80,10 @@ BOOL CVLTMemMonitorDlg::OnInitDialog()
         UINT id;
         RECT r;
     } labels[] = {
-        {&m_lblTotalCaption, IDC_MEMMON_TOTAL_CAPTION, {62, 6, 130, 20}},
-        {&m_lblTotal, IDC_MEMMON_TOTAL, {128, 6, 190, 20}},
-        {&m_lblAvailCaption, IDC_MEMMON_AVAIL_CAPTION, {62, 22, 130, 36}},
-        {&m_lblAvail, IDC_MEMMON_AVAIL, {128, 22, 190, 36}},
+        {&m_lblTotalCaption, IDC_MEMMON_TOTAL_CAPTION, {62, 6, 146, 20}},
+        {&m_lblTotal, IDC_MEMMON_TOTAL, {146, 6, 208, 20}},
+        {&m_lblAvailCaption, IDC_MEMMON_AVAIL_CAPTION, {62, 22, 146, 36}},
+        {&m_lblAvail, IDC_MEMMON_AVAIL, {146, 22, 208, 36}},
     };
     for (const CLabelRow& row : labels) {
         if (!row.label->SubclassDlgItem(row.id, this)) continue;

@@ -3,9 +3,9 @@
 writes ../memory_art.rc, the resource script that names them. Shares the drawing helpers of
 art.py; run it with `python3 memory_art.py` from this folder (needs /usr/bin/convert).
 
-The bar is 256 x 64. Closed, only its left 56 pixels stand on screen: the indicator (or, opened,
+The bar is 272 x 64. Closed, only its left 56 pixels stand on screen: the indicator (or, opened,
 the button that closes it) at (8, 12). Opened, the rest shows the totals, the available-memory
-bar at (62, 42), 120 x 10, and the free (196, 6), restore (226, 6) and mark (211, 36) buttons, 22 x 22.
+bar at (62, 42), 120 x 10, and the free (212, 6), restore (242, 6) and mark (227, 36) buttons, 22 x 22.
 """
 import os
 import shutil
@@ -15,7 +15,7 @@ from art import MAGENTA_KEY, GREEN_KEY, PAGE_FACE, push_button, glyph_png, out, 
 from painter import Mvg, keyed_bmp, render, vgrad, mix
 
 ENTRIES = []
-BAR_W, BAR_H, STRIP = 256, 64, 56
+BAR_W, BAR_H, STRIP = 272, 64, 56
 BAR_FACE = "#17355E"
 
 

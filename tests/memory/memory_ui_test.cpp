@@ -238,7 +238,7 @@ TEST_F(MemoryUi, StartedInTheTrayTheMonitorShowsAndItsRestoreButtonBringsTheWind
     GetWindowRect(m_monitor, &r);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) - 56, r.left);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN) * 7 / 10, r.top);
-    EXPECT_EQ(256, r.right - r.left);
+    EXPECT_EQ(272, r.right - r.left);
     EXPECT_TRUE(GetWindowLongA(m_monitor, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ("64 MB", TextOf(GetDlgItem(m_monitor, IDC_MEMMON_TOTAL)));
     EXPECT_EQ("32 MB", TextOf(GetDlgItem(m_monitor, IDC_MEMMON_AVAIL)));
@@ -269,7 +269,7 @@ TEST_F(MemoryUi, MonitorSlidesOutFreesMemoryAndReportsTheReclaimedAmount)
     Command(m_monitor, IDC_MEMMON_INDICATOR_MID);  // any indicator slides the bar out
     RECT r{};
     GetWindowRect(m_monitor, &r);
-    EXPECT_EQ(right - 256, r.left);
+    EXPECT_EQ(right - 272, r.left);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(m_monitor, IDC_MEMMON_COLLAPSE)));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_monitor, IDC_MEMMON_INDICATOR_MID)));
     Sleep(2300);  // the indicator timer is stopped while the bar is out

@@ -290,3 +290,57 @@
 // hardware control stands at x = 200 of the 666 pixel page, so 621 keeps to its first 450 pixels.
 #define IDR_GIF_AUTOTUNE                 612   // animation of the AutoTune analysis (AutoTune page)
 #define IDR_GIF_HARDWARE                 621   // animation while the hardware tree is built (hardware page)
+
+// ---------------------------------------------------------------------------------------------
+// Memory page and monitor. The free-memory page is IDD_OPTIMIZE_TOOLS_FREEMEMORY (133) above;
+// the monitor bar is dialog 251, a skinned bar that slides in from the right edge of the desktop.
+#define IDD_MEM_MONITOR                  251   // memory monitor bar, skin IDB_MEMMON_SKIN
+// Controls of the free-memory page.
+#define IDC_MEM_CHART                    1044  // strip chart: threshold (red) and used memory (green)
+#define IDC_MEM_AUTO_CHECK               1011  // "Habilitar optimización automática de memoria" box
+#define IDC_MEM_MB_TOTAL                 1010  // "MB" after the total
+#define IDC_MEM_MB_USED                  1012  // "MB" after the used figure
+#define IDC_MEM_PERCENT                  1014  // "%" after the threshold box
+#define IDC_MEM_USED_CAPTION             1082  // "Usado :"
+#define IDC_MEM_TOTAL_VALUE              1083  // total MB
+#define IDC_MEM_USED_VALUE               1084  // used MB
+#define IDC_MEM_AUTO_LABEL               1085  // text of the automatic box
+#define IDC_MEM_THRESHOLD_CAPTION        1086  // "Umbral liber. autom. mem :"
+#define IDC_MEM_THRESHOLD_EDIT           1087  // threshold in percent
+#define IDC_MEM_TOTAL_CAPTION            1088  // "Total :"
+#define IDC_MEM_SCALE_TOP                1089  // chart scale, top ("1024 MB")
+#define IDC_MEM_SCALE_BOTTOM             1090  // chart scale, bottom ("0 MB")
+#define IDC_BTN_FREE_MEMORY              36921 // "Liberar memoria" (page)
+// Controls and commands of the monitor bar.
+#define IDC_MEMMON_TOTAL                 1101  // total MB ("%d MB")
+#define IDC_MEMMON_AVAIL                 1102  // available MB ("%d MB")
+#define IDC_MEMMON_INDICATOR_HIGH        36925 // indicator: more than 60 % available (slides out)
+#define IDC_MEMMON_INDICATOR_MID         5201  // indicator: 30 % to 60 % (sends 36925)
+#define IDC_MEMMON_INDICATOR_LOW         5202  // indicator: 30 % and less (sends 36925)
+#define IDC_MEMMON_COLLAPSE              36926 // slide back in
+#define IDC_MEMMON_FREE                  36931 // free memory
+#define IDC_MEMMON_NOTHING               36932 // the bar's mark, no action
+#define IDC_MEMMON_RESTORE               36933 // hide the bar, restore the main window
+#define IDC_MEMMON_BAR                   5203  // available-memory bar
+#define IDC_MEMMON_TOTAL_CAPTION         5204  // "Total Mem"
+#define IDC_MEMMON_AVAIL_CAPTION         5205  // "Available Mem"
+// Pictures of the page and the bar (drawn by art/memory_art.py, listed in memory_art.rc).
+// "Liberar memoria" button 150 x 32, transparent 0xFF00FF.
+#define IDB_BTN_FREEMEM_NORMAL           5210
+#define IDB_BTN_FREEMEM_HOVER            5211
+#define IDB_BTN_FREEMEM_PRESSED          5212
+#define IDB_BTN_FREEMEM_DISABLED         5213
+// Monitor bar skin 272 x 64, transparent 0x00FF00; the 56 pixels on the left stay on screen.
+#define IDB_MEMMON_SKIN                  5220
+// Indicators 40 x 40 (green, amber, red) and the bar's buttons, transparent 0xFF00FF, one
+// bitmap for all four states except the free button (normal, hover, pressed, disabled).
+#define IDB_MEMMON_IND_HIGH              5221
+#define IDB_MEMMON_IND_MID               5222
+#define IDB_MEMMON_IND_LOW               5223
+#define IDB_MEMMON_COLLAPSE              5224
+#define IDB_MEMMON_RESTORE               5225
+#define IDB_MEMMON_MARK                  5226
+#define IDB_MEMMON_FREE_NORMAL           5227
+#define IDB_MEMMON_FREE_HOVER            5228
+#define IDB_MEMMON_FREE_PRESSED          5229
+#define IDB_MEMMON_FREE_DISABLED         5230

@@ -33,6 +33,8 @@ shoot() {
   echo "$out/$name.png"
 }
 
+# The memory monitor bar comes up when the window is minimised.
+wine reg add 'HKLM\SOFTWARE\Orvanti\Veltra\6.0\Options' /v Option3 /t REG_DWORD /d 1 /f >/dev/null 2>&1
 wine 'C:\Veltra\Veltra6.exe' &
 pid=$!
 trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb_pid 2>/dev/null || true' EXIT
@@ -56,5 +58,18 @@ drive command 0x9004
 drive command 0x9002
 sleep 1.5
 shoot help "$rect" "$(drive helprect)"
+# The free-memory page after a few seconds of samples, then the memory monitor bar slid out after
+# minimising (Option3 is set before the program starts).
+drive command 0x9002
+drive command 0x9006
+drive item 2 1034
+drive pageitem 1060
+sleep 8
+shoot memory "$rect"
+drive command 0x9000
+sleep 1
+drive monitor 36925
+sleep 1
+shoot memory-monitor "$(drive monitorrect)"
 drive command 0x9001 || true
 wait $pid || true

@@ -27,7 +27,6 @@ VLT_ITEM_PAGE(CTopicItemDlg_Status_Misc, IDD_STATUS_MISC, TOPIC_REPORT, 670, 650
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Registry, IDD_OPTIMIZE_REGISTRY, TOPIC_OPTIMIZE, 666, 229, 665, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_HDD, IDD_OPTIMIZE_HDD, TOPIC_OPTIMIZE, 666, 230, 665, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tweaks, IDD_OPTIMIZE_TWEAKS, TOPIC_OPTIMIZE, 666, 901, 665, IDR_PNG_BANNER_OPTIMIZE)
-VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_FreeMemory, IDD_OPTIMIZE_TOOLS_FREEMEMORY, TOPIC_OPTIMIZE, 666, 624, 925, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_CPUBurnInTest, IDD_OPTIMIZE_TOOLS_BURNIN, TOPIC_OPTIMIZE, 666, 624, 630, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_ProgramUninstall, IDD_OPTIMIZE_TOOLS_UNINSTALL, TOPIC_OPTIMIZE, 666, 624, 631, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_NetworkRepair, IDD_OPTIMIZE_TOOLS_NETREPAIR, TOPIC_OPTIMIZE, 666, 624, 632, IDR_PNG_BANNER_OPTIMIZE)
@@ -47,6 +46,9 @@ VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Garbage, IDD_OPTIMIZE_GARBAGE, TOPIC_REPORT, 670, 648, 669, IDR_PNG_BANNER_MAINTENANCE)
 
 #undef VLT_ITEM_PAGE
+
+// The free-memory page of the optimization tools (dialog 133) lives with the memory optimizer.
+#include "free_memory_page.h"
 
 // The warning popup in front of the advanced tweak pages: created with its title page and kept
 // hidden; its texts and answers come with the tweak pages.

@@ -266,6 +266,12 @@ void CVeltraMainDlg::Restore()
     if (m_pHelpDlg && m_pHelpDlg->m_hWnd && !IsHelpOpen()) m_pHelpDlg->ShowWindow(SW_HIDE);
 }
 
+void CVeltraMainDlg::RefillOptionsPage()
+{
+    ++m_nOptionRefills;
+    if (CVeltraPageDlg* page = GetTitlePage(TOPIC_OPTION)) page->RefillOptions();
+}
+
 void CVeltraMainDlg::Centre()
 {
     if (!m_nScreenWidth) {
@@ -342,8 +348,9 @@ void CVeltraMainDlg::OnTrayTimer()
 void CVeltraMainDlg::SaveAutoFreeThreshold()
 {
     if (!m_pOptions) return;
-    // The memory optimizer page sets the threshold; until it exists the loaded one is kept as it was.
-    int threshold = std::atoi(m_pOptions->m_strAutoFreeThreshold);
+    // The free-memory page gives the threshold; without it the loaded one is kept as it was.
+    int threshold = m_pFreeMemoryPage ? m_pFreeMemoryPage->GetAutoFreeThreshold()
+                                      : std::atoi(m_pOptions->m_strAutoFreeThreshold);
     if (KeepAutoFreeThreshold(threshold)) {
         CString text;
         text.Format("%d", threshold);
@@ -491,6 +498,7 @@ LRESULT CVeltraMainDlg::AnswerStateQuery(WPARAM question, LPARAM arg)
     }
     case 5: return m_nFrame;
     case 6: return m_animating ? 1 : 0;
+    case 7: return m_nOptionRefills;
     default: return -1;
     }
 }

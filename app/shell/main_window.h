@@ -18,6 +18,7 @@ class CTopicTitleDlg_Customize;
 class CTopicTitleDlg_Report;
 class CTopicTitleDlg_Option;
 class CHelpSlideDlg;
+class CTopicItemDlg_Optimize_Tools_FreeMemory;
 
 // The tray icon's callback message, and the worker notifications shown on the AutoTune page.
 const UINT WM_VLT_TRAY = WM_USER;
@@ -31,7 +32,7 @@ const UINT WM_VLT_JUNKCLEAN_STAGE = WM_USER + 5;
 //   0  the topic whose flag is set (-1 when none)      1  the topic flags as a bit mask (bit = topic)
 //   2  1 when the help panel is open                    3  the help panel's window
 //   4  the title page window of topic lParam            5  the tray animation's frame index
-//   6  1 while the tray animation runs
+//   6  1 while the tray animation runs                 7  how often the Options page was asked to refill
 extern const char* const kVeltraStateQuery;
 
 class CVeltraMainDlg : public CSkinableDialog {
@@ -58,6 +59,13 @@ public:
     void StopTrayAnimation();
     void Restore();
     void Centre();
+    // Has the Options page copy the options record into its check boxes again (its RefillOptions);
+    // the memory monitor bar asks for it when it hides itself and brings this window back.
+    void RefillOptionsPage();
+
+    // The free-memory page registers itself here: its threshold is saved when the window closes.
+    void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory* page) { m_pFreeMemoryPage = page; }
+    CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const { return m_pFreeMemoryPage; }
 
     CProgramOptions* GetOptions() const { return m_pOptions; }
     CVeltraPageDlg* GetTitlePage(int topic) const;
@@ -115,6 +123,9 @@ private:
     POINT m_ptLast{0, 0};
     int m_bRestoredByUser = 0;
     CRITICAL_SECTION m_cs;
+
+    CTopicItemDlg_Optimize_Tools_FreeMemory* m_pFreeMemoryPage = nullptr;
+    int m_nOptionRefills = 0;
 
     UINT m_stateQuery = 0;
     HHOOK m_keyFilter = nullptr;

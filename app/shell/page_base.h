@@ -38,6 +38,11 @@ public:
     virtual void LoadSkin();
     // Title pages go back to their own start view (their item pages hidden); item pages do nothing.
     virtual void ResetView() {}
+    // The Options page copies Option1 … Option6 of the options record into its check boxes again
+    // (without the defaults for -1 and without the Run value test). Called through the main window's
+    // RefillOptionsPage when the memory monitor bar hides itself with its own button; other pages
+    // do nothing.
+    virtual void RefillOptions() {}
 
     // Banner in the fonts of the pages ("Tahoma" title, "Verdana" description) at (120, 25), 480 × 65.
     void StyleBanner(CTopicTitle& banner, const CPageBanner& texts);

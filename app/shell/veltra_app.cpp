@@ -1,5 +1,6 @@
 #include "veltra_app.h"
 #include "main_window.h"
+#include "mem_monitor.h"
 #include "resource.h"
 #include "splash.h"
 
@@ -77,6 +78,15 @@ BOOL CVeltraApp::InitInstance()
         m_pSplash = nullptr;
     }
 
+    // The memory monitor bar waits hidden; the main window shows it on minimising or in the tray.
+    InstallSimulatedMemoryFromEnvironment();
+    CVLTMemMonitorDlg* monitor = new CVLTMemMonitorDlg;
+    if (monitor->CreateMonitor()) {
+        m_pMemMonitor = monitor;
+    } else {
+        delete monitor;
+    }
+
     CVeltraMainDlg dlg(&m_Options);
     m_pMainWnd = &dlg;
     dlg.DoModal();
@@ -87,6 +97,11 @@ BOOL CVeltraApp::InitInstance()
 
 int CVeltraApp::ExitInstance()
 {
+    if (m_pMemMonitor) {
+        if (m_pMemMonitor->m_hWnd) m_pMemMonitor->DestroyWindow();
+        delete m_pMemMonitor;
+        m_pMemMonitor = nullptr;
+    }
     if (m_classRegistered) UnregisterClassA(kVeltraWindowClass, m_hInstance);
     if (m_startResult == Ran) OleUninitialize();
     return 0;

@@ -5,6 +5,9 @@
 //   vltdrive item T ID       clicks topic item ID of the title page of topic T
 //   vltdrive rect            prints "x y width height" of the main window
 //   vltdrive helprect        the same for the help panel
+//   vltdrive pageitem ID     clicks topic item ID of the item page shown (the optimization tools)
+//   vltdrive monitor ID      sends WM_COMMAND ID to the memory monitor bar
+//   vltdrive monitorrect     "x y width height" of the memory monitor bar
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,22 @@
 
 namespace {
 HWND MainWindow() { return FindWindowA("VLT6_APP", nullptr); }
+HWND MonitorBar() { return FindWindowA("#32770", "Monitor de memoria de Veltra"); }
+
+// The item page shown in the main window: a visible dialog child that is not a title page.
+HWND ShownItemPage(HWND main)
+{
+    UINT query = RegisterWindowMessageA("VLT6_STATE_QUERY");
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        GetClassNameA(child, cls, sizeof cls);
+        if (std::strcmp(cls, "#32770") || !IsWindowVisible(child)) continue;
+        bool title = false;
+        for (int t = 0; t < 6; ++t) title = title || child == reinterpret_cast<HWND>(SendMessageA(main, query, 4, t));
+        if (!title) return child;
+    }
+    return nullptr;
+}
 
 int PrintRect(HWND h)
 {
@@ -51,6 +70,20 @@ int main(int argc, char** argv)
         return SendMessageTimeoutA(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
                                    reinterpret_cast<LPARAM>(GetDlgItem(page, id)), SMTO_ABORTIFHUNG, 10000, &r) ? 0 : 1;
     }
+    if (!std::strcmp(argv[1], "pageitem") && argc > 2) {
+        HWND page = ShownItemPage(main);
+        int id = static_cast<int>(std::strtoul(argv[2], nullptr, 0));
+        if (!page) return 1;
+        DWORD_PTR r = 0;
+        return SendMessageTimeoutA(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
+                                   reinterpret_cast<LPARAM>(GetDlgItem(page, id)), SMTO_ABORTIFHUNG, 10000, &r) ? 0 : 1;
+    }
+    if (!std::strcmp(argv[1], "monitor") && argc > 2) {
+        DWORD_PTR r = 0;
+        UINT id = static_cast<UINT>(std::strtoul(argv[2], nullptr, 0));
+        return MonitorBar() && SendMessageTimeoutA(MonitorBar(), WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 10000, &r) ? 0 : 1;
+    }
+    if (!std::strcmp(argv[1], "monitorrect")) return PrintRect(MonitorBar());
     if (!std::strcmp(argv[1], "helprect")) {
         UINT query = RegisterWindowMessageA("VLT6_STATE_QUERY");
         return PrintRect(reinterpret_cast<HWND>(SendMessageA(main, query, 3, 0)));

@@ -1,0 +1,50 @@
+// CTopicItemDlg_Optimize_Tools_FreeMemory: the free-memory page of the optimization tools. A strip
+// chart of used memory (green) against the automatic-freeing threshold (red), sampled every
+// 500 ms on the page's own thread; the "Liberar memoria" button; and the automatic mode, which
+// starts a run whenever used memory exceeds the threshold while its box is ticked.
+#pragma once
+
+#include "charts.h"
+#include "memory_optimizer.h"
+#include "page_base.h"
+
+class CTopicItemDlg_Optimize_Tools_FreeMemory : public CTopicItemDlg {
+public:
+    explicit CTopicItemDlg_Optimize_Tools_FreeMemory(CVeltraMainDlg* mainWnd);
+    ~CTopicItemDlg_Optimize_Tools_FreeMemory() override;
+
+    BOOL OnInitDialog() override;
+    BOOL DestroyWindow() override;
+
+    // The edit box's number when automatic freeing is ticked, otherwise -1 (stored by the main
+    // window as the AutoFreeThreshold option when the program closes).
+    int GetAutoFreeThreshold();
+    float GetThresholdRatio() const { return m_fRatio; }
+    bool IsRunning() const { return m_lock.IsHeld(); }
+
+    enum { SAMPLE_TIMER = 1, SAMPLE_MS = 500 };
+
+protected:
+    BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
+    BOOL OnPageCommand(UINT id, UINT code) override;
+
+private:
+    void LayOut();
+    void Sample();
+    void StartRun(bool byUser);
+    void OnRunDone(WPARAM byUser, CFreeMemoryResult* result);
+    void FollowCheckBox();
+    bool IsAutoTicked() const;
+    CString EditText() const;
+
+    CLineChartCtrl m_chart;
+    CLabel m_lblLabels[13];
+    CBMPButton m_btnFree;
+    CBusyLock m_lock;
+
+    ULONGLONG m_totalPhys = 0;
+    int m_nTotalMB = 0;
+    int m_nUsedMB = -1;
+    float m_fRatio = 0.9f;
+    bool m_editing = false;  // the page itself is writing the threshold box
+};

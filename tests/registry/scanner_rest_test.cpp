@@ -67,7 +67,7 @@ TEST_F(RestStageTest, FindsTheBrokenEntriesOfEveryCategoryAndWritesScanResult)
     EXPECT_EQ(Printable(Expected("Scan Result.txt")), Printable(RegLogFile("Scan Result.txt")));
     const char* counts[8] = {"(2)", "(1)", "(1)", "(2)", "(4)", "(5)", "(2)", "(1)"};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(counts[i], m_scanner.GetCountText(REGCOUNT_FONTS + i)) << i;
-    EXPECT_EQ(1, m_scanner.m_bRestScanned);
+    EXPECT_EQ(1, m_scanner.IsScanned(REGSTAGE_REST));
     // The prefix has no HKCU\Console and no HKLM\SAM: the check reports the first and stops.
     ASSERT_EQ(1u, m_boxes.Texts().size());
     EXPECT_EQ("HKEY_CURRENT_USER Structure Error!", m_boxes.Texts()[0]);
@@ -78,7 +78,7 @@ TEST_F(RestStageTest, ARepeatedRestStageCollectsAfresh)
 {
     m_scanner.ScanRegistryRest();
     m_scanner.ScanRegistryRest();
-    EXPECT_EQ(2, m_scanner.m_arrFonts.GetSize());
+    EXPECT_EQ(2, m_scanner.GetFindingCount(SCANCAT_FONTS));
     EXPECT_EQ(Printable(Expected("Scan Result.txt")), Printable(RegLogFile("Scan Result.txt")));
 }
 
@@ -107,8 +107,8 @@ TEST_F(RestStageTest, FoldersThatCannotBeListedContributeNothing)
     m_system.desktop = "C:\\No such folder\\";
     m_system.startMenu = FixtureFolder() + "\\present.exe\\";
     m_scanner.ScanRegistryRest();
-    EXPECT_EQ(0, m_scanner.m_arrDesktop.GetSize());
-    EXPECT_EQ(0, m_scanner.m_arrStartMenu.GetSize());
+    EXPECT_EQ(0, m_scanner.GetFindingCount(SCANCAT_DESKTOP));
+    EXPECT_EQ(0, m_scanner.GetFindingCount(SCANCAT_START_MENU));
     EXPECT_EQ("(0)", m_scanner.GetCountText(REGCOUNT_DESKTOP));
 }
 
@@ -155,16 +155,16 @@ TEST_F(RestStageTest, FixDeletesExactlyTheFindingsWhereTheyWereFound)
     EXPECT_TRUE(FileExists(m_menu + "Programs\\Veltra\\vltmenugood.lnk"));
 
     const CString backup = ProgramDir() + "\\BackUp\\RegFix_20240506_070809";
-    EXPECT_EQ(backup + ".reg", m_scanner.m_strBackupPath);
+    EXPECT_EQ(backup + ".reg", m_scanner.GetBackupPath());
     EXPECT_TRUE(MatchesExpected("RegFix.reg", ReadFileBytes(backup + ".reg")));
     EXPECT_TRUE(FileExists(backup + "\\Desktop\\vltbroken.lnk"));
     EXPECT_TRUE(FileExists(backup + "\\Desktop\\Sub\\Deeper\\vltdeep.lnk"));
     EXPECT_TRUE(FileExists(backup + "\\Start Menu\\Programs\\Veltra\\vltmenu.lnk"));
-    EXPECT_EQ(15, m_scanner.m_arrDeleted.GetSize());
-    EXPECT_EQ(0, m_scanner.m_arrKept.GetSize());
+    EXPECT_EQ(15, m_scanner.GetDeleted().GetSize());
+    EXPECT_EQ(0, m_scanner.GetKept().GetSize());
 
     // The fix leaves its lists for the page; the combined run clears them.
-    EXPECT_EQ(2, m_scanner.m_arrFonts.GetSize());
+    EXPECT_EQ(2, m_scanner.GetFindingCount(SCANCAT_FONTS));
 
     // Importing the backup brings every deleted entry back.
     ASSERT_EQ(0, RunProcess("regedit /s \"" + backup + ".reg\""));
@@ -182,8 +182,8 @@ TEST_F(RestStageTest, WithoutABackupNothingIsDeleted)
     EXPECT_TRUE(FileExists(m_menu + "Programs\\Veltra\\vltmenu.lnk"));
     ASSERT_FALSE(m_boxes.Texts().empty());
     EXPECT_EQ("No se puede escribir la copia de seguridad del registro. No se ha borrado nada.", m_boxes.Texts().back());
-    EXPECT_EQ("", m_scanner.m_strBackupPath);
-    EXPECT_EQ(0, m_scanner.m_arrDeleted.GetSize());
+    EXPECT_EQ("", m_scanner.GetBackupPath());
+    EXPECT_EQ(0, m_scanner.GetDeleted().GetSize());
     DeleteFileA(ProgramDir() + "\\BackUp");
 }
 
@@ -201,7 +201,7 @@ TEST_F(RestStageTest, AShortcutThatCannotBeDeletedDoesNotEndTheFix)
 TEST_F(RestStageTest, AFixOnAScannerThatHasNotScannedScansFirst)
 {
     ASSERT_EQ(1, m_scanner.FixRegistryRest());
-    EXPECT_EQ(1, m_scanner.m_bRestScanned);
+    EXPECT_EQ(1, m_scanner.IsScanned(REGSTAGE_REST));
     EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Gone (TrueType)").found);
     EXPECT_TRUE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Sound (TrueType)").found);
 }
@@ -210,7 +210,7 @@ TEST_F(RestStageTest, StartUpEntriesAreJudgedByTheProgramTheyReallyStart)
 {
     m_scanner.ScanRegistryRest();
     std::vector<std::string> found;
-    for (int i = 0; i < m_scanner.m_arrStartUp.GetSize(); ++i) found.push_back(m_scanner.m_arrStartUp[i].first.str());
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_START_UP); ++i) found.push_back(m_scanner.GetFindings(SCANCAT_START_UP)[i].text.str());
     std::sort(found.begin(), found.end());
     // Only the commands whose program (or rundll32's DLL) is missing.
     const std::vector<std::string> expected = {"VeltraBad", "VeltraDisabled", "VeltraRundllGone", "VeltraShared"};
@@ -238,12 +238,12 @@ TEST_F(RestStageTest, WhatItsPermissionsKeepClosedIsNeitherAFindingNorDeleted)
         for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
         EXPECT_NE(m_system.opened.end(), std::find(m_system.opened.begin(), m_system.opened.end(), lower)) << key;
     }
-    for (int i = 0; i < m_scanner.m_arrAddRemove.GetSize(); ++i) EXPECT_NE("VeltraBroken", m_scanner.m_arrAddRemove[i]);
-    EXPECT_EQ(1, m_scanner.m_arrAddRemove.GetSize());
-    for (int i = 0; i < m_scanner.m_arrStartUp.GetSize(); ++i) {
-        EXPECT_NE(HKEY_CURRENT_USER, m_scanner.m_arrStartUp[i].root) << m_scanner.m_arrStartUp[i].first;
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_ADD_REMOVE); ++i) EXPECT_NE("VeltraBroken", m_scanner.GetFindings(SCANCAT_ADD_REMOVE)[i].text);
+    EXPECT_EQ(1, m_scanner.GetFindingCount(SCANCAT_ADD_REMOVE));
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_START_UP); ++i) {
+        EXPECT_NE(HKEY_CURRENT_USER, m_scanner.GetFindings(SCANCAT_START_UP)[i].root) << m_scanner.GetFindings(SCANCAT_START_UP)[i].text;
     }
-    for (int i = 0; i < m_scanner.m_arrFileExt.GetSize(); ++i) EXPECT_NE(".vltorphan", m_scanner.m_arrFileExt[i]);
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_FILE_EXT); ++i) EXPECT_NE(".vltorphan", m_scanner.GetFindings(SCANCAT_FILE_EXT)[i].text);
 
     ASSERT_EQ(1, m_scanner.FixRegistryRest());
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\VeltraBroken"));
@@ -258,9 +258,9 @@ TEST_F(RestStageTest, AnExtensionLosesOnlyItsBrokenEntryAndKeepsTheUserChoiceBes
     const CString fe = kFileExtsKey;
     m_scanner.ScanRegistryRest();
     bool orphan = false, chosen = false;
-    for (int i = 0; i < m_scanner.m_arrFileExt.GetSize(); ++i) {
-        orphan |= m_scanner.m_arrFileExt[i] == ".vltorphan";
-        chosen |= m_scanner.m_arrFileExt[i] == ".vltnoprogids";
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_FILE_EXT); ++i) {
+        orphan |= m_scanner.GetFindings(SCANCAT_FILE_EXT)[i].text == ".vltorphan";
+        chosen |= m_scanner.GetFindings(SCANCAT_FILE_EXT)[i].text == ".vltnoprogids";
     }
     EXPECT_TRUE(orphan);
     // A user's choice of program keeps an extension in use, with or without an OpenWithProgids list.
@@ -291,8 +291,8 @@ TEST_F(RestStageTest, AnOpenCommandIsJudgedByTheProgramItStarts)
     DeleteTree(HKEY_LOCAL_MACHINE, classes + "Veltra.NoExtViewer");
     DeleteTree(HKEY_LOCAL_MACHINE, classes + "Veltra.GoneViewer");
     std::vector<std::string> entries;
-    for (int i = 0; i < m_scanner.m_arrFileExt.GetSize(); ++i)
-        if (m_scanner.m_arrFileExt[i].Left(9) == ".vltnoext") entries.push_back(m_scanner.m_arrFileExt[i].str());
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_FILE_EXT); ++i)
+        if (m_scanner.GetFindings(SCANCAT_FILE_EXT)[i].text.Left(9) == ".vltnoext") entries.push_back(m_scanner.GetFindings(SCANCAT_FILE_EXT)[i].text.str());
     // Only the missing viewer is in the details (an entry is written after each value once the
     // details are not empty); the program named without its extension is found.
     ASSERT_FALSE(entries.empty());

@@ -298,3 +298,169 @@ TEST_F(RestStageTest, AnOpenCommandIsJudgedByTheProgramItStarts)
     ASSERT_FALSE(entries.empty());
     for (const std::string& e : entries) EXPECT_EQ(".vltnoext\tC:\\Missing\\viewer %1", e);
 }
+
+namespace {
+
+const char* ReasonName(ScanReason r)
+{
+    switch (r) {
+    case ScanReason::kFileMissing: return "file missing";
+    case ScanReason::kEntryUnreadable: return "entry unreadable";
+    case ScanReason::kNoUninstallCommand: return "no uninstall command";
+    case ScanReason::kProgramMissing: return "program missing";
+    case ScanReason::kNoOpenWithList: return "no open-with list";
+    case ScanReason::kUnnamedProgId: return "unnamed ProgID";
+    case ScanReason::kOpenCommandMissing: return "open command missing";
+    case ScanReason::kTargetMissing: return "target missing";
+    case ScanReason::kLinkUnresolved: return "link unresolved";
+    }
+    return "?";
+}
+
+const char* FixName(ScanFix f)
+{
+    switch (f) {
+    case ScanFix::kNone: return "keep";
+    case ScanFix::kDeleteValue: return "delete value";
+    case ScanFix::kDeleteKey: return "delete key";
+    case ScanFix::kDeleteFile: return "delete file";
+    }
+    return "?";
+}
+
+// A record as one line: text | data | where | why (target) | how.
+std::string RecordLine(const CScanFinding& f)
+{
+    std::string where = f.root == HKEY_CURRENT_USER ? "HKCU\\" : f.root == HKEY_LOCAL_MACHINE ? "HKLM\\" : "";
+    where += f.key.str();
+    if (f.fix == ScanFix::kDeleteValue || !f.value.IsEmpty()) where += " : " + f.value.str();
+    where += f.file.str();
+    return f.text.str() + " | " + f.data.str() + " | " + where + " | " + ReasonName(f.reason) + " (" + f.target.str() +
+           ") | " + FixName(f.fix);
+}
+
+std::vector<std::string> Records(const CRegistryScanner& scanner, int category)
+{
+    std::vector<std::string> lines;
+    for (const CScanFinding& f : scanner.GetFindings(category)) lines.push_back(RecordLine(f));
+    return lines;
+}
+
+// Reads shortcuts as the real reader does, except that the links named in unresolved do not resolve.
+class CUnresolvingReader : public IShortcutReader {
+public:
+    CUnresolvingReader(std::unique_ptr<IShortcutReader> real, const std::vector<std::string>& unresolved)
+        : m_real(std::move(real)), m_unresolved(unresolved)
+    {
+    }
+    scanrules::CLinkReading ReadLink(const CString& path) override
+    {
+        scanrules::CLinkReading r = m_real->ReadLink(path);
+        for (const std::string& name : m_unresolved)
+            if (path.Right(static_cast<int>(name.size())) == name.c_str()) r.resolve = -1;
+        return r;
+    }
+    void OpenUrl(const CString& path) override { m_real->OpenUrl(path); }
+
+private:
+    std::unique_ptr<IShortcutReader> m_real;
+    std::vector<std::string> m_unresolved;
+};
+
+class CUnresolvingSystem : public CTestScanSystem {
+public:
+    std::vector<std::string> unresolved;
+    std::unique_ptr<IShortcutReader> NewShortcutReader() override
+    {
+        return std::unique_ptr<IShortcutReader>(new CUnresolvingReader(CTestScanSystem::NewShortcutReader(), unresolved));
+    }
+};
+
+}  // namespace
+
+TEST_F(RestStageTest, EveryFindingSaysWhatWhereWhyAndHowTheFixRemovesIt)
+{
+    m_scanner.ScanRegistryRest();
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string fixture = FixtureFolder().str();
+    const std::string fonts = std::string("HKLM\\") + kFontsKey;
+    const std::string run = std::string(kRunBase);
+    const std::string fe = std::string("HKCU\\") + kFileExtsKey;
+    const std::string desktop = m_desktop.str(), menu = m_menu.str();
+    const std::string vanished = fixture + "\\vanished.exe";
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"Veltra Bare Gone | vltbaregone.ttf | " + fonts + " : Veltra Bare Gone | file missing (" + windows +
+             "\\Fonts\\vltbaregone.ttf) | delete value",
+         "Veltra Gone (TrueType) | C:\\Missing\\vltgone.ttf | " + fonts +
+             " : Veltra Gone (TrueType) | file missing (C:\\Missing\\vltgone.ttf) | delete value"},
+        {fixture + "\\Help\\gone.hlp |  | HKLM\\" + kHelpKey + " : gone.hlp | file missing (" + fixture +
+         "\\Help\\gone.hlp) | delete value"},
+        {"C:\\Missing\\shared.dll |  | HKLM\\" + std::string(kSharedDllsKey) +
+         " : C:\\Missing\\shared.dll | file missing (C:\\Missing\\shared.dll) | delete value"},
+        {"VeltraBroken |  | HKLM\\" + std::string(kUninstallKey) + "\\VeltraBroken | no uninstall command () | delete key",
+         "VeltraZeroSize |  | HKLM\\" + std::string(kUninstallKey) +
+             "\\VeltraZeroSize | no uninstall command () | delete key"},
+        {"VeltraBad | C:\\Missing\\bad.exe -x | HKCU\\" + run +
+             "Run : VeltraBad | program missing (C:\\Missing\\bad.exe -x) | delete value",
+         "VeltraRundllGone | rundll32.exe " + fixture + "\\gone.dll,Entry | HKLM\\" + run +
+             "Run : VeltraRundllGone | program missing (rundll32.exe " + fixture + "\\gone.dll,Entry) | delete value",
+         "VeltraShared | C:\\Missing\\shared.exe | HKLM\\" + run +
+             "Run : VeltraShared | program missing (C:\\Missing\\shared.exe) | delete value",
+         "VeltraDisabled | C:\\Missing\\disabled.exe | HKLM\\" + run +
+             "Run_Disabled : VeltraDisabled | program missing (C:\\Missing\\disabled.exe) | delete value"},
+        {".vltdetail\tC:\\Missing\\viewer.xyz %1 |  | " + fe +
+             "\\.vltdetail | open command missing (C:\\Missing\\viewer.xyz %1) | keep",
+         ".vltdetail\tC:\\Missing\\viewer.xyz %1 |  | " + fe +
+             "\\.vltdetail | open command missing (C:\\Missing\\viewer.xyz %1) | keep",
+         ".vltdetail\tC:\\Missing\\viewer.xyz %1\tC:\\Missing\\other.abc |  | " + fe +
+             "\\.vltdetail | open command missing (C:\\Missing\\viewer.xyz %1\tC:\\Missing\\other.abc) | keep",
+         ".vltempty\t |  | " + fe + "\\.vltempty\\OpenWithProgids :  | unnamed ProgID () | delete value",
+         ".vltorphan |  | " + fe + "\\.vltorphan | no open-with list () | delete key"},
+        {desktop + "Sub\\Deeper\\vltdeep.lnk |  | " + desktop + "Sub\\Deeper\\vltdeep.lnk | target missing (" +
+             vanished + ") | delete file",
+         desktop + "vltbroken.lnk |  | " + desktop + "vltbroken.lnk | target missing (" + vanished + ") | delete file"},
+        {menu + "Programs\\Veltra\\vltmenu.lnk |  | " + menu + "Programs\\Veltra\\vltmenu.lnk | target missing (" +
+         vanished + ") | delete file"},
+    };
+    for (int c = 0; c < SCANCAT_COUNT; ++c) {
+        EXPECT_EQ(expected[c], Records(m_scanner, c)) << c;
+        EXPECT_EQ(static_cast<int>(expected[c].size()), m_scanner.GetFindingCount(c)) << c;
+    }
+    // Out of range: nothing.
+    EXPECT_EQ(0, m_scanner.GetFindingCount(SCANCAT_COUNT));
+
+    // The combined run empties the records, as it empties the counts' lists.
+    m_scanner.ClearResults();
+    for (int c = 0; c < SCANCAT_COUNT; ++c) EXPECT_EQ(0, m_scanner.GetFindingCount(c)) << c;
+}
+
+TEST(RestStageReasons, AnEntryThatCannotBeOpenedAndALinkThatDoesNotResolveSayWhy)
+{
+    CFakeClock clock;
+    CClockScope scope(clock);
+    CMessageBoxes boxes;
+    RemoveTree(ProgramDir() + "\\RegLog");
+    ClearCategories();
+    SeedCategories();
+    CUnresolvingSystem system;
+    system.gone = {std::string("HKLM\\") + kUninstallKey + "\\VeltraBroken"};
+    system.unresolved = {"\\vltbroken.lnk"};
+    CRegistryScanner scanner;
+    scanner.SetScanSystem(&system);
+    scanner.ScanRegistryRest();
+    const std::string desktop = system.ShellFolder(CSIDL_DESKTOP).str();
+    EXPECT_EQ((std::vector<std::string>{
+                  "VeltraBroken |  | HKLM\\" + std::string(kUninstallKey) + "\\VeltraBroken | entry unreadable () | delete key",
+                  "VeltraZeroSize |  | HKLM\\" + std::string(kUninstallKey) +
+                      "\\VeltraZeroSize | no uninstall command () | delete key"}),
+              Records(scanner, SCANCAT_ADD_REMOVE));
+    const std::vector<std::string> shortcuts = Records(scanner, SCANCAT_DESKTOP);
+    ASSERT_EQ(2u, shortcuts.size());
+    EXPECT_EQ(desktop + "vltbroken.lnk |  | " + desktop + "vltbroken.lnk | link unresolved (" + FixtureFolder().str() +
+                  "\\vanished.exe) | delete file",
+              shortcuts[1]);
+    RemoveSeededCategories();
+    RemoveTree(ProgramDir() + "\\RegLog");
+}

@@ -64,14 +64,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", LoadStringText(IDS_REGFIX_BACKUP_FAILED).GetString());
         return 1;
     }
-    for (int i = 0; i < scanner.m_arrDeleted.GetSize(); ++i)
-        std::printf("%s%s\n", LoadStringText(IDS_REGFIX_DELETED).GetString(), scanner.m_arrDeleted[i].GetString());
-    for (int i = 0; i < scanner.m_arrKept.GetSize(); ++i)
-        std::printf("%s%s\n", LoadStringText(IDS_REGFIX_KEPT).GetString(), scanner.m_arrKept[i].GetString());
-    std::printf("%s%d\n", LoadStringText(IDS_REGFIX_DELETED_COUNT).GetString(), scanner.m_arrDeleted.GetSize());
-    if (scanner.m_strBackupPath.IsEmpty())
+    const CStringArray& deleted = scanner.GetDeleted();
+    const CStringArray& kept = scanner.GetKept();
+    for (int i = 0; i < deleted.GetSize(); ++i)
+        std::printf("%s%s\n", LoadStringText(IDS_REGFIX_DELETED).GetString(), deleted[i].GetString());
+    for (int i = 0; i < kept.GetSize(); ++i)
+        std::printf("%s%s\n", LoadStringText(IDS_REGFIX_KEPT).GetString(), kept[i].GetString());
+    std::printf("%s%d\n", LoadStringText(IDS_REGFIX_DELETED_COUNT).GetString(), deleted.GetSize());
+    if (scanner.GetBackupPath().IsEmpty())
         std::printf("%s\n", LoadStringText(IDS_REGFIX_NOTHING).GetString());
     else
-        std::printf("%s%s\n", LoadStringText(IDS_REGFIX_BACKUP_PATH).GetString(), scanner.m_strBackupPath.GetString());
+        std::printf("%s%s\n", LoadStringText(IDS_REGFIX_BACKUP_PATH).GetString(), scanner.GetBackupPath().GetString());
     return 0;
 }

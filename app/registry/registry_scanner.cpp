@@ -20,9 +20,6 @@ const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Unin
 const char kCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
 const char kFileExtsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts";
 
-const char* const kCategoryNames[8] = {"System Font",      "System Help",    "Shared Dlls",      "Add Remove Program",
-                                       "Start Up Program", "File Extension", "Desktop Shortcut", "Start Menu Program"};
-
 const char* const kRegLogFiles[8] = {"RegLog_RootCLSID.txt", "RegLog_RootProgID.txt", "RegLog_RootTypeLib.txt",
                                      "RegLog_RootInterface.txt", "RegLog_LMCLSID.txt", "RegLog_LMProgID.txt",
                                      "RegLog_LMTypeLib.txt", "RegLog_LMInterface.txt"};
@@ -148,16 +145,15 @@ bool IsDirectoryPath(const CString& path)
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-CString ValueDescription(HKEY root, const CString& key, const CString& value)
+CScanFinding Finding(const CString& text, HKEY root, const CString& key, ScanReason reason, ScanFix fix)
 {
-    // The unnamed value is written as regedit writes it.
-    return "[" + CString(scanrules::RootName(root)) + "\\" + key + "] " +
-           (value.IsEmpty() ? CString("@") : CString(regexport::Quoted(value).c_str()));
-}
-
-CString KeyDescription(HKEY root, const CString& key)
-{
-    return "[" + CString(scanrules::RootName(root)) + "\\" + key + "]";
+    CScanFinding f;
+    f.text = text;
+    f.root = root;
+    f.key = key;
+    f.reason = reason;
+    f.fix = fix;
+    return f;
 }
 
 }  // namespace
@@ -173,6 +169,36 @@ IScanSystem& CRegistryScanner::System()
     if (m_system) return *m_system;
     if (!m_ownSystem) m_ownSystem.reset(new CScanSystem);
     return *m_ownSystem;
+}
+
+void CComScanLists::RemoveAll()
+{
+    allClsid.RemoveAll();
+    allProgId.RemoveAll();
+    allTypeLib.RemoveAll();
+    allInterface.RemoveAll();
+    invalidClsid.RemoveAll();
+    invalidProgId.RemoveAll();
+    invalidTypeLib.RemoveAll();
+    invalidInterface.RemoveAll();
+}
+
+const CScanFindingArray& CRegistryScanner::GetFindings(int category) const
+{
+    static const CScanFindingArray kNone;
+    return category >= 0 && category < SCANCAT_COUNT ? m_findings[category] : kNone;
+}
+
+int CRegistryScanner::GetFindingCount(int category) const { return GetFindings(category).GetSize(); }
+
+const CComScanLists& CRegistryScanner::GetComLists(int stage) const
+{
+    return m_com[stage == REGSTAGE_LM ? 1 : 0];
+}
+
+int CRegistryScanner::IsScanned(int stage) const
+{
+    return stage == REGSTAGE_ROOT ? m_bRootScanned : stage == REGSTAGE_LM ? m_bLMScanned : m_bRestScanned;
 }
 
 const CString& CRegistryScanner::GetCountText(int which) const
@@ -204,16 +230,8 @@ void CRegistryScanner::Wait(DWORD fixedMs, int randomFactor)
 
 void CRegistryScanner::ClearResults()
 {
-    for (CRegClsidArray* a : {&m_arrRootAllClsid, &m_arrRootInvalidClsid, &m_arrLMAllClsid, &m_arrLMInvalidClsid})
-        a->RemoveAll();
-    for (CRegProgIdArray* a : {&m_arrRootAllProgId, &m_arrRootInvalidProgId, &m_arrLMAllProgId, &m_arrLMInvalidProgId})
-        a->RemoveAll();
-    for (CRegTypeLibArray* a :
-         {&m_arrRootAllTypeLib, &m_arrRootInvalidTypeLib, &m_arrLMAllTypeLib, &m_arrLMInvalidTypeLib})
-        a->RemoveAll();
-    for (CRegInterfaceArray* a :
-         {&m_arrRootAllInterface, &m_arrRootInvalidInterface, &m_arrLMAllInterface, &m_arrLMInvalidInterface})
-        a->RemoveAll();
+    m_com[0].RemoveAll();
+    m_com[1].RemoveAll();
     ClearRestResults();
 }
 
@@ -259,19 +277,13 @@ void CRegistryScanner::WriteScanResult()
 {
     CStdioFile file;
     const bool open = OpenResultFile(file, "Scan Result.txt");
-    for (int c = 0; c < 8; ++c) {
+    for (int c = 0; c < SCANCAT_COUNT; ++c) {
         m_nItem = 0;
-        if (open) file.WriteString(scanrules::ResultSectionHeader(kCategoryNames[c]));
-        const CScanPairArray* pairs = c == 0 ? &m_arrFonts : c == 4 ? &m_arrStartUp : nullptr;
-        if (pairs) {
-            for (int i = 0; i < pairs->GetSize(); ++i, ++m_nItem)
-                if (open) file.WriteString(scanrules::ResultPairLine((*pairs)[i].first, (*pairs)[i].second));
-        } else {
-            const CStringArray* lists[8] = {nullptr,         &m_arrHelpFiles, &m_arrSharedDlls, &m_arrAddRemove,
-                                            nullptr,         &m_arrFileExt,   &m_arrDesktop,    &m_arrStartMenu};
-            const CStringArray& list = *lists[c];
-            for (int i = 0; i < list.GetSize(); ++i, ++m_nItem)
-                if (open) file.WriteString(scanrules::ResultLine(list[i]));
+        if (open) file.WriteString(scanrules::ResultSectionHeader(scanfindings::CategoryName(c)));
+        const bool pairs = scanfindings::IsPairCategory(c);
+        for (const CScanFinding& f : m_findings[c]) {
+            if (open) file.WriteString(pairs ? scanrules::ResultPairLine(f.text, f.data) : scanrules::ResultLine(f.text));
+            ++m_nItem;
         }
         if (open) file.WriteString(scanrules::ResultSectionTrailer());
         m_strCategoryCount[c] = scanrules::CountText(m_nItem);
@@ -304,12 +316,7 @@ void RecordPass(HKEY root, const char* path, DWORD firstNameChars, ARRAY& all, A
 }
 }  // namespace
 
-void CRegistryScanner::ClassPass(HKEY root, const char* path, CRegClsidArray& all, CRegClsidArray& invalid)
-{
-    RecordPass<CRegistryClassID>(root, path, 200, all, invalid);
-}
-
-void CRegistryScanner::ProgIdPass(HKEY root, const char* path, CRegClsidArray& classes, CRegProgIdArray& all,
+void CRegistryScanner::ProgIdPass(HKEY root, const char* path, const CRegClsidArray& classes, CRegProgIdArray& all,
                                   CRegProgIdArray& invalid)
 {
     CKey opened;
@@ -343,12 +350,8 @@ void CRegistryScanner::ProgIdPass(HKEY root, const char* path, CRegClsidArray& c
     }
 }
 
-void CRegistryScanner::TypeLibPass(HKEY root, const char* path, CRegTypeLibArray& all, CRegTypeLibArray& invalid)
-{
-    RecordPass<CRegistryTypeLib>(root, path, 100, all, invalid);
-}
-
-void CRegistryScanner::InterfacePass(HKEY root, const char* path, CRegTypeLibArray& typeLibs, CRegInterfaceArray& all,
+void CRegistryScanner::InterfacePass(HKEY root, const char* path, const CRegTypeLibArray& typeLibs,
+                                     CRegInterfaceArray& all,
                                      CRegInterfaceArray& invalid)
 {
     CKey key;
@@ -381,27 +384,31 @@ void CRegistryScanner::InterfacePass(HKEY root, const char* path, CRegTypeLibArr
 
 void CRegistryScanner::ScanComStage(bool lm)
 {
-    if (!lm) {
-        ClassPass(HKEY_CLASSES_ROOT, "CLSID", m_arrRootAllClsid, m_arrRootInvalidClsid);
-        ProgIdPass(HKEY_CLASSES_ROOT, nullptr, m_arrRootAllClsid, m_arrRootAllProgId, m_arrRootInvalidProgId);
-        TypeLibPass(HKEY_CLASSES_ROOT, "TYPELIB", m_arrRootAllTypeLib, m_arrRootInvalidTypeLib);
-        InterfacePass(HKEY_CLASSES_ROOT, "INTERFACE", m_arrRootAllTypeLib, m_arrRootAllInterface,
-                      m_arrRootInvalidInterface);
-        WriteRegLog(kRegLogFiles[0], m_arrRootInvalidClsid, m_strComCount[0]);
-        WriteRegLog(kRegLogFiles[1], m_arrRootInvalidProgId, m_strComCount[1]);
-        WriteRegLog(kRegLogFiles[2], m_arrRootInvalidTypeLib, m_strComCount[2]);
-        WriteRegLog(kRegLogFiles[3], m_arrRootInvalidInterface, m_strComCount[3]);
-    } else {
-        ClassPass(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\CLSID", m_arrLMAllClsid, m_arrLMInvalidClsid);
-        ProgIdPass(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes", m_arrLMAllClsid, m_arrLMAllProgId, m_arrLMInvalidProgId);
-        TypeLibPass(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\TypeLib", m_arrLMAllTypeLib, m_arrLMInvalidTypeLib);
-        InterfacePass(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\Interface", m_arrLMAllTypeLib, m_arrLMAllInterface,
-                      m_arrLMInvalidInterface);
-        WriteRegLog(kRegLogFiles[4], m_arrLMInvalidClsid, m_strComCount[4]);
-        WriteRegLog(kRegLogFiles[5], m_arrLMInvalidProgId, m_strComCount[5]);
-        WriteRegLog(kRegLogFiles[6], m_arrLMInvalidTypeLib, m_strComCount[6]);
-        WriteRegLog(kRegLogFiles[7], m_arrLMInvalidInterface, m_strComCount[7]);
-    }
+    // Where each stage's registrations stand: the root's own keys, or those below
+    // HKEY_LOCAL_MACHINE\SOFTWARE\Classes.
+    struct Places {
+        HKEY root;
+        const char* classes;
+        const char* progIds;  // nullptr: the root itself
+        const char* typeLibs;
+        const char* interfaces;
+    };
+    static const Places kPlaces[2] = {
+        {HKEY_CLASSES_ROOT, "CLSID", nullptr, "TYPELIB", "INTERFACE"},
+        {HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\CLSID", "SOFTWARE\\Classes", "SOFTWARE\\Classes\\TypeLib",
+         "SOFTWARE\\Classes\\Interface"},
+    };
+    const Places& p = kPlaces[lm ? 1 : 0];
+    CComScanLists& l = m_com[lm ? 1 : 0];
+    RecordPass<CRegistryClassID>(p.root, p.classes, 200, l.allClsid, l.invalidClsid);
+    ProgIdPass(p.root, p.progIds, l.allClsid, l.allProgId, l.invalidProgId);
+    RecordPass<CRegistryTypeLib>(p.root, p.typeLibs, 100, l.allTypeLib, l.invalidTypeLib);
+    InterfacePass(p.root, p.interfaces, l.allTypeLib, l.allInterface, l.invalidInterface);
+    const int first = lm ? 4 : 0;
+    WriteRegLog(kRegLogFiles[first], l.invalidClsid, m_strComCount[first]);
+    WriteRegLog(kRegLogFiles[first + 1], l.invalidProgId, m_strComCount[first + 1]);
+    WriteRegLog(kRegLogFiles[first + 2], l.invalidTypeLib, m_strComCount[first + 2]);
+    WriteRegLog(kRegLogFiles[first + 3], l.invalidInterface, m_strComCount[first + 3]);
 }
 
 void CRegistryScanner::ScanRegistryRoot(HWND progress)
@@ -479,7 +486,12 @@ void CRegistryScanner::ScanFonts()
         if (r == EnumResult::kEnd) break;
         if (r == EnumResult::kSkip || !ReadText(key.Get(), name, data)) continue;
         if (System().FileVerified(scanrules::FontFilePath(data, windows))) continue;
-        if (scanrules::RecordFont(name, data)) m_arrFonts.Add(CScanPair{name, data, HKEY_LOCAL_MACHINE, kFontsKey});
+        if (!scanrules::RecordFont(name, data)) continue;
+        CScanFinding f = Finding(name, HKEY_LOCAL_MACHINE, kFontsKey, ScanReason::kFileMissing, ScanFix::kDeleteValue);
+        f.data = data;
+        f.value = name;
+        f.target = scanrules::FontFilePath(data, windows);
+        m_findings[SCANCAT_FONTS].Add(f);
     }
 }
 
@@ -494,8 +506,12 @@ void CRegistryScanner::ScanHelpFiles()
         if (r == EnumResult::kSkip || !ReadText(key.Get(), name, folder)) continue;
         CString path = scanrules::HelpFilePath(folder, name);
         if (!System().FileVerified(path) && !path.IsEmpty()) {
-            m_arrHelpFiles.Add(path);
-            m_arrHelpValueNames.Add(name);
+            // A path without a backslash names no value: nothing of it is deleted.
+            CScanFinding f = Finding(path, HKEY_LOCAL_MACHINE, kHelpKey, ScanReason::kFileMissing,
+                                     path.Find('\\') < 0 ? ScanFix::kNone : ScanFix::kDeleteValue);
+            f.value = name;
+            f.target = path;
+            m_findings[SCANCAT_HELP].Add(f);
         }
     }
 }
@@ -509,7 +525,13 @@ void CRegistryScanner::ScanSharedDlls()
         EnumResult r = EnumValueName(key.Get(), i, name);
         if (r == EnumResult::kEnd) break;
         if (r == EnumResult::kSkip) continue;
-        if (!System().FileVerified(name) && !name.IsEmpty()) m_arrSharedDlls.Add(name);
+        if (!System().FileVerified(name) && !name.IsEmpty()) {
+            CScanFinding f =
+                Finding(name, HKEY_LOCAL_MACHINE, kSharedDllsKey, ScanReason::kFileMissing, ScanFix::kDeleteValue);
+            f.value = name;
+            f.target = name;
+            m_findings[SCANCAT_SHARED_DLLS].Add(f);
+        }
     }
 }
 
@@ -523,12 +545,15 @@ void CRegistryScanner::ScanUninstall()
         if (r == EnumResult::kEnd) break;
         if (r == EnumResult::kSkip) continue;
         CKey entry;
-        const LONG rc = entry.Open(System(), HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + name);
+        const CString entryKey = CString(kUninstallKey) + "\\" + name;
+        // The whole entry goes; an entry without a name would name the Uninstall key itself.
+        const ScanFix fix = name.IsEmpty() ? ScanFix::kNone : ScanFix::kDeleteKey;
+        const LONG rc = entry.Open(System(), HKEY_LOCAL_MACHINE, entryKey);
         // An entry its permissions keep closed is not judged: it may well be sound, and the fix
         // could not delete it whole anyway.
         if (rc == ERROR_ACCESS_DENIED) continue;
         if (rc != ERROR_SUCCESS) {
-            m_arrAddRemove.Add(name);
+            m_findings[SCANCAT_ADD_REMOVE].Add(Finding(name, HKEY_LOCAL_MACHINE, entryKey, ScanReason::kEntryUnreadable, fix));
             continue;
         }
         bool valid = false;
@@ -539,7 +564,9 @@ void CRegistryScanner::ScanUninstall()
                 break;
             }
         }
-        if (!valid) m_arrAddRemove.Add(name);
+        if (!valid)
+            m_findings[SCANCAT_ADD_REMOVE].Add(
+                Finding(name, HKEY_LOCAL_MACHINE, entryKey, ScanReason::kNoUninstallCommand, fix));
     }
 }
 
@@ -557,8 +584,12 @@ void CRegistryScanner::ScanStartUp()
                 if (r == EnumResult::kSkip || !ReadText(key.Get(), name, command)) continue;
                 // Judged by the program the command really starts; a command whose files cannot be
                 // seen is not judged.
-                if (!name.IsEmpty() && System().CommandVerdict(command) == startup::Verdict::kMissing)
-                    m_arrStartUp.Add(CScanPair{name, command, root, path});
+                if (name.IsEmpty() || System().CommandVerdict(command) != startup::Verdict::kMissing) continue;
+                CScanFinding f = Finding(name, root, path, ScanReason::kProgramMissing, ScanFix::kDeleteValue);
+                f.data = command;
+                f.value = name;
+                f.target = command;
+                m_findings[SCANCAT_START_UP].Add(f);
             }
         }
     }
@@ -584,8 +615,8 @@ void CRegistryScanner::ScanFileExtensions()
             CKey choice;
             const LONG rcChoice = choice.Open(System(), HKEY_CURRENT_USER, extKey + "\\UserChoice", KEY_QUERY_VALUE);
             if (rcChoice == ERROR_SUCCESS || rcChoice == ERROR_ACCESS_DENIED) continue;
-            m_arrFileExt.Add(ext);
-            m_fileExtTargets.push_back(CExtTarget{ext, false, CString()});
+            m_findings[SCANCAT_FILE_EXT].Add(
+                Finding(ext, HKEY_CURRENT_USER, extKey, ScanReason::kNoOpenWithList, ScanFix::kDeleteKey));
             continue;
         }
         CString detail, progId;
@@ -607,18 +638,21 @@ void CRegistryScanner::ScanFileExtensions()
             } else if (progId.IsEmpty()) {
                 // The broken entry is the list's unnamed value: the fix deletes that value alone,
                 // and whatever stands beside it (other ProgIDs, the UserChoice key) stays.
-                m_arrFileExt.Add(ext + "\t");
-                m_fileExtTargets.push_back(CExtTarget{ext + "\\OpenWithProgids", true, CString()});
+                m_findings[SCANCAT_FILE_EXT].Add(Finding(ext + "\t", HKEY_CURRENT_USER, extKey + "\\OpenWithProgids",
+                                                         ScanReason::kUnnamedProgId, ScanFix::kDeleteValue));
             }
             if (!detail.IsEmpty()) {
-                m_arrFileExt.Add(ext + detail);
-                m_fileExtTargets.push_back(CExtTarget());
+                // The entry carries the commands that start no program; it names nothing to delete.
+                CScanFinding f = Finding(ext + detail, HKEY_CURRENT_USER, extKey, ScanReason::kOpenCommandMissing,
+                                         ScanFix::kNone);
+                f.target = detail.Mid(1);
+                m_findings[SCANCAT_FILE_EXT].Add(f);
             }
         }
     }
 }
 
-void CRegistryScanner::ScanShortcutFolder(const CString& folderIn, CStringArray& list, IShortcutReader& reader,
+void CRegistryScanner::ScanShortcutFolder(const CString& folderIn, CScanFindingArray& list, IShortcutReader& reader,
                                           int depth)
 {
     CString folder = folderIn;
@@ -657,7 +691,14 @@ void CRegistryScanner::ScanShortcutFolder(const CString& folderIn, CStringArray&
                 isDir = IsDirectoryPath(reading.path);
                 found = !isDir && System().FileVerified(reading.path);
             }
-            if (scanrules::ShortcutIsBroken(reading, isDir, found)) list.Add(path);
+            if (!scanrules::ShortcutIsBroken(reading, isDir, found)) continue;
+            CScanFinding f = Finding(path, nullptr, CString(),
+                                     reading.loaded && reading.resolve == 2 ? ScanReason::kTargetMissing
+                                                                            : ScanReason::kLinkUnresolved,
+                                     ScanFix::kDeleteFile);
+            f.file = path;
+            f.target = reading.path;
+            list.Add(f);
         } else if (scanrules::IsUrlLinkName(e.name)) {
             reader.OpenUrl(path);
         }
@@ -666,16 +707,7 @@ void CRegistryScanner::ScanShortcutFolder(const CString& folderIn, CStringArray&
 
 void CRegistryScanner::ClearRestResults()
 {
-    m_arrFonts.RemoveAll();
-    m_arrHelpFiles.RemoveAll();
-    m_arrHelpValueNames.RemoveAll();
-    m_arrSharedDlls.RemoveAll();
-    m_arrAddRemove.RemoveAll();
-    m_arrStartUp.RemoveAll();
-    m_arrFileExt.RemoveAll();
-    m_fileExtTargets.clear();
-    m_arrDesktop.RemoveAll();
-    m_arrStartMenu.RemoveAll();
+    for (CScanFindingArray& list : m_findings) list.RemoveAll();
 }
 
 void CRegistryScanner::ScanRegistryRest(HWND progress)
@@ -691,11 +723,11 @@ void CRegistryScanner::ScanRegistryRest(HWND progress)
     ScanFileExtensions();
     {
         std::unique_ptr<IShortcutReader> reader = System().NewShortcutReader();
-        ScanShortcutFolder(System().ShellFolder(CSIDL_DESKTOP), m_arrDesktop, *reader, 0);
+        ScanShortcutFolder(System().ShellFolder(CSIDL_DESKTOP), m_findings[SCANCAT_DESKTOP], *reader, 0);
     }
     {
         std::unique_ptr<IShortcutReader> reader = System().NewShortcutReader();
-        ScanShortcutFolder(System().ShellFolder(CSIDL_STARTMENU), m_arrStartMenu, *reader, 0);
+        ScanShortcutFolder(System().ShellFolder(CSIDL_STARTMENU), m_findings[SCANCAT_START_MENU], *reader, 0);
     }
     WriteScanResult();
     m_bRestScanned = 1;
@@ -773,53 +805,6 @@ void CRegistryScanner::FixLocalMachine(HWND progress)
     Wait(2000, 2);
 }
 
-namespace {
-
-struct CFixStep {
-    enum Kind { kValue, kKey, kFile };
-    CFixStep(Kind k, HKEY r, const CString& keyPath, const CString& v, const CString& sub = CString(),
-             const CString& rel = CString())
-        : kind(k), root(r), key(keyPath), value(v), subFolder(sub), relative(rel)
-    {
-    }
-    Kind kind;
-    HKEY root;
-    CString key;
-    CString value;     // the value's name, or the file's path
-    CString subFolder; // where a file's copy goes in the backup
-    CString relative;
-    bool keep = false; // could not be backed up exactly: left in place
-    CString Describe() const
-    {
-        if (kind == kValue) return ValueDescription(root, key, value);
-        if (kind == kKey) return KeyDescription(root, key);
-        return value;
-    }
-    bool Same(const CFixStep& o) const
-    {
-        return kind == o.kind && root == o.root && key.CompareNoCase(o.key) == 0 && value.CompareNoCase(o.value) == 0;
-    }
-};
-
-void AddStep(std::vector<CFixStep>& steps, const CFixStep& step)
-{
-    for (const CFixStep& s : steps)
-        if (s.Same(step)) return;
-    steps.push_back(step);
-}
-
-CString RelativeTo(const CString& folder, const CString& path)
-{
-    CString base = folder;
-    if (!base.IsEmpty() && base[base.GetLength() - 1] != '\\') base += '\\';
-    if (path.GetLength() > base.GetLength() && path.Left(base.GetLength()).CompareNoCase(base) == 0)
-        return path.Mid(base.GetLength());
-    int slash = path.ReverseFind('\\');
-    return slash >= 0 ? path.Mid(slash + 1) : path;
-}
-
-}  // namespace
-
 int CRegistryScanner::FixRegistryRest(HWND progress)
 {
     Post(progress, WM_REGFIX_PROGRESS, 3);
@@ -829,40 +814,9 @@ int CRegistryScanner::FixRegistryRest(HWND progress)
     m_arrKept.RemoveAll();
 
     // What the fix deletes, in its order; each finding only where it was found.
-    std::vector<CFixStep> steps;
-    for (int i = 0; i < m_arrFonts.GetSize(); ++i)
-        AddStep(steps, CFixStep(CFixStep::kValue, m_arrFonts[i].root, m_arrFonts[i].key, m_arrFonts[i].first));
-    for (int i = 0; i < m_arrHelpFiles.GetSize(); ++i) {
-        // A path without a backslash names no value.
-        if (m_arrHelpFiles[i].Find('\\') < 0) continue;
-        const CString value = i < m_arrHelpValueNames.GetSize() ? m_arrHelpValueNames[i]
-                                                                 : scanrules::HelpValueFromPath(m_arrHelpFiles[i]);
-        AddStep(steps, CFixStep(CFixStep::kValue, HKEY_LOCAL_MACHINE, kHelpKey, value));
-    }
-    for (int i = 0; i < m_arrSharedDlls.GetSize(); ++i)
-        AddStep(steps, CFixStep(CFixStep::kValue, HKEY_LOCAL_MACHINE, kSharedDllsKey, m_arrSharedDlls[i]));
-    for (int i = 0; i < m_arrAddRemove.GetSize(); ++i) {
-        if (m_arrAddRemove[i].IsEmpty()) continue;
-        AddStep(steps, CFixStep(CFixStep::kKey, HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\" + m_arrAddRemove[i], ""));
-    }
-    for (int i = 0; i < m_arrStartUp.GetSize(); ++i)
-        AddStep(steps, CFixStep(CFixStep::kValue, m_arrStartUp[i].root, m_arrStartUp[i].key, m_arrStartUp[i].first));
-    for (int i = 0; i < m_arrFileExt.GetSize(); ++i) {
-        // An entry with command details names no key: nothing of it is deleted. Otherwise only
-        // where the broken entry lies goes.
-        if (static_cast<size_t>(i) >= m_fileExtTargets.size() || m_fileExtTargets[i].key.IsEmpty()) continue;
-        const CExtTarget& t = m_fileExtTargets[i];
-        const CString key = CString(kFileExtsKey) + "\\" + t.key;
-        if (t.value) AddStep(steps, CFixStep(CFixStep::kValue, HKEY_CURRENT_USER, key, t.valueName));
-        else AddStep(steps, CFixStep(CFixStep::kKey, HKEY_CURRENT_USER, key, ""));
-    }
-    const CString desktop = System().ShellFolder(CSIDL_DESKTOP);
-    const CString startMenu = System().ShellFolder(CSIDL_STARTMENU);
-    for (int i = 0; i < m_arrDesktop.GetSize(); ++i)
-        AddStep(steps, CFixStep(CFixStep::kFile, nullptr, "", m_arrDesktop[i], "Desktop", RelativeTo(desktop, m_arrDesktop[i])));
-    for (int i = 0; i < m_arrStartMenu.GetSize(); ++i)
-        AddStep(steps, CFixStep(CFixStep::kFile, nullptr, "", m_arrStartMenu[i], "Start Menu",
-                        RelativeTo(startMenu, m_arrStartMenu[i])));
+    using scanfindings::CFixStep;
+    std::vector<CFixStep> steps =
+        scanfindings::PlanFix(m_findings, System().ShellFolder(CSIDL_DESKTOP), System().ShellFolder(CSIDL_STARTMENU));
 
     // The way back comes first: nothing is deleted unless all of it is written.
     CRegBackup backup;

@@ -10,11 +10,11 @@
 #include "fw/carray.h"
 #include "fw/file.h"
 #include "registry_objects.h"
+#include "scan_findings.h"
 #include "scan_rules.h"
 #include "scan_system.h"
 
 #include <memory>
-#include <vector>
 
 // Posted to the progress window; wParam is the stage: 0 start, 1 root, 2 local machine, 3 rest,
 // 4 finished. lParam is 0.
@@ -28,6 +28,24 @@ enum {
     REGCOUNT_FONTS, REGCOUNT_HELP, REGCOUNT_SHARED_DLLS, REGCOUNT_ADD_REMOVE,
     REGCOUNT_START_UP, REGCOUNT_FILE_EXT, REGCOUNT_DESKTOP, REGCOUNT_START_MENU,
     REGCOUNT_TOTAL
+};
+
+// The scan stages.
+enum { REGSTAGE_ROOT, REGSTAGE_LM, REGSTAGE_REST };
+
+// What a COM stage collects: every registration of each kind (the reference lists the ProgID and
+// interface checks look classes and type libraries up in) and the broken ones (the findings,
+// written to the RegLog files).
+struct CComScanLists {
+    CRegClsidArray allClsid;
+    CRegProgIdArray allProgId;
+    CRegTypeLibArray allTypeLib;
+    CRegInterfaceArray allInterface;
+    CRegClsidArray invalidClsid;
+    CRegProgIdArray invalidProgId;
+    CRegTypeLibArray invalidTypeLib;
+    CRegInterfaceArray invalidInterface;
+    void RemoveAll();
 };
 
 class CRegistryScanner : public CStdioFile {
@@ -68,64 +86,32 @@ public:
     // nullptr restores the real one. The scanner does not own it.
     void SetScanSystem(IScanSystem* system);
 
-    // Reference lists and findings of the COM stages.
-    CRegClsidArray m_arrRootAllClsid;
-    CRegProgIdArray m_arrRootAllProgId;
-    CRegTypeLibArray m_arrRootAllTypeLib;
-    CRegInterfaceArray m_arrRootAllInterface;
-    CRegClsidArray m_arrRootInvalidClsid;
-    CRegProgIdArray m_arrRootInvalidProgId;
-    CRegTypeLibArray m_arrRootInvalidTypeLib;
-    CRegInterfaceArray m_arrRootInvalidInterface;
-    CRegClsidArray m_arrLMAllClsid;
-    CRegProgIdArray m_arrLMAllProgId;
-    CRegTypeLibArray m_arrLMAllTypeLib;
-    CRegInterfaceArray m_arrLMAllInterface;
-    CRegClsidArray m_arrLMInvalidClsid;
-    CRegProgIdArray m_arrLMInvalidProgId;
-    CRegTypeLibArray m_arrLMInvalidTypeLib;
-    CRegInterfaceArray m_arrLMInvalidInterface;
+    // What the rest stage found in a category (SCANCAT_*), in the order of "Scan Result.txt"; empty
+    // before the stage ran and after ClearResults.
+    const CScanFindingArray& GetFindings(int category) const;
+    int GetFindingCount(int category) const;
 
-    // The eight categories, in the order of "Scan Result.txt".
-    CScanPairArray m_arrFonts;        // (value name, data), found in the Fonts key
-    CStringArray m_arrHelpFiles;      // full help-file path
-    CStringArray m_arrSharedDlls;     // DLL path (the value name)
-    CStringArray m_arrAddRemove;      // uninstall subkey name
-    CScanPairArray m_arrStartUp;      // (value name, command), with the root and key it stands in
-    CStringArray m_arrFileExt;        // extension, optionally followed by tab-separated commands
-    CStringArray m_arrDesktop;        // shortcut file path
-    CStringArray m_arrStartMenu;      // shortcut file path
+    // The reference lists and findings of a COM stage (REGSTAGE_ROOT or REGSTAGE_LM).
+    const CComScanLists& GetComLists(int stage) const;
 
-    // Where the help findings stand, one per finding: the help value's own name.
-    CStringArray m_arrHelpValueNames;
-    // Where each file-extension finding stands: the key below "FileExts" that the fix deletes
-    // ("" when the finding names nothing to delete), or, when value is set, one value of that key.
-    struct CExtTarget {
-        CString key;
-        bool value = false;
-        CString valueName;
-    };
-    std::vector<CExtTarget> m_fileExtTargets;
+    // 1 once the stage (REGSTAGE_*) ran on this scanner.
+    int IsScanned(int stage) const;
 
-    int m_bRootScanned = 0;
-    int m_bLMScanned = 0;
-    int m_bRestScanned = 0;
-
-    // After FixRegistryRest: the registry backup written (""), what was deleted, and what was left
-    // because it could not be backed up exactly.
-    CString m_strBackupPath;
-    CStringArray m_arrDeleted;
-    CStringArray m_arrKept;
+    // After FixRegistryRest: the registry backup written ("" when there was nothing to back up or
+    // it could not be written), what was deleted, and what was left because it could not be backed
+    // up exactly, each as the fix describes it ("[HKEY_...\key] "value"", "[HKEY_...\key]" or a
+    // file's path).
+    const CString& GetBackupPath() const { return m_strBackupPath; }
+    const CStringArray& GetDeleted() const { return m_arrDeleted; }
+    const CStringArray& GetKept() const { return m_arrKept; }
 
 private:
     void ScanComStage(bool localMachine);
     // Empties the eight category lists of the rest stage.
     void ClearRestResults();
-    void ClassPass(HKEY root, const char* path, CRegClsidArray& all, CRegClsidArray& invalid);
-    void ProgIdPass(HKEY root, const char* path, CRegClsidArray& classes, CRegProgIdArray& all,
+    void ProgIdPass(HKEY root, const char* path, const CRegClsidArray& classes, CRegProgIdArray& all,
                     CRegProgIdArray& invalid);
-    void TypeLibPass(HKEY root, const char* path, CRegTypeLibArray& all, CRegTypeLibArray& invalid);
-    void InterfacePass(HKEY root, const char* path, CRegTypeLibArray& typeLibs, CRegInterfaceArray& all,
+    void InterfacePass(HKEY root, const char* path, const CRegTypeLibArray& typeLibs, CRegInterfaceArray& all,
                        CRegInterfaceArray& invalid);
 
     void ScanFonts();
@@ -134,7 +120,7 @@ private:
     void ScanUninstall();
     void ScanStartUp();
     void ScanFileExtensions();
-    void ScanShortcutFolder(const CString& folder, CStringArray& list, IShortcutReader& reader, int depth);
+    void ScanShortcutFolder(const CString& folder, CScanFindingArray& list, IShortcutReader& reader, int depth);
     void WriteScanResult();
 
     // Opens a result file in the RegLog folder with the retries; shows message 219 when it fails.
@@ -150,6 +136,19 @@ private:
 
     std::unique_ptr<CScanSystem> m_ownSystem;
     IScanSystem* m_system = nullptr;
+
+    // The reference lists and findings of the root and local-machine stages.
+    CComScanLists m_com[2];
+    // The findings of the eight categories.
+    CScanFindingArray m_findings[SCANCAT_COUNT];
+
+    int m_bRootScanned = 0;
+    int m_bLMScanned = 0;
+    int m_bRestScanned = 0;
+
+    CString m_strBackupPath;
+    CStringArray m_arrDeleted;
+    CStringArray m_arrKept;
 
     // Count texts of the COM lists, the item counter of the result file, count texts of the
     // categories.

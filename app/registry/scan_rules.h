@@ -7,17 +7,6 @@
 
 #include <string>
 
-// One finding of the two pair categories (fonts, start-up entries), or any finding together with
-// the place it came from. The result file shows first/second only; root and key say where the
-// finding stands, so the fix deletes it there and nowhere else.
-struct CScanPair {
-    CString first;
-    CString second;
-    HKEY root = nullptr;
-    CString key;
-};
-typedef CArray<CScanPair, const CScanPair&> CScanPairArray;
-
 namespace scanrules {
 
 // "(" + count + ")".

@@ -206,13 +206,14 @@ double ScanOnce(const std::string& tag, const CString& folder)
         scanner.ScanRegistryRest();
     }
     double t3 = Now();
+    const CComScanLists& com = scanner.GetComLists(REGSTAGE_ROOT);
     if (getenv("VLT_BENCH_DETAIL"))
         std::printf("  stages %.3f %.3f %.3f; classes %d/%d progids %d/%d typelibs %d interfaces %d fonts %d "
                     "shortcuts %d+%d\n",
-                    t1 - t0, t2 - t1, t3 - t2, scanner.m_arrRootAllClsid.GetSize(), scanner.m_arrRootInvalidClsid.GetSize(),
-                    scanner.m_arrRootAllProgId.GetSize(), scanner.m_arrRootInvalidProgId.GetSize(),
-                    scanner.m_arrRootAllTypeLib.GetSize(), scanner.m_arrRootAllInterface.GetSize(),
-                    scanner.m_arrFonts.GetSize(), scanner.m_arrDesktop.GetSize(), scanner.m_arrStartMenu.GetSize());
+                    t1 - t0, t2 - t1, t3 - t2, com.allClsid.GetSize(), com.invalidClsid.GetSize(),
+                    com.allProgId.GetSize(), com.invalidProgId.GetSize(), com.allTypeLib.GetSize(),
+                    com.allInterface.GetSize(), scanner.GetFindingCount(SCANCAT_FONTS),
+                    scanner.GetFindingCount(SCANCAT_DESKTOP), scanner.GetFindingCount(SCANCAT_START_MENU));
     return Now() - t0;
 }
 

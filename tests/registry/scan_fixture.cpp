@@ -96,6 +96,13 @@ LONG CTestScanSystem::OpenKey(HKEY root, const CString& path, REGSAM access, HKE
             return ERROR_ACCESS_DENIED;
         }
     }
+    for (std::string g : gone) {
+        for (char& c : g) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        if (g == name) {
+            *key = nullptr;
+            return ERROR_FILE_NOT_FOUND;
+        }
+    }
     return CScanSystem::OpenKey(root, path, access, key);
 }
 

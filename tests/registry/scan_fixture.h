@@ -21,6 +21,9 @@ public:
     CString desktop;     // "" : the real one
     CString startMenu;
     std::vector<std::string> denied;
+    // Keys listed here answer "not found" when opened, as a key deleted between the listing of its
+    // parent and its opening does.
+    std::vector<std::string> gone;
     std::vector<std::string> opened;  // every key opened through here, as "HKCU\\path"
     OPERATESYSTEM OsFamily() override { return family; }
     int Random() override { return random; }

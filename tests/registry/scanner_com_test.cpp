@@ -82,13 +82,13 @@ TEST_F(ComStageTest, BothStagesWriteTheirFindingsToTheRegLogFiles)
     }
     const char* counts[8] = {"(2)", "(2)", "(1)", "(1)", "(2)", "(2)", "(1)", "(1)"};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(counts[i], m_scanner.GetCountText(i)) << i;
-    EXPECT_EQ(3, m_scanner.m_arrRootAllClsid.GetSize());
-    EXPECT_EQ(4, m_scanner.m_arrRootAllProgId.GetSize());  // the key without CLSID is no ProgID
-    EXPECT_EQ(2, m_scanner.m_arrRootAllTypeLib.GetSize());
-    EXPECT_EQ(3, m_scanner.m_arrRootAllInterface.GetSize());
-    EXPECT_EQ(3, m_scanner.m_arrLMAllClsid.GetSize());
-    EXPECT_EQ(1, m_scanner.m_bRootScanned);
-    EXPECT_EQ(1, m_scanner.m_bLMScanned);
+    EXPECT_EQ(3, m_scanner.GetComLists(REGSTAGE_ROOT).allClsid.GetSize());
+    EXPECT_EQ(4, m_scanner.GetComLists(REGSTAGE_ROOT).allProgId.GetSize());  // the key without CLSID is no ProgID
+    EXPECT_EQ(2, m_scanner.GetComLists(REGSTAGE_ROOT).allTypeLib.GetSize());
+    EXPECT_EQ(3, m_scanner.GetComLists(REGSTAGE_ROOT).allInterface.GetSize());
+    EXPECT_EQ(3, m_scanner.GetComLists(REGSTAGE_LM).allClsid.GetSize());
+    EXPECT_EQ(1, m_scanner.IsScanned(REGSTAGE_ROOT));
+    EXPECT_EQ(1, m_scanner.IsScanned(REGSTAGE_LM));
     EXPECT_EQ(0u, m_clock.m_slept);
     EXPECT_TRUE(m_boxes.Texts().empty());
 }
@@ -114,7 +114,7 @@ TEST_F(ComStageTest, ARepeatedStageWaitsAndKeepsTheFirstResults)
     RemoveSeededCom(HKEY_CURRENT_USER, kRootBase);
     ScanRoot();
     EXPECT_EQ("first scan", ReadFileBytes(marker));
-    EXPECT_EQ(2, m_scanner.m_arrRootInvalidClsid.GetSize());
+    EXPECT_EQ(2, m_scanner.GetComLists(REGSTAGE_ROOT).invalidClsid.GetSize());
     EXPECT_EQ(5000u + 2 * 500, m_clock.m_slept);
     m_system.random = 999;
     ScanLM();
@@ -143,7 +143,7 @@ TEST_F(ComStageTest, AFileThatCannotBeCreatedShowsMessage219AndTheOthersAreStill
     ASSERT_EQ(1u, m_boxes.Texts().size());
     EXPECT_EQ("No se puede crear un archivo de registro.", m_boxes.Texts()[0]);
     EXPECT_EQ("(2)", m_scanner.GetCountText(REGCOUNT_ROOT_CLSID));
-    EXPECT_EQ(2, m_scanner.m_arrRootInvalidClsid.GetSize());
+    EXPECT_EQ(2, m_scanner.GetComLists(REGSTAGE_ROOT).invalidClsid.GetSize());
     EXPECT_EQ(Printable(Expected("RegLog_RootProgID.txt")), Printable(RegLogFile("RegLog_RootProgID.txt")));
     RemoveDirectoryA(ProgramDir() + "\\RegLog\\RegLog_RootCLSID.txt");
 }
@@ -170,10 +170,10 @@ TEST_F(ComStageTest, NamesLongerThanTheBuffersAndOddValuesEndWell)
     for (int i = 0; i < 20; ++i) deep += "\\d";
     WriteString(HKEY_CURRENT_USER, deep, "", "x");
     ScanRoot();
-    EXPECT_EQ(1, m_scanner.m_bRootScanned);
-    ASSERT_EQ(5, m_scanner.m_arrRootAllClsid.GetSize());
-    EXPECT_EQ(CString('L', 150), m_scanner.m_arrRootAllClsid[0].classId);
-    EXPECT_EQ(3, m_scanner.m_arrRootAllTypeLib.GetSize());
+    EXPECT_EQ(1, m_scanner.IsScanned(REGSTAGE_ROOT));
+    ASSERT_EQ(5, m_scanner.GetComLists(REGSTAGE_ROOT).allClsid.GetSize());
+    EXPECT_EQ(CString('L', 150), m_scanner.GetComLists(REGSTAGE_ROOT).allClsid[0].classId);
+    EXPECT_EQ(3, m_scanner.GetComLists(REGSTAGE_ROOT).allTypeLib.GetSize());
 }
 
 // The ProgID and interface checks look identifiers up in an index; on the prefix's own registry
@@ -185,38 +185,38 @@ TEST_F(ComStageTest, IndexedChecksGiveTheFindingsOfAFullComparison)
     WriteString(HKEY_CLASSES_ROOT, "CLSID\\{\xe9t\xe9}", "", "accented class");
     m_scanner.ScanRegistryRoot();
 
-    const CRegClsidArray& classes = m_scanner.m_arrRootAllClsid;
+    const CRegClsidArray& classes = m_scanner.GetComLists(REGSTAGE_ROOT).allClsid;
     ASSERT_GT(classes.GetSize(), 500);
     CRegClsidArray all = classes;
     int invalidProgIds = 0;
-    for (int i = 0; i < m_scanner.m_arrRootAllProgId.GetSize(); ++i) {
+    for (int i = 0; i < m_scanner.GetComLists(REGSTAGE_ROOT).allProgId.GetSize(); ++i) {
         CRegistryProgID full(&all);
-        full.Initialize(HKEY_CLASSES_ROOT, m_scanner.m_arrRootAllProgId[i].progId);
+        full.Initialize(HKEY_CLASSES_ROOT, m_scanner.GetComLists(REGSTAGE_ROOT).allProgId[i].progId);
         if (!full.IsOK()) {
-            ASSERT_LT(invalidProgIds, m_scanner.m_arrRootInvalidProgId.GetSize());
-            EXPECT_EQ(m_scanner.m_arrRootInvalidProgId[invalidProgIds].progId, m_scanner.m_arrRootAllProgId[i].progId);
+            ASSERT_LT(invalidProgIds, m_scanner.GetComLists(REGSTAGE_ROOT).invalidProgId.GetSize());
+            EXPECT_EQ(m_scanner.GetComLists(REGSTAGE_ROOT).invalidProgId[invalidProgIds].progId, m_scanner.GetComLists(REGSTAGE_ROOT).allProgId[i].progId);
             ++invalidProgIds;
         }
     }
-    EXPECT_EQ(invalidProgIds, m_scanner.m_arrRootInvalidProgId.GetSize());
+    EXPECT_EQ(invalidProgIds, m_scanner.GetComLists(REGSTAGE_ROOT).invalidProgId.GetSize());
     EXPECT_GE(invalidProgIds, 2);
 
-    CRegTypeLibArray libs = m_scanner.m_arrRootAllTypeLib;
+    CRegTypeLibArray libs = m_scanner.GetComLists(REGSTAGE_ROOT).allTypeLib;
     int invalidInterfaces = 0;
     HKEY itfKey;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CLASSES_ROOT, "INTERFACE", 0, KEY_ALL_ACCESS, &itfKey));
-    for (int i = 0; i < m_scanner.m_arrRootAllInterface.GetSize(); ++i) {
+    for (int i = 0; i < m_scanner.GetComLists(REGSTAGE_ROOT).allInterface.GetSize(); ++i) {
         CRegistryInterface full(&libs);
-        full.Initialize(itfKey, m_scanner.m_arrRootAllInterface[i].interfaceId);
+        full.Initialize(itfKey, m_scanner.GetComLists(REGSTAGE_ROOT).allInterface[i].interfaceId);
         if (!full.IsOK()) {
-            ASSERT_LT(invalidInterfaces, m_scanner.m_arrRootInvalidInterface.GetSize());
-            EXPECT_EQ(m_scanner.m_arrRootInvalidInterface[invalidInterfaces].interfaceId,
-                      m_scanner.m_arrRootAllInterface[i].interfaceId);
+            ASSERT_LT(invalidInterfaces, m_scanner.GetComLists(REGSTAGE_ROOT).invalidInterface.GetSize());
+            EXPECT_EQ(m_scanner.GetComLists(REGSTAGE_ROOT).invalidInterface[invalidInterfaces].interfaceId,
+                      m_scanner.GetComLists(REGSTAGE_ROOT).allInterface[i].interfaceId);
             ++invalidInterfaces;
         }
     }
     RegCloseKey(itfKey);
-    EXPECT_EQ(invalidInterfaces, m_scanner.m_arrRootInvalidInterface.GetSize());
+    EXPECT_EQ(invalidInterfaces, m_scanner.GetComLists(REGSTAGE_ROOT).invalidInterface.GetSize());
     EXPECT_GE(invalidInterfaces, 1);
 
     RemoveSeededCom(HKEY_CLASSES_ROOT, "");

@@ -80,14 +80,14 @@ TEST_F(FlowTest, ScanAndFixWithNoFindingsStillPostsEveryStageAndLogsEveryLine)
     EXPECT_EQ(7, m_clock.m_sleeps);
     EXPECT_TRUE(m_boxes.Texts().empty());
     // Nothing to delete, nothing to back up.
-    EXPECT_EQ("", scanner.m_strBackupPath);
+    EXPECT_EQ("", scanner.GetBackupPath());
     EXPECT_FALSE(FileExists(ProgramDir() + "\\BackUp"));
     // Cleared afterwards, flags and counts kept.
-    EXPECT_EQ(0, scanner.m_arrRootAllClsid.GetSize());
-    EXPECT_EQ(0, scanner.m_arrLMAllProgId.GetSize());
-    EXPECT_EQ(1, scanner.m_bRootScanned);
-    EXPECT_EQ(1, scanner.m_bLMScanned);
-    EXPECT_EQ(1, scanner.m_bRestScanned);
+    EXPECT_EQ(0, scanner.GetComLists(REGSTAGE_ROOT).allClsid.GetSize());
+    EXPECT_EQ(0, scanner.GetComLists(REGSTAGE_LM).allProgId.GetSize());
+    EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_ROOT));
+    EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_LM));
+    EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_REST));
     EXPECT_EQ("(0)", scanner.GetCountText(REGCOUNT_START_MENU));
 }
 
@@ -99,16 +99,16 @@ TEST_F(FlowTest, AScanAndFixDeletesTheCategoryFindingsAndClearsTheLists)
     scanner.SetScanSystem(&system);
     ASSERT_EQ(1, scanner.ScanAndFixRegistry(nullptr));
     EXPECT_TRUE(DrainProgress(m_window).empty());
-    EXPECT_EQ(15, scanner.m_arrDeleted.GetSize());
-    EXPECT_EQ(0, scanner.m_arrFonts.GetSize());
+    EXPECT_EQ(15, scanner.GetDeleted().GetSize());
+    EXPECT_EQ(0, scanner.GetFindingCount(SCANCAT_FONTS));
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
-    EXPECT_TRUE(FileExists(scanner.m_strBackupPath));
+    EXPECT_TRUE(FileExists(scanner.GetBackupPath()));
     // Without a progress window only the stages' own waits remain.
     EXPECT_EQ(4000u + 3000 + 2000, m_clock.m_slept);
     // Later scans of the same scanner: the COM stages only wait, the categories are collected afresh.
     scanner.ScanRegistry(nullptr);
-    EXPECT_EQ(0, scanner.m_arrRootAllClsid.GetSize());
-    EXPECT_EQ(0, scanner.m_arrFonts.GetSize());
+    EXPECT_EQ(0, scanner.GetComLists(REGSTAGE_ROOT).allClsid.GetSize());
+    EXPECT_EQ(0, scanner.GetFindingCount(SCANCAT_FONTS));
     EXPECT_EQ(4000u + 3000 + 2000 + 6000 + 5500, m_clock.m_slept);
 }
 
@@ -122,12 +122,12 @@ TEST_F(FlowTest, OnTheVistaFamilyTheScanAndTheFixRunTheRootStageOnly)
     scanner.SetScanSystem(&system);
     scanner.ScanRegistry(m_window);
     EXPECT_EQ((std::vector<std::string>{"scan 0", "scan 1", "scan 4"}), DrainProgress(m_window));
-    EXPECT_EQ(1, scanner.m_bRootScanned);
-    EXPECT_EQ(0, scanner.m_bLMScanned);
-    EXPECT_EQ(0, scanner.m_bRestScanned);
-    EXPECT_GT(scanner.m_arrRootAllClsid.GetSize(), 0);
-    EXPECT_EQ(0, scanner.m_arrLMAllClsid.GetSize());
-    EXPECT_EQ(0, scanner.m_arrFonts.GetSize());
+    EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_ROOT));
+    EXPECT_EQ(0, scanner.IsScanned(REGSTAGE_LM));
+    EXPECT_EQ(0, scanner.IsScanned(REGSTAGE_REST));
+    EXPECT_GT(scanner.GetComLists(REGSTAGE_ROOT).allClsid.GetSize(), 0);
+    EXPECT_EQ(0, scanner.GetComLists(REGSTAGE_LM).allClsid.GetSize());
+    EXPECT_EQ(0, scanner.GetFindingCount(SCANCAT_FONTS));
     EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\Scan Result.txt"));
     EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\RegLog_LMCLSID.txt"));
 
@@ -147,7 +147,7 @@ TEST_F(FlowTest, AFixWithoutAScanWritesNoLogAndScansFirst)
     scanner.SetScanSystem(&system);
     ASSERT_EQ(1, scanner.FixRegistry(nullptr));
     EXPECT_FALSE(FileExists(ProgramDir() + "\\Log\\AutoTuning.dat"));
-    EXPECT_EQ(1, scanner.m_bRootScanned);
-    EXPECT_EQ(1, scanner.m_bLMScanned);
-    EXPECT_EQ(1, scanner.m_bRestScanned);
+    EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_ROOT));
+    EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_LM));
+    EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_REST));
 }

@@ -12,17 +12,10 @@ using namespace scanfixture;
 
 namespace {
 
-bool HasPair(const CScanPairArray& list, const char* first)
+bool Has(const CScanFindingArray& list, const CString& text)
 {
-    for (int i = 0; i < list.GetSize(); ++i)
-        if (list[i].first == first) return true;
-    return false;
-}
-
-bool Has(const CStringArray& list, const CString& text)
-{
-    for (int i = 0; i < list.GetSize(); ++i)
-        if (list[i] == text) return true;
+    for (const CScanFinding& f : list)
+        if (f.text == text) return true;
     return false;
 }
 
@@ -41,28 +34,28 @@ TEST(OnThePrefixsOwnRegistry, TheFixturesFindingsStandAmongThePrefixsEntries)
     scanner.ScanRegistryRoot();
     scanner.ScanRegistryRest();
 
-    EXPECT_TRUE(HasPair(scanner.m_arrFonts, "Veltra Gone (TrueType)"));
-    EXPECT_TRUE(HasPair(scanner.m_arrFonts, "Veltra Bare Gone"));
-    EXPECT_FALSE(HasPair(scanner.m_arrFonts, "Veltra Sound (TrueType)"));
+    EXPECT_TRUE(Has(scanner.GetFindings(SCANCAT_FONTS), "Veltra Gone (TrueType)"));
+    EXPECT_TRUE(Has(scanner.GetFindings(SCANCAT_FONTS), "Veltra Bare Gone"));
+    EXPECT_FALSE(Has(scanner.GetFindings(SCANCAT_FONTS), "Veltra Sound (TrueType)"));
     // The prefix's own font entries whose files are absent.
     for (const char* file : {"coure.fon", "sserife.fon", "serife.fon", "smalle.fon"}) {
         bool found = false;
-        for (int i = 0; i < scanner.m_arrFonts.GetSize(); ++i) found |= scanner.m_arrFonts[i].second == file;
+        for (const CScanFinding& f : scanner.GetFindings(SCANCAT_FONTS)) found |= f.data == file;
         EXPECT_TRUE(found) << file;
     }
-    EXPECT_TRUE(HasPair(scanner.m_arrStartUp, "VeltraBad"));
-    EXPECT_FALSE(HasPair(scanner.m_arrStartUp, "VeltraGood"));
-    EXPECT_TRUE(Has(scanner.m_arrAddRemove, "VeltraBroken"));
-    EXPECT_FALSE(Has(scanner.m_arrAddRemove, "VeltraSound"));
-    EXPECT_TRUE(Has(scanner.m_arrFileExt, ".vltorphan"));
-    EXPECT_FALSE(Has(scanner.m_arrFileExt, ".vltnoprogids"));
-    EXPECT_FALSE(HasPair(scanner.m_arrStartUp, "VeltraArguments"));
-    EXPECT_TRUE(HasPair(scanner.m_arrStartUp, "VeltraRundllGone"));
+    EXPECT_TRUE(Has(scanner.GetFindings(SCANCAT_START_UP), "VeltraBad"));
+    EXPECT_FALSE(Has(scanner.GetFindings(SCANCAT_START_UP), "VeltraGood"));
+    EXPECT_TRUE(Has(scanner.GetFindings(SCANCAT_ADD_REMOVE), "VeltraBroken"));
+    EXPECT_FALSE(Has(scanner.GetFindings(SCANCAT_ADD_REMOVE), "VeltraSound"));
+    EXPECT_TRUE(Has(scanner.GetFindings(SCANCAT_FILE_EXT), ".vltorphan"));
+    EXPECT_FALSE(Has(scanner.GetFindings(SCANCAT_FILE_EXT), ".vltnoprogids"));
+    EXPECT_FALSE(Has(scanner.GetFindings(SCANCAT_START_UP), "VeltraArguments"));
+    EXPECT_TRUE(Has(scanner.GetFindings(SCANCAT_START_UP), "VeltraRundllGone"));
 
     bool orphan = false, sound = false;
-    for (int i = 0; i < scanner.m_arrRootInvalidProgId.GetSize(); ++i) {
-        orphan |= scanner.m_arrRootInvalidProgId[i].progId == "Veltra.Orphan";
-        sound |= scanner.m_arrRootInvalidProgId[i].progId == "Veltra.Sound";
+    for (int i = 0; i < scanner.GetComLists(REGSTAGE_ROOT).invalidProgId.GetSize(); ++i) {
+        orphan |= scanner.GetComLists(REGSTAGE_ROOT).invalidProgId[i].progId == "Veltra.Orphan";
+        sound |= scanner.GetComLists(REGSTAGE_ROOT).invalidProgId[i].progId == "Veltra.Sound";
     }
     EXPECT_TRUE(orphan);
     EXPECT_FALSE(sound);

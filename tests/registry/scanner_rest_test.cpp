@@ -67,7 +67,7 @@ TEST_F(RestStageTest, FindsTheBrokenEntriesOfEveryCategoryAndWritesScanResult)
     EXPECT_EQ(Printable(Expected("Scan Result.txt")), Printable(RegLogFile("Scan Result.txt")));
     const char* counts[8] = {"(2)", "(1)", "(1)", "(2)", "(4)", "(5)", "(2)", "(1)"};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(counts[i], m_scanner.GetCountText(REGCOUNT_FONTS + i)) << i;
-    EXPECT_EQ(1, m_scanner.m_bRestScanned);
+    EXPECT_EQ(1, m_scanner.IsScanned(REGSTAGE_REST));
     // The prefix has no HKCU\Console and no HKLM\SAM: the check reports the first and stops.
     ASSERT_EQ(1u, m_boxes.Texts().size());
     EXPECT_EQ("HKEY_CURRENT_USER Structure Error!", m_boxes.Texts()[0]);
@@ -78,7 +78,7 @@ TEST_F(RestStageTest, ARepeatedRestStageCollectsAfresh)
 {
     m_scanner.ScanRegistryRest();
     m_scanner.ScanRegistryRest();
-    EXPECT_EQ(2, m_scanner.m_arrFonts.GetSize());
+    EXPECT_EQ(2, m_scanner.GetFindingCount(SCANCAT_FONTS));
     EXPECT_EQ(Printable(Expected("Scan Result.txt")), Printable(RegLogFile("Scan Result.txt")));
 }
 
@@ -107,8 +107,8 @@ TEST_F(RestStageTest, FoldersThatCannotBeListedContributeNothing)
     m_system.desktop = "C:\\No such folder\\";
     m_system.startMenu = FixtureFolder() + "\\present.exe\\";
     m_scanner.ScanRegistryRest();
-    EXPECT_EQ(0, m_scanner.m_arrDesktop.GetSize());
-    EXPECT_EQ(0, m_scanner.m_arrStartMenu.GetSize());
+    EXPECT_EQ(0, m_scanner.GetFindingCount(SCANCAT_DESKTOP));
+    EXPECT_EQ(0, m_scanner.GetFindingCount(SCANCAT_START_MENU));
     EXPECT_EQ("(0)", m_scanner.GetCountText(REGCOUNT_DESKTOP));
 }
 
@@ -155,16 +155,16 @@ TEST_F(RestStageTest, FixDeletesExactlyTheFindingsWhereTheyWereFound)
     EXPECT_TRUE(FileExists(m_menu + "Programs\\Veltra\\vltmenugood.lnk"));
 
     const CString backup = ProgramDir() + "\\BackUp\\RegFix_20240506_070809";
-    EXPECT_EQ(backup + ".reg", m_scanner.m_strBackupPath);
+    EXPECT_EQ(backup + ".reg", m_scanner.GetBackupPath());
     EXPECT_TRUE(MatchesExpected("RegFix.reg", ReadFileBytes(backup + ".reg")));
     EXPECT_TRUE(FileExists(backup + "\\Desktop\\vltbroken.lnk"));
     EXPECT_TRUE(FileExists(backup + "\\Desktop\\Sub\\Deeper\\vltdeep.lnk"));
     EXPECT_TRUE(FileExists(backup + "\\Start Menu\\Programs\\Veltra\\vltmenu.lnk"));
-    EXPECT_EQ(15, m_scanner.m_arrDeleted.GetSize());
-    EXPECT_EQ(0, m_scanner.m_arrKept.GetSize());
+    EXPECT_EQ(15, m_scanner.GetDeleted().GetSize());
+    EXPECT_EQ(0, m_scanner.GetKept().GetSize());
 
     // The fix leaves its lists for the page; the combined run clears them.
-    EXPECT_EQ(2, m_scanner.m_arrFonts.GetSize());
+    EXPECT_EQ(2, m_scanner.GetFindingCount(SCANCAT_FONTS));
 
     // Importing the backup brings every deleted entry back.
     ASSERT_EQ(0, RunProcess("regedit /s \"" + backup + ".reg\""));
@@ -182,8 +182,8 @@ TEST_F(RestStageTest, WithoutABackupNothingIsDeleted)
     EXPECT_TRUE(FileExists(m_menu + "Programs\\Veltra\\vltmenu.lnk"));
     ASSERT_FALSE(m_boxes.Texts().empty());
     EXPECT_EQ("No se puede escribir la copia de seguridad del registro. No se ha borrado nada.", m_boxes.Texts().back());
-    EXPECT_EQ("", m_scanner.m_strBackupPath);
-    EXPECT_EQ(0, m_scanner.m_arrDeleted.GetSize());
+    EXPECT_EQ("", m_scanner.GetBackupPath());
+    EXPECT_EQ(0, m_scanner.GetDeleted().GetSize());
     DeleteFileA(ProgramDir() + "\\BackUp");
 }
 
@@ -201,7 +201,7 @@ TEST_F(RestStageTest, AShortcutThatCannotBeDeletedDoesNotEndTheFix)
 TEST_F(RestStageTest, AFixOnAScannerThatHasNotScannedScansFirst)
 {
     ASSERT_EQ(1, m_scanner.FixRegistryRest());
-    EXPECT_EQ(1, m_scanner.m_bRestScanned);
+    EXPECT_EQ(1, m_scanner.IsScanned(REGSTAGE_REST));
     EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Gone (TrueType)").found);
     EXPECT_TRUE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Sound (TrueType)").found);
 }
@@ -210,7 +210,7 @@ TEST_F(RestStageTest, StartUpEntriesAreJudgedByTheProgramTheyReallyStart)
 {
     m_scanner.ScanRegistryRest();
     std::vector<std::string> found;
-    for (int i = 0; i < m_scanner.m_arrStartUp.GetSize(); ++i) found.push_back(m_scanner.m_arrStartUp[i].first.str());
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_START_UP); ++i) found.push_back(m_scanner.GetFindings(SCANCAT_START_UP)[i].text.str());
     std::sort(found.begin(), found.end());
     // Only the commands whose program (or rundll32's DLL) is missing.
     const std::vector<std::string> expected = {"VeltraBad", "VeltraDisabled", "VeltraRundllGone", "VeltraShared"};
@@ -238,12 +238,12 @@ TEST_F(RestStageTest, WhatItsPermissionsKeepClosedIsNeitherAFindingNorDeleted)
         for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
         EXPECT_NE(m_system.opened.end(), std::find(m_system.opened.begin(), m_system.opened.end(), lower)) << key;
     }
-    for (int i = 0; i < m_scanner.m_arrAddRemove.GetSize(); ++i) EXPECT_NE("VeltraBroken", m_scanner.m_arrAddRemove[i]);
-    EXPECT_EQ(1, m_scanner.m_arrAddRemove.GetSize());
-    for (int i = 0; i < m_scanner.m_arrStartUp.GetSize(); ++i) {
-        EXPECT_NE(HKEY_CURRENT_USER, m_scanner.m_arrStartUp[i].root) << m_scanner.m_arrStartUp[i].first;
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_ADD_REMOVE); ++i) EXPECT_NE("VeltraBroken", m_scanner.GetFindings(SCANCAT_ADD_REMOVE)[i].text);
+    EXPECT_EQ(1, m_scanner.GetFindingCount(SCANCAT_ADD_REMOVE));
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_START_UP); ++i) {
+        EXPECT_NE(HKEY_CURRENT_USER, m_scanner.GetFindings(SCANCAT_START_UP)[i].root) << m_scanner.GetFindings(SCANCAT_START_UP)[i].text;
     }
-    for (int i = 0; i < m_scanner.m_arrFileExt.GetSize(); ++i) EXPECT_NE(".vltorphan", m_scanner.m_arrFileExt[i]);
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_FILE_EXT); ++i) EXPECT_NE(".vltorphan", m_scanner.GetFindings(SCANCAT_FILE_EXT)[i].text);
 
     ASSERT_EQ(1, m_scanner.FixRegistryRest());
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\VeltraBroken"));
@@ -258,9 +258,9 @@ TEST_F(RestStageTest, AnExtensionLosesOnlyItsBrokenEntryAndKeepsTheUserChoiceBes
     const CString fe = kFileExtsKey;
     m_scanner.ScanRegistryRest();
     bool orphan = false, chosen = false;
-    for (int i = 0; i < m_scanner.m_arrFileExt.GetSize(); ++i) {
-        orphan |= m_scanner.m_arrFileExt[i] == ".vltorphan";
-        chosen |= m_scanner.m_arrFileExt[i] == ".vltnoprogids";
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_FILE_EXT); ++i) {
+        orphan |= m_scanner.GetFindings(SCANCAT_FILE_EXT)[i].text == ".vltorphan";
+        chosen |= m_scanner.GetFindings(SCANCAT_FILE_EXT)[i].text == ".vltnoprogids";
     }
     EXPECT_TRUE(orphan);
     // A user's choice of program keeps an extension in use, with or without an OpenWithProgids list.
@@ -291,10 +291,176 @@ TEST_F(RestStageTest, AnOpenCommandIsJudgedByTheProgramItStarts)
     DeleteTree(HKEY_LOCAL_MACHINE, classes + "Veltra.NoExtViewer");
     DeleteTree(HKEY_LOCAL_MACHINE, classes + "Veltra.GoneViewer");
     std::vector<std::string> entries;
-    for (int i = 0; i < m_scanner.m_arrFileExt.GetSize(); ++i)
-        if (m_scanner.m_arrFileExt[i].Left(9) == ".vltnoext") entries.push_back(m_scanner.m_arrFileExt[i].str());
+    for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_FILE_EXT); ++i)
+        if (m_scanner.GetFindings(SCANCAT_FILE_EXT)[i].text.Left(9) == ".vltnoext") entries.push_back(m_scanner.GetFindings(SCANCAT_FILE_EXT)[i].text.str());
     // Only the missing viewer is in the details (an entry is written after each value once the
     // details are not empty); the program named without its extension is found.
     ASSERT_FALSE(entries.empty());
     for (const std::string& e : entries) EXPECT_EQ(".vltnoext\tC:\\Missing\\viewer %1", e);
+}
+
+namespace {
+
+const char* ReasonName(ScanReason r)
+{
+    switch (r) {
+    case ScanReason::kFileMissing: return "file missing";
+    case ScanReason::kEntryUnreadable: return "entry unreadable";
+    case ScanReason::kNoUninstallCommand: return "no uninstall command";
+    case ScanReason::kProgramMissing: return "program missing";
+    case ScanReason::kNoOpenWithList: return "no open-with list";
+    case ScanReason::kUnnamedProgId: return "unnamed ProgID";
+    case ScanReason::kOpenCommandMissing: return "open command missing";
+    case ScanReason::kTargetMissing: return "target missing";
+    case ScanReason::kLinkUnresolved: return "link unresolved";
+    }
+    return "?";
+}
+
+const char* FixName(ScanFix f)
+{
+    switch (f) {
+    case ScanFix::kNone: return "keep";
+    case ScanFix::kDeleteValue: return "delete value";
+    case ScanFix::kDeleteKey: return "delete key";
+    case ScanFix::kDeleteFile: return "delete file";
+    }
+    return "?";
+}
+
+// A record as one line: text | data | where | why (target) | how.
+std::string RecordLine(const CScanFinding& f)
+{
+    std::string where = f.root == HKEY_CURRENT_USER ? "HKCU\\" : f.root == HKEY_LOCAL_MACHINE ? "HKLM\\" : "";
+    where += f.key.str();
+    if (f.fix == ScanFix::kDeleteValue || !f.value.IsEmpty()) where += " : " + f.value.str();
+    where += f.file.str();
+    return f.text.str() + " | " + f.data.str() + " | " + where + " | " + ReasonName(f.reason) + " (" + f.target.str() +
+           ") | " + FixName(f.fix);
+}
+
+std::vector<std::string> Records(const CRegistryScanner& scanner, int category)
+{
+    std::vector<std::string> lines;
+    for (const CScanFinding& f : scanner.GetFindings(category)) lines.push_back(RecordLine(f));
+    return lines;
+}
+
+// Reads shortcuts as the real reader does, except that the links named in unresolved do not resolve.
+class CUnresolvingReader : public IShortcutReader {
+public:
+    CUnresolvingReader(std::unique_ptr<IShortcutReader> real, const std::vector<std::string>& unresolved)
+        : m_real(std::move(real)), m_unresolved(unresolved)
+    {
+    }
+    scanrules::CLinkReading ReadLink(const CString& path) override
+    {
+        scanrules::CLinkReading r = m_real->ReadLink(path);
+        for (const std::string& name : m_unresolved)
+            if (path.Right(static_cast<int>(name.size())) == name.c_str()) r.resolve = -1;
+        return r;
+    }
+    void OpenUrl(const CString& path) override { m_real->OpenUrl(path); }
+
+private:
+    std::unique_ptr<IShortcutReader> m_real;
+    std::vector<std::string> m_unresolved;
+};
+
+class CUnresolvingSystem : public CTestScanSystem {
+public:
+    std::vector<std::string> unresolved;
+    std::unique_ptr<IShortcutReader> NewShortcutReader() override
+    {
+        return std::unique_ptr<IShortcutReader>(new CUnresolvingReader(CTestScanSystem::NewShortcutReader(), unresolved));
+    }
+};
+
+}  // namespace
+
+TEST_F(RestStageTest, EveryFindingSaysWhatWhereWhyAndHowTheFixRemovesIt)
+{
+    m_scanner.ScanRegistryRest();
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string fixture = FixtureFolder().str();
+    const std::string fonts = std::string("HKLM\\") + kFontsKey;
+    const std::string run = std::string(kRunBase);
+    const std::string fe = std::string("HKCU\\") + kFileExtsKey;
+    const std::string desktop = m_desktop.str(), menu = m_menu.str();
+    const std::string vanished = fixture + "\\vanished.exe";
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"Veltra Bare Gone | vltbaregone.ttf | " + fonts + " : Veltra Bare Gone | file missing (" + windows +
+             "\\Fonts\\vltbaregone.ttf) | delete value",
+         "Veltra Gone (TrueType) | C:\\Missing\\vltgone.ttf | " + fonts +
+             " : Veltra Gone (TrueType) | file missing (C:\\Missing\\vltgone.ttf) | delete value"},
+        {fixture + "\\Help\\gone.hlp |  | HKLM\\" + kHelpKey + " : gone.hlp | file missing (" + fixture +
+         "\\Help\\gone.hlp) | delete value"},
+        {"C:\\Missing\\shared.dll |  | HKLM\\" + std::string(kSharedDllsKey) +
+         " : C:\\Missing\\shared.dll | file missing (C:\\Missing\\shared.dll) | delete value"},
+        {"VeltraBroken |  | HKLM\\" + std::string(kUninstallKey) + "\\VeltraBroken | no uninstall command () | delete key",
+         "VeltraZeroSize |  | HKLM\\" + std::string(kUninstallKey) +
+             "\\VeltraZeroSize | no uninstall command () | delete key"},
+        {"VeltraBad | C:\\Missing\\bad.exe -x | HKCU\\" + run +
+             "Run : VeltraBad | program missing (C:\\Missing\\bad.exe -x) | delete value",
+         "VeltraRundllGone | rundll32.exe " + fixture + "\\gone.dll,Entry | HKLM\\" + run +
+             "Run : VeltraRundllGone | program missing (rundll32.exe " + fixture + "\\gone.dll,Entry) | delete value",
+         "VeltraShared | C:\\Missing\\shared.exe | HKLM\\" + run +
+             "Run : VeltraShared | program missing (C:\\Missing\\shared.exe) | delete value",
+         "VeltraDisabled | C:\\Missing\\disabled.exe | HKLM\\" + run +
+             "Run_Disabled : VeltraDisabled | program missing (C:\\Missing\\disabled.exe) | delete value"},
+        {".vltdetail\tC:\\Missing\\viewer.xyz %1 |  | " + fe +
+             "\\.vltdetail | open command missing (C:\\Missing\\viewer.xyz %1) | keep",
+         ".vltdetail\tC:\\Missing\\viewer.xyz %1 |  | " + fe +
+             "\\.vltdetail | open command missing (C:\\Missing\\viewer.xyz %1) | keep",
+         ".vltdetail\tC:\\Missing\\viewer.xyz %1\tC:\\Missing\\other.abc |  | " + fe +
+             "\\.vltdetail | open command missing (C:\\Missing\\viewer.xyz %1\tC:\\Missing\\other.abc) | keep",
+         ".vltempty\t |  | " + fe + "\\.vltempty\\OpenWithProgids :  | unnamed ProgID () | delete value",
+         ".vltorphan |  | " + fe + "\\.vltorphan | no open-with list () | delete key"},
+        {desktop + "Sub\\Deeper\\vltdeep.lnk |  | " + desktop + "Sub\\Deeper\\vltdeep.lnk | target missing (" +
+             vanished + ") | delete file",
+         desktop + "vltbroken.lnk |  | " + desktop + "vltbroken.lnk | target missing (" + vanished + ") | delete file"},
+        {menu + "Programs\\Veltra\\vltmenu.lnk |  | " + menu + "Programs\\Veltra\\vltmenu.lnk | target missing (" +
+         vanished + ") | delete file"},
+    };
+    for (int c = 0; c < SCANCAT_COUNT; ++c) {
+        EXPECT_EQ(expected[c], Records(m_scanner, c)) << c;
+        EXPECT_EQ(static_cast<int>(expected[c].size()), m_scanner.GetFindingCount(c)) << c;
+    }
+    // Out of range: nothing.
+    EXPECT_EQ(0, m_scanner.GetFindingCount(SCANCAT_COUNT));
+
+    // The combined run empties the records, as it empties the counts' lists.
+    m_scanner.ClearResults();
+    for (int c = 0; c < SCANCAT_COUNT; ++c) EXPECT_EQ(0, m_scanner.GetFindingCount(c)) << c;
+}
+
+TEST(RestStageReasons, AnEntryThatCannotBeOpenedAndALinkThatDoesNotResolveSayWhy)
+{
+    CFakeClock clock;
+    CClockScope scope(clock);
+    CMessageBoxes boxes;
+    RemoveTree(ProgramDir() + "\\RegLog");
+    ClearCategories();
+    SeedCategories();
+    CUnresolvingSystem system;
+    system.gone = {std::string("HKLM\\") + kUninstallKey + "\\VeltraBroken"};
+    system.unresolved = {"\\vltbroken.lnk"};
+    CRegistryScanner scanner;
+    scanner.SetScanSystem(&system);
+    scanner.ScanRegistryRest();
+    const std::string desktop = system.ShellFolder(CSIDL_DESKTOP).str();
+    EXPECT_EQ((std::vector<std::string>{
+                  "VeltraBroken |  | HKLM\\" + std::string(kUninstallKey) + "\\VeltraBroken | entry unreadable () | delete key",
+                  "VeltraZeroSize |  | HKLM\\" + std::string(kUninstallKey) +
+                      "\\VeltraZeroSize | no uninstall command () | delete key"}),
+              Records(scanner, SCANCAT_ADD_REMOVE));
+    const std::vector<std::string> shortcuts = Records(scanner, SCANCAT_DESKTOP);
+    ASSERT_EQ(2u, shortcuts.size());
+    EXPECT_EQ(desktop + "vltbroken.lnk |  | " + desktop + "vltbroken.lnk | link unresolved (" + FixtureFolder().str() +
+                  "\\vanished.exe) | delete file",
+              shortcuts[1]);
+    RemoveSeededCategories();
+    RemoveTree(ProgramDir() + "\\RegLog");
 }

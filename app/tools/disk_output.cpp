@@ -98,12 +98,13 @@ DiskOutputActions DiskOutputPiece(const std::string& piece, DiskOutputState& sta
     state.carry = window.size() < kLongestMarker ? window : window.substr(window.size() - (kLongestMarker - 1));
 
     state.progress = std::min(state.progress + kDiskProgressStep, kDiskProgressTop);
-    act.setProgress = true;
-    act.progress = state.progress;
     if (state.summaryMarker) {
+        state.progress = kDiskProgressTop;
         state.finished = true;
         act.showSummary = true;
     }
+    act.setProgress = true;
+    act.progress = state.progress;
     return act;
 }
 

@@ -148,10 +148,8 @@ BOOL CTopicItemDlg_Optimize_HDD::OnInitDialog()
     m_progress.SetRange32(0, kDiskProgressRange);
     m_progress.SetStep(10);
     RECT busy{95, 150, 95 + 480, 150 + 50};
-    if (m_busy.Create(busy, this, IDC_DISK_BUSY, WS_CHILD)) {
-        m_busy.Load(nullptr, MAKEINTRESOURCEA(IDR_GIF_HARDWARE), "GIF");
-        m_busy.SetBkColor(RGB(0xF9, 0xF9, 0xF9));
-    }
+    // The animation is decoded when a tool first runs, not while the program starts.
+    if (m_busy.Create(busy, this, IDC_DISK_BUSY, WS_CHILD)) m_busy.SetBkColor(RGB(0xF9, 0xF9, 0xF9));
 
     struct Button {
         CBMPButton& button;
@@ -251,6 +249,7 @@ void CTopicItemDlg_Optimize_HDD::StartAction(DiskAction action)
     Place(m_progress, kProgressRect, true);
     m_lblStatus.SetText("");
     Place(m_lblStatus, kStatusRunning, true);
+    if (m_busy.m_hWnd && !m_busy.IsLoaded()) m_busy.Load(nullptr, MAKEINTRESOURCEA(IDR_GIF_HARDWARE), "GIF");
     m_busy.ShowWindow(SW_SHOW);
     m_busy.Draw();
     EnableActions(FALSE);

@@ -54,6 +54,7 @@ struct ToolRun {
     std::vector<std::string> statuses;
     std::vector<int> progress;
     std::string firstSummary;  // composed when the tool's own end text came
+    int progressAtSummary = -1;
     std::string summary;       // composed when the tool ended
 
     ToolRun(DiskAction action, const std::vector<std::string>& pieces, unsigned long exitCode = 0)
@@ -66,8 +67,10 @@ struct ToolRun {
             DiskOutputActions a = DiskOutputPiece(p, state);
             if (a.setStatus) statuses.push_back(a.status);
             if (a.setProgress) progress.push_back(a.progress);
-            if (a.showSummary && firstSummary.empty())
+            if (a.showSummary && firstSummary.empty()) {
                 firstSummary = DiskSummaryText(state, Texts(), "C", text.str());
+                progressAtSummary = a.progress;
+            }
         }
         window = text.str();
         DiskOutputActions end = DiskOutputEnded(exitCode, state);
@@ -173,6 +176,7 @@ TEST(DiskOutput, CheckSummaryWhenTheTotalsComeAndAgainWithEverythingAtTheEnd)
 {
     ToolRun run(kDiskCheck, LinePieces(Recording("chkdsk_c_xp.txt")));
     EXPECT_EQ(std::string("Ha finalizado la comprobación de disco para la unidad'C'\n\n") + kCheckStats, run.firstSummary);
+    EXPECT_EQ(770, run.progressAtSummary);
     EXPECT_EQ(std::string("Ha finalizado la comprobación de disco para la unidad'C'\n\n") + kCheckStats + kCheckAllocation,
               run.summary);
 }
@@ -205,6 +209,7 @@ TEST(DiskOutput, AnalysisSummaryIsTheAdviceThenTheReportToTheFreeSpaceLine)
         ToolRun run(kDiskAnalyse, size ? SizedPieces(text, size) : LinePieces(text));
         EXPECT_TRUE(run.state.summaryMarker) << size;
         EXPECT_EQ(kAnalysisSummary, run.firstSummary) << size;
+        EXPECT_EQ(770, run.progressAtSummary) << size;
         EXPECT_EQ(kAnalysisSummary, run.summary) << size;
         EXPECT_EQ(770, run.progress.back());
     }
@@ -229,6 +234,7 @@ TEST(DiskOutput, AnalysisWithoutReportOrAdviceLeavesThatPartEmpty)
 {
     ToolRun noReport(kDiskAnalyse, {"Analysis Report\r\n", "You should defragment this volume.\r\n"});
     EXPECT_EQ("You should defragment this volume.\n", noReport.summary);
+    EXPECT_EQ(770, noReport.progressAtSummary) << "the end text fills the bar to 770 at once";
     // Without "You" the marker never comes: the end of the tool gives the plain summary.
     ToolRun noAdvice(kDiskAnalyse, {"Analysis Report\r\n    Free space fragmentation = 0 %\r\n"});
     EXPECT_FALSE(noAdvice.state.summaryMarker);

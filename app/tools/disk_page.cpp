@@ -203,11 +203,6 @@ BOOL CTopicItemDlg_Optimize_HDD::ChooseDrive(CString& drive)
     return TRUE;
 }
 
-void CTopicItemDlg_Optimize_HDD::ShowMessage(const char* text)
-{
-    ::MessageBoxA(m_hWnd, text, "Veltra", MB_OK | MB_ICONWARNING);
-}
-
 void CTopicItemDlg_Optimize_HDD::EnableActions(BOOL enable)
 {
     for (CBMPButton* b : {&m_btnAnalyse, &m_btnCheck, &m_btnDefrag})
@@ -236,7 +231,7 @@ void CTopicItemDlg_Optimize_HDD::StartAction(DiskAction action)
     m_strDrive.Empty();
     if (!ChooseDrive(m_strDrive)) return;
     if (m_strDrive.IsEmpty()) {
-        ShowMessage("Invalid Disk Drive");
+        AfxMessageBox("Invalid Disk Drive", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // The previous run is over for the page: its tool is not left running behind a new one.

@@ -68,7 +68,6 @@ protected:
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     // Shows the drive picker: FALSE when it was cancelled, else the chosen letter (maybe empty).
     virtual BOOL ChooseDrive(CString& drive);
-    virtual void ShowMessage(const char* text);
 
     void StartAction(DiskAction action);
     void CancelAction();

@@ -4,6 +4,7 @@
 #include "item_pages.h"
 #include "test_support.h"
 
+#include "fw/app.h"
 #include "fw/controls.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -13,15 +14,21 @@ using namespace disktest;
 
 namespace {
 
-// The page with its two windows to the user replaced: the drive picker answers with a set drive
-// and message boxes are recorded.
+// Message boxes are recorded instead of shown.
+std::string g_messages;
+int RecordMessage(const char* text, UINT)
+{
+    g_messages += text;
+    return IDOK;
+}
+
+// The page with its drive picker answering with a set drive (or cancelled).
 class TestPage : public CTopicItemDlg_Optimize_HDD {
 public:
     TestPage() : CTopicItemDlg_Optimize_HDD(nullptr) {}
     CString answer = "C";
     BOOL pickerCancelled = FALSE;
     int pickerShown = 0;
-    std::string messages;
 
 protected:
     BOOL ChooseDrive(CString& drive) override
@@ -31,7 +38,6 @@ protected:
         drive = answer;
         return TRUE;
     }
-    void ShowMessage(const char* text) override { messages += text; }
 };
 
 std::string Text(HWND h)
@@ -58,9 +64,12 @@ protected:
         m_host.Attach(h);
         ASSERT_TRUE(m_page.Create(IDD_OPTIMIZE_HDD, &m_host));
         m_page.ShowWindow(SW_SHOW);
+        g_messages.clear();
+        m_oldHook = AfxSetMessageBoxHook(&RecordMessage);
     }
     void TearDown() override
     {
+        AfxSetMessageBoxHook(m_oldHook);
         m_page.DestroyWindow();
         DestroyWindow(m_host.Detach());
     }
@@ -82,6 +91,7 @@ protected:
     FakeDiskTools m_tools;
     CWnd m_host;
     TestPage m_page;
+    AfxMessageBoxHook m_oldHook = nullptr;
 };
 
 }  // namespace
@@ -174,11 +184,11 @@ TEST_F(DiskPage, NoDriveChosenSaysInvalidDiskDriveAndRunsNothing)
     m_tools.Replay("chkdsk_c_xp.txt");
     m_page.answer = "";
     Click(IDC_DISK_CHECK);
-    EXPECT_EQ("Invalid Disk Drive", m_page.messages);
+    EXPECT_EQ("Invalid Disk Drive", g_messages);
     m_page.pickerCancelled = TRUE;
     Click(IDC_DISK_DEFRAG);
     EXPECT_EQ(2, m_page.pickerShown);
-    EXPECT_EQ("Invalid Disk Drive", m_page.messages);
+    EXPECT_EQ("Invalid Disk Drive", g_messages);
     EXPECT_EQ(kDiskNone, m_page.OutputState().action);
     EXPECT_TRUE(Idle());
     EXPECT_EQ("", m_tools.LastCommandLine());

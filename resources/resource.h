@@ -344,3 +344,34 @@
 #define IDB_MEMMON_FREE_HOVER            5228
 #define IDB_MEMMON_FREE_PRESSED          5229
 #define IDB_MEMMON_FREE_DISABLED         5230
+// Disk page: the disk check and defragment page, its drive picker and its texts (5100–5199).
+#define IDD_SELECT_HDD                   5100   // drive picker of the disk page
+#define IDC_SELECT_HDD_PROMPT            5101
+#define IDC_SELECT_HDD_LIST              5102
+#define IDC_DISK_STATUS                  5103   // status and summary label
+#define IDC_DISK_PROGRESS                5104
+#define IDC_DISK_DESC_CHECK              5105
+#define IDC_DISK_DESC_ANALYSE            5106
+#define IDC_DISK_DESC_DEFRAG             5107
+#define IDC_DISK_BUSY                    5108   // busy animation
+#define IDB_BTN_DISK_ANALYSE_NORMAL      5110   // analyse button (disk page), normal
+#define IDB_BTN_DISK_ANALYSE_HOVER       5111   // analyse button (disk page), hover
+#define IDB_BTN_DISK_ANALYSE_PRESSED     5112   // analyse button (disk page), pressed
+#define IDB_BTN_DISK_ANALYSE_DISABLED    5113   // analyse button (disk page), disabled
+#define IDB_BTN_DISK_CHECK_NORMAL        5114   // check button (disk page), normal
+#define IDB_BTN_DISK_CHECK_HOVER         5115   // check button (disk page), hover
+#define IDB_BTN_DISK_CHECK_PRESSED       5116   // check button (disk page), pressed
+#define IDB_BTN_DISK_CHECK_DISABLED      5117   // check button (disk page), disabled
+#define IDB_BTN_DISK_DEFRAG_NORMAL       5118   // defragment button (disk page), normal
+#define IDB_BTN_DISK_DEFRAG_HOVER        5119   // defragment button (disk page), hover
+#define IDB_BTN_DISK_DEFRAG_PRESSED      5120   // defragment button (disk page), pressed
+#define IDB_BTN_DISK_DEFRAG_DISABLED     5121   // defragment button (disk page), disabled
+#define IDB_BTN_DISK_CANCEL_NORMAL       5122   // cancel button (disk page), normal
+#define IDB_BTN_DISK_CANCEL_HOVER        5123   // cancel button (disk page), hover
+#define IDB_BTN_DISK_CANCEL_PRESSED      5124   // cancel button (disk page), pressed
+#define IDB_BTN_DISK_CANCEL_DISABLED     5125   // cancel button (disk page), disabled
+#define IDS_DISK_DEFRAG_DONE             5150   // "Ha finalizado la desfragmentación de la unidad"
+#define IDS_DISK_ANALYSIS_DONE           5151   // end of an analysis whose report was not recognised
+#define IDS_DISK_TOOL_MISSING            5152   // the tool does not exist (%s: its name)
+#define IDS_DISK_TOOL_FAILED             5153   // the tool could not be started (%s: its name, %lu: the error)
+#define IDS_DISK_COMMAND_TOO_LONG        5154   // the command line does not fit in 260 characters

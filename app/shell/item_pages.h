@@ -25,7 +25,6 @@ VLT_ITEM_PAGE(CTopicItemDlg_Status_Misc, IDD_STATUS_MISC, TOPIC_REPORT, 670, 650
 
 // Optimization (strings 666 "OPTIMIZAR" and 665, image 605); the tools pages use 624 in the title.
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Registry, IDD_OPTIMIZE_REGISTRY, TOPIC_OPTIMIZE, 666, 229, 665, IDR_PNG_BANNER_OPTIMIZE)
-VLT_ITEM_PAGE(CTopicItemDlg_Optimize_HDD, IDD_OPTIMIZE_HDD, TOPIC_OPTIMIZE, 666, 230, 665, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tweaks, IDD_OPTIMIZE_TWEAKS, TOPIC_OPTIMIZE, 666, 901, 665, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_CPUBurnInTest, IDD_OPTIMIZE_TOOLS_BURNIN, TOPIC_OPTIMIZE, 666, 624, 630, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_ProgramUninstall, IDD_OPTIMIZE_TOOLS_UNINSTALL, TOPIC_OPTIMIZE, 666, 624, 631, IDR_PNG_BANNER_OPTIMIZE)
@@ -49,6 +48,8 @@ VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Garbage, IDD_OPTIMIZE_GARBAGE, TOPIC_REPORT
 
 // The free-memory page of the optimization tools (dialog 133) lives with the memory optimizer.
 #include "free_memory_page.h"
+// The disk page (check and defragment), with its drive picker.
+#include "disk_page.h"
 
 // The warning popup in front of the advanced tweak pages: created with its title page and kept
 // hidden; its texts and answers come with the tweak pages.

@@ -350,6 +350,11 @@ PAGE_BUTTONS = [
     ("save", "Guardar", "floppy", 112, 30, "blue", (478, 480, 481, 479), "save button (Options page)"),
     ("process", "Procesos", "processes", 120, 28, "blue", (510, 512, 513, 511), "process table button (process page)"),
     ("module", "Módulos", "module_cube", 120, 28, "blue", (514, 516, 517, 515), "module table button (process page)"),
+    ("disk_analyse", "Analizar", "chart", 112, 30, "blue", (5110, 5111, 5112, 5113), "analyse button (disk page)"),
+    ("disk_check", "Comprobar", "magnifier", 112, 30, "blue", (5114, 5115, 5116, 5117), "check button (disk page)"),
+    ("disk_defrag", "Desfragmentar", "disk_manager", 130, 30, "blue", (5118, 5119, 5120, 5121),
+     "defragment button (disk page)"),
+    ("disk_cancel", "Cancelar", "undo", 112, 30, "blue", (5122, 5123, 5124, 5125), "cancel button (disk page)"),
 ]
 
 # The launcher buttons of the local tools page: four bitmaps from a base id, created in the

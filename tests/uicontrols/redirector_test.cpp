@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -178,6 +179,85 @@ TEST(Redirector, SecondOpenEndsTheFirstRun)
     DWORD start = ::GetTickCount();
     while (r.Output().size() < expected.size() && ::GetTickCount() - start < 30000) r.WaitDone(20);
     EXPECT_EQ(vlttest::Printable(expected), vlttest::Printable(r.Output())) << r.Errors();
+}
+
+namespace {
+// vltdisktool replays a recording; with VLT_DISKTOOL_LINGER=1 it starts a copy of itself and both
+// keep running.
+int CountDiskTools()
+{
+    HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 e{};
+    e.dwSize = sizeof e;
+    int n = 0;
+    for (BOOL ok = ::Process32First(snap, &e); ok; ok = ::Process32Next(snap, &e))
+        if (!lstrcmpiA(e.szExeFile, "vltdisktool.exe")) ++n;
+    ::CloseHandle(snap);
+    return n;
+}
+
+struct DiskToolEnv {
+    DiskToolEnv(const char* exitCode, const char* linger)
+    {
+        ::SetEnvironmentVariableA("VLT_DISKTOOL_OUTPUT", vlttest::TestDataPath("uicontrols\\chkdsk_xp_ntfs.txt"));
+        ::SetEnvironmentVariableA("VLT_DISKTOOL_EXIT", exitCode);
+        ::SetEnvironmentVariableA("VLT_DISKTOOL_LINGER", linger);
+    }
+    ~DiskToolEnv()
+    {
+        for (const char* v : {"VLT_DISKTOOL_OUTPUT", "VLT_DISKTOOL_EXIT", "VLT_DISKTOOL_LINGER"}) ::SetEnvironmentVariableA(v, nullptr);
+    }
+};
+
+const UINT kEnded = WM_APP + 7;
+
+// Waits for the end message to the window; false when none came.
+bool WaitEndMessage(HWND wnd, MSG& msg, DWORD ms)
+{
+    DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < ms) {
+        if (::PeekMessageA(&msg, wnd, kEnded, kEnded, PM_REMOVE)) return true;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
+    }
+    return false;
+}
+}  // namespace
+
+TEST(Redirector, TheEndOfTheChildIsPostedWithItsExitCodeAfterItsOutput)
+{
+    DiskToolEnv env("7", "0");
+    HWND wnd = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(wnd);
+    CCollector r;
+    r.SetEndNotify(wnd, kEnded);
+    ASSERT_TRUE(r.Open(Probe("vltdisktool.exe")));
+    MSG msg{};
+    ASSERT_TRUE(WaitEndMessage(wnd, msg, 30000));
+    EXPECT_EQ(7u, msg.wParam);
+    EXPECT_EQ(r.GetRunNumber(), msg.lParam);
+    const std::string recording = vlttest::ReadFileBytes(vlttest::TestDataPath("uicontrols\\chkdsk_xp_ntfs.txt"));
+    EXPECT_EQ(recording.size(), r.Output().size()) << "all output comes before the end";
+    ::DestroyWindow(wnd);
+}
+
+TEST(Redirector, TerminateEndsTheChildAndWhatItStartedAndPostsNoEnd)
+{
+    DiskToolEnv env("0", "1");
+    HWND wnd = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(wnd);
+    CCollector r;
+    r.SetEndNotify(wnd, kEnded);
+    ASSERT_TRUE(r.Open(Probe("vltdisktool.exe")));
+    DWORD start = ::GetTickCount();
+    while (CountDiskTools() < 2 && ::GetTickCount() - start < 30000) ::Sleep(20);
+    ASSERT_EQ(2, CountDiskTools());
+    r.Terminate();
+    start = ::GetTickCount();
+    while (CountDiskTools() > 0 && ::GetTickCount() - start < 30000) ::Sleep(20);
+    EXPECT_EQ(0, CountDiskTools());
+    MSG msg{};
+    EXPECT_FALSE(::PeekMessageA(&msg, wnd, kEnded, kEnded, PM_REMOVE));
+    ::DestroyWindow(wnd);
 }
 
 // ---------------------------------------------------------------------------------------------

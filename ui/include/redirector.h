@@ -26,6 +26,14 @@ public:
     // WriteFile result.
     BOOL Printf(const char* pszFormat, ...) __attribute__((format(gnu_printf, 2, 3)));
     void SetWaitTime(DWORD dwWaitTime) { m_dwWaitTime = dwWaitTime; }
+    // Ends the child and every process it started (they share a job object; a child that could not
+    // join one is ended alone), then closes as Close does. No end message is posted for this run.
+    void Terminate();
+    // When the child of a run ends by itself, the reader posts nMsg to hWnd with the child's exit code
+    // in wParam and the run's number (GetRunNumber) in lParam, after its last output.
+    void SetEndNotify(HWND hWnd, UINT nMsg) { m_hNotifyWnd = hWnd; m_nNotifyMsg = nMsg; }
+    // The number of the last run Open started (1, 2, ...).
+    LONG GetRunNumber() const { return m_nRun; }
 
 protected:
     BOOL LaunchChild(const char* pszCmdLine, HANDLE hStdOut, HANDLE hStdIn, HANDLE hStdErr);
@@ -33,6 +41,8 @@ protected:
     // has gone (broken or drained pipe), -1 on another read error.
     int RedirectStdout();
     void DestroyHandle(HANDLE& rhObject);
+    // On the reader, once the output has ended: waits for the child and posts the end message.
+    void NotifyEnd(HANDLE waits[2]);
     static DWORD WINAPI OutputThread(LPVOID lpvThreadParam);
 
     virtual void WriteStdOut(const char* pszOutput);
@@ -50,6 +60,11 @@ private:
     // Guards the handles: the reader closes the child's handles when the child ends while the owner
     // may be writing to its input or closing everything itself.
     CRITICAL_SECTION m_lock;
+    HANDLE m_hJob = nullptr;          // the job of the child and its descendants (no kill on close)
+    HWND m_hNotifyWnd = nullptr;
+    UINT m_nNotifyMsg = 0;
+    volatile LONG m_nRun = 0;
+    volatile LONG m_bStopping = 0;    // the owner is closing or ending the run: no end message
 };
 
 // A redirector that writes the output into an edit control with the disk tools' progress handling.
@@ -73,6 +88,9 @@ public:
 protected:
     void WriteStdOut(const char* pszOutput) override;
     void WriteStdError(const char* pszError) override;
+    // Called on the owner's thread after each piece has reached the output window (or would have,
+    // without one), in the order of the output.
+    virtual void OnPieceShown(const char* pszPiece) { (void)pszPiece; }
 
 private:
     void ShowPiece(const char* piece);

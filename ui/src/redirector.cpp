@@ -24,6 +24,8 @@ void CRedirector::WriteStdError(const char*) {}
 BOOL CRedirector::Open(const char* pszCmdLine)
 {
     Close();
+    ::InterlockedIncrement(&m_nRun);
+    ::InterlockedExchange(&m_bStopping, 0);
 
     HANDLE hStdoutReadTmp = nullptr, hStdoutWrite = nullptr, hStderrWrite = nullptr;
     HANDLE hStdinRead = nullptr, hStdinWriteTmp = nullptr;
@@ -95,12 +97,22 @@ BOOL CRedirector::LaunchChild(const char* pszCmdLine, HANDLE hStdOut, HANDLE hSt
     PROCESS_INFORMATION pi{};
     // CreateProcessA may write into the command line.
     CString line(pszCmdLine);
-    if (!::CreateProcessA(nullptr, line.GetBuffer(line.GetLength() + 1), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE,
-                          nullptr, nullptr, &si, &pi))
+    // Started suspended, so it joins the job before it can start processes of its own: ending the
+    // job ends the tool that a command interpreter started, not just the interpreter. Without a job
+    // (the system refuses nested jobs before Windows 8) the child runs alone.
+    if (!::CreateProcessA(nullptr, line.GetBuffer(line.GetLength() + 1), nullptr, nullptr, TRUE,
+                          CREATE_NEW_CONSOLE | CREATE_SUSPENDED, nullptr, nullptr, &si, &pi))
         return FALSE;
+    HANDLE job = ::CreateJobObjectA(nullptr, nullptr);
+    if (job && !::AssignProcessToJobObject(job, pi.hProcess)) {
+        ::CloseHandle(job);
+        job = nullptr;
+    }
     ::EnterCriticalSection(&m_lock);
     m_hChildProcess = pi.hProcess;
+    m_hJob = job;
     ::LeaveCriticalSection(&m_lock);
+    ::ResumeThread(pi.hThread);
     ::CloseHandle(pi.hThread);
     return TRUE;
 }
@@ -150,8 +162,29 @@ DWORD WINAPI CRedirector::OutputThread(LPVOID lpvThreadParam)
             break;
         }
     }
+    if (r != 1) self->NotifyEnd(waits);
     self->Close();
     return static_cast<DWORD>(r);
+}
+
+void CRedirector::NotifyEnd(HANDLE waits[2])
+{
+    // The output has ended or failed: once the child has ended by itself, its owner hears of it.
+    if (!m_hNotifyWnd || !waits[0]) return;
+    if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) return;
+    DWORD code = 0;
+    if (!::GetExitCodeProcess(waits[0], &code)) return;
+    if (!m_bStopping) ::PostMessageA(m_hNotifyWnd, m_nNotifyMsg, code, m_nRun);
+}
+
+void CRedirector::Terminate()
+{
+    ::InterlockedExchange(&m_bStopping, 1);
+    ::EnterCriticalSection(&m_lock);
+    if (m_hJob) ::TerminateJobObject(m_hJob, 1);
+    else if (m_hChildProcess) ::TerminateProcess(m_hChildProcess, 1);
+    ::LeaveCriticalSection(&m_lock);
+    Close();
 }
 
 void CRedirector::Close()
@@ -163,9 +196,11 @@ void CRedirector::Close()
         DestroyHandle(m_hChildProcess);
         DestroyHandle(m_hStdinWrite);
         DestroyHandle(m_hStdoutRead);
+        DestroyHandle(m_hJob);
         ::LeaveCriticalSection(&m_lock);
         return;
     }
+    ::InterlockedExchange(&m_bStopping, 1);
     if (m_hThread) {
         if (m_hEvtStop) ::SetEvent(m_hEvtStop);
         // The reader never waits for the owner's thread, so it answers within its wait time.
@@ -180,6 +215,7 @@ void CRedirector::Close()
     DestroyHandle(m_hChildProcess);
     DestroyHandle(m_hStdinWrite);
     DestroyHandle(m_hStdoutRead);
+    DestroyHandle(m_hJob);
     m_dwThreadId = 0;
     ::LeaveCriticalSection(&m_lock);
 }
@@ -313,6 +349,7 @@ void CDemoRedirector::ShowPiece(const char* piece)
     if (!m_pWnd || !m_pWnd->m_hWnd) {
         // Without a window only the counter text moves on.
         if (m_nCounter < 100) m_strCounter.Format("%d", m_nCounter);
+        OnPieceShown(piece);
         return;
     }
     HWND edit = m_pWnd->m_hWnd;
@@ -337,4 +374,5 @@ void CDemoRedirector::ShowPiece(const char* piece)
         ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
         ::SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(e.strText.GetString()));
     }
+    OnPieceShown(piece);
 }

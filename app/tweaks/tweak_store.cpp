@@ -19,6 +19,18 @@ CString DecimalText(long v)
     return s;
 }
 
+// Whether the value exists as text (REG_SZ). Only the type is asked, so a key that refuses writes
+// still answers.
+bool StoredAsText(const char* keyPath, const CString& valueName, HKEY root)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    DWORD type = 0;
+    const LONG rc = RegQueryValueExA(key, valueName, nullptr, &type, nullptr, nullptr);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS && type == REG_SZ;
+}
+
 }  // namespace
 
 TweakStore::TweakStore()
@@ -31,13 +43,17 @@ TweakStore::TweakStore()
 
 TweakStore::~TweakStore() = default;
 
+// A number written over a value that the system keeps as text stays text ("10", not a DWORD):
+// reads take both, and a program that reads the text (the logon count, for one) keeps working.
 int TweakStore::SetRegistryValue(const char* keyPath, CString valueName, int value, HKEY root)
 {
+    if (StoredAsText(keyPath, valueName, root)) return CSystem32::SetRegistryValue(keyPath, valueName, DecimalText(value), root);
     return CSystem32::SetRegistryValue(keyPath, valueName, value, root);
 }
 
 int TweakStore::SetRegistryValue(const char* keyPath, CString valueName, long value, HKEY root)
 {
+    if (StoredAsText(keyPath, valueName, root)) return CSystem32::SetRegistryValue(keyPath, valueName, DecimalText(value), root);
     return CSystem32::SetRegistryValue(keyPath, valueName, value, root);
 }
 

@@ -39,7 +39,8 @@ public:
     const CString& WindowsFolder() const { return windowsFolder; }
     const CString& SystemIniPath() const { return systemIniPath; }
 
-    // Registry forwarding: the same operations as CSystem32, same arguments, same results.
+    // Registry forwarding: the same operations as CSystem32, same arguments, same results; a number
+    // written over a value stored as text (REG_SZ) is written as its decimal text.
     int SetRegistryValue(const char* keyPath, CString valueName, int value, HKEY root);
     int SetRegistryValue(const char* keyPath, CString valueName, long value, HKEY root);
     int SetRegistryValue(const char* keyPath, CString valueName, CString value, HKEY root);

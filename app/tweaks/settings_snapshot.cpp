@@ -122,21 +122,22 @@ std::vector<CPlace> EntryPlaces(const CTweakRow& row, int entry)
 
 const char* const kIniAbsentProbe = "\x01<absent>\x01";
 
-bool PlaceExists(TweakStore& store, const CPlace& place)
+// 1 present, 0 absent, -1 unknown (the system refused to tell): only a sure absence counts.
+int PlacePresence(TweakStore& store, const CPlace& place)
 {
-    if (place.root) return store.IsExistRegistryValue(place.key, place.value, place.root) != 0;
+    if (place.root) return store.RegistryValuePresence(place.key, place.value, place.root);
     char buf[16] = {};
     GetPrivateProfileStringA(place.key, place.value, kIniAbsentProbe, buf, sizeof buf, store.SystemIniPath());
-    return strcmp(buf, kIniAbsentProbe) != 0;
+    return strcmp(buf, kIniAbsentProbe) != 0 ? 1 : 0;
 }
 
-// The entry is absent when it has places and none of them exists.
+// The entry is absent when it has places and none of them surely exists.
 bool EntryAbsent(TweakStore& store, const CTweakRow& row, int entry)
 {
     const std::vector<CPlace> places = EntryPlaces(row, entry);
     if (places.empty()) return false;
     for (const CPlace& p : places)
-        if (PlaceExists(store, p)) return false;
+        if (PlacePresence(store, p) != 0) return false;
     return true;
 }
 
@@ -145,7 +146,7 @@ int RemoveEntry(TweakStore& store, const CTweakRow& row, int entry)
 {
     int ok = 1;
     for (const CPlace& p : EntryPlaces(row, entry)) {
-        if (!PlaceExists(store, p)) continue;
+        if (PlacePresence(store, p) == 0) continue;
         if (p.root) {
             if (!store.DeleteRegistryValue(p.key, p.value, p.root)) ok = 0;
         } else if (!WritePrivateProfileStringA(p.key, p.value, nullptr, store.SystemIniPath())) {
@@ -245,6 +246,7 @@ CString FormatSnapshot(const CString& timeStamp, const std::vector<std::vector<C
                 text.AppendFormat("%s, %s, ", entry.name, TypeName(entry.type));
                 if (IsPassword(row, e)) text += QuoteSnapshotText("");
                 else if (state.absent[e]) text += kSnapshotAbsent;
+                else if (state.unreadable[e]) text += kSnapshotUnknownText;
                 else if (entry.type == kSnapshotString) text += QuoteSnapshotText(v.text[entry.slot]);
                 else text.AppendFormat("%ld", v.number);
                 text += "\n";
@@ -291,7 +293,8 @@ int ParseSnapshotFile(const std::vector<CString>& lines, std::vector<CSnapshotIt
             const CTweakRow& row = tab.rows[r];
             const int n = SnapshotEntryCount(row);
             if (n == 0) continue;
-            CSnapshotItem item{t, r, CTweakValue(), false, {false, false, false, false}, format};
+            CSnapshotItem item{t, r, CTweakValue(), false, {false, false, false, false}, {false, false, false, false},
+                               format};
             bool anyNumberPresent = false, anyNumber = false;
             for (int e = 0; e < n; ++e) {
                 const CSnapshotEntry& entry = row.snapshot[e];
@@ -300,6 +303,7 @@ int ParseSnapshotFile(const std::vector<CString>& lines, std::vector<CSnapshotIt
                     line.line.type != entry.type || line.line.name.CompareNoCase(entry.name) != 0)
                     return fail(at);
                 item.absent[e] = line.absent;
+                item.unknown[e] = line.unknown;
                 if (entry.type == kSnapshotString) {
                     item.value.text[entry.slot] = line.line.value;
                 } else {
@@ -320,6 +324,9 @@ int ParseSnapshotFile(const std::vector<CString>& lines, std::vector<CSnapshotIt
                 for (int e = 0; e < n; ++e) allAbsent = allAbsent && item.absent[e];
                 if (anyNumber && !anyNumberPresent && !allAbsent) item.value.number = -1;
                 item.missing = anyNumber && !allAbsent && item.value.number == -1 && !RestoresByPlace(row);
+                // A text that could not be read leaves a row applied as a whole untouched.
+                for (int e = 0; e < n; ++e)
+                    if (item.unknown[e] && !RestoresByPlace(row)) item.missing = true;
             }
             items.push_back(item);
         }
@@ -369,6 +376,8 @@ std::vector<std::vector<CSnapshotRowState>> CSettingsSnapshot::ReadAll()
                 CString stored;
                 if (group.GetRegistryValue(place.key, place.value, stored, place.root))
                     state.value.text[row.snapshot[e].slot] = stored;
+                else
+                    state.unreadable[e] = true;  // there, but not readable as text: left alone
             }
             // The password stays where it is: the file is plain text in a shared folder.
             if (row.family == kFamilyRule && row.rule == kRuleAutoLogon)
@@ -391,6 +400,7 @@ void CSettingsSnapshot::RestoreItem(const CSnapshotItem& item)
         for (int e = 0; e < n; ++e) {
             const CSnapshotEntry& entry = row.snapshot[e];
             const CPlace place = EntryPlaces(row, e)[0];
+            if (item.unknown[e]) continue;
             if (IsPassword(row, e)) {
                 // An empty stored password means "not stored": it never blanks the real one.
                 if (!item.absent[e] && !item.value.text[entry.slot].IsEmpty())
@@ -431,6 +441,7 @@ bool CSettingsSnapshot::ItemIsBack(const CSnapshotItem& item)
     if (autoLogon || allAbsent || (item.format >= 2 && RestoresByPlace(row))) {
         for (int e = 0; e < n; ++e) {
             const CSnapshotEntry& entry = row.snapshot[e];
+            if (item.unknown[e]) continue;
             if (item.absent[e]) {
                 if (!EntryAbsent(group, row, e)) return false;
                 continue;

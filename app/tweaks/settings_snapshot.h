@@ -24,6 +24,7 @@ struct CSnapshotItem {
     CTweakValue value;
     bool missing;          // stored as -1 (or "-1"): unknown, nothing is applied and nothing deleted
     bool absent[4];        // format 2: the entry's value was absent (ABSENT); the restore removes it
+    bool unknown[4];       // format 2: a text that was there but unreadable (-1): left as it is
     int format;            // 1: a file of earlier builds (texts unquoted, no ABSENT), or 2
 };
 
@@ -36,6 +37,7 @@ int ParseSnapshotFile(const std::vector<CString>& lines, std::vector<CSnapshotIt
 struct CSnapshotRowState {
     CTweakValue value;
     bool absent[4] = {false, false, false, false};
+    bool unreadable[4] = {false, false, false, false};   // texts there but not readable: written -1
 };
 
 // The whole snapshot text as the file holds it (with "\n" line ends, format 2), for the given

@@ -50,6 +50,7 @@ int ParseSnapshotLine(const CString& line, CSnapshotLine& out, SnapshotLineError
 }
 
 const char* const kSnapshotAbsent = "ABSENT";
+const char* const kSnapshotUnknownText = "-1";
 
 CString QuoteSnapshotText(const CString& text)
 {
@@ -155,7 +156,10 @@ int ParseSnapshotEntryLine(const CString& text, int format, CSnapshotEntryLine& 
             if (error) *error = reason;
             return 0;
         }
-        if (parsed.line.type == kSnapshotString) {
+        if (parsed.line.type == kSnapshotString && parsed.line.value == kSnapshotUnknownText) {
+            parsed.line.value.Empty();
+            parsed.unknown = true;
+        } else if (parsed.line.type == kSnapshotString) {
             CString plain;
             if (!UnquoteSnapshotText(parsed.line.value, plain)) {
                 if (error) *error = kLineBadText;

@@ -37,9 +37,12 @@ int ParseSnapshotLine(const CString& line, CSnapshotLine& out, SnapshotLineError
 // quotes, with a backslash before a backslash or a double quote and "\r", "\n", "\t" or "\xHH"
 // (two upper-case hexadecimal digits) for the other control characters, so that line breaks,
 // leading and trailing blanks and empty texts come back as they were. A value that was absent is
-// the bare word ABSENT, for any type. Files without the line are format 1: texts stand unquoted.
+// the bare word ABSENT, for any type; a text that was there but could not be read is a bare -1
+// (as a number that could not be read), and the restore leaves it alone. Files without the line
+// are format 1: texts stand unquoted.
 const int kSnapshotFormat = 2;
-extern const char* const kSnapshotAbsent;   // "ABSENT"
+extern const char* const kSnapshotAbsent;       // "ABSENT"
+extern const char* const kSnapshotUnknownText;  // "-1"
 
 // The text quoted and escaped as format 2 stores it.
 CString QuoteSnapshotText(const CString& text);
@@ -47,10 +50,12 @@ CString QuoteSnapshotText(const CString& text);
 int UnquoteSnapshotText(const CString& quoted, CString& out);
 
 // One entry line of a file of the given format: as ParseSnapshotLine, and in format 2 the bare
-// word ABSENT for any type (absent = true, value empty) and texts in quotes, handed back unquoted.
-// A format 2 text without its quotes is refused (kLineBadText).
+// word ABSENT for any type (absent = true, value empty), a bare -1 for a text (unknown = true,
+// value empty) and texts in quotes, handed back unquoted. A format 2 text without its quotes is
+// refused (kLineBadText).
 struct CSnapshotEntryLine {
     CSnapshotLine line;
     bool absent = false;
+    bool unknown = false;
 };
 int ParseSnapshotEntryLine(const CString& text, int format, CSnapshotEntryLine& out, SnapshotLineError* error = nullptr);

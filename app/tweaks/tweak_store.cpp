@@ -93,6 +93,18 @@ int TweakStore::IsExistRegistryValue(const char* keyPath, CString valueName, HKE
     return CSystem32::IsExistRegistryValue(keyPath, valueName, root);
 }
 
+int TweakStore::RegistryValuePresence(const char* keyPath, const CString& valueName, HKEY root)
+{
+    HKEY key = nullptr;
+    LONG rc = RegOpenKeyExA(root, keyPath, 0, KEY_QUERY_VALUE, &key);
+    if (rc == ERROR_FILE_NOT_FOUND) return 0;
+    if (rc != ERROR_SUCCESS) return -1;
+    rc = RegQueryValueExA(key, valueName, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    if (rc == ERROR_SUCCESS) return 1;
+    return rc == ERROR_FILE_NOT_FOUND ? 0 : -1;
+}
+
 int TweakStore::WriteIniValue(const CString& section, const CString& entry, const CString& text)
 {
     return WritePrivateProfileStringA(section, entry, text, systemIniPath) ? 1 : 0;

@@ -52,6 +52,9 @@ public:
     int DeleteRegistryValue(const char* keyPath, CString valueName, HKEY root);
     int IsExistRegistryKey(const char* keyPath, HKEY root);
     int IsExistRegistryValue(const char* keyPath, CString valueName, HKEY root);
+    // Whether the value is there, asked with query rights only: 1 present, 0 absent (the key or
+    // the value does not exist), -1 unknown (the system refused the question).
+    int RegistryValuePresence(const char* keyPath, const CString& valueName, HKEY root);
 
     // System.ini. Reads go through an 80-byte buffer with the default "-1", which stands for a
     // missing entry.

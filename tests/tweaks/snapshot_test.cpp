@@ -86,6 +86,7 @@ protected:
     void TearDown() override
     {
         DenySetValue(HKEY_CURRENT_USER, VLT_KEY_SOUND, false);
+        DenySetValue(HKEY_CURRENT_USER, VLT_KEY_IE_TOOLBAR, false);
         DenySetValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti\\Veltra\\6.0\\Options", false);
         ClearAllTweaks();
         DeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti");
@@ -444,6 +445,7 @@ TEST(SnapshotText, EntryLinesOfBothFormats)
         {"TitleBar, STRING, \"  a, b  \" ", 2, 1, kLineOk, kSnapshotString, "  a, b  ", false},
         {"TitleBar, STRING, \"\"", 2, 1, kLineOk, kSnapshotString, "", false},
         {"NoDesktop, BOOL, -1", 2, 1, kLineOk, kSnapshotBool, "-1", false},
+        {"TitleBar, STRING, \"-1\"", 2, 1, kLineOk, kSnapshotString, "-1", false},
         {"TitleBar, STRING, a b", 2, 0, kLineBadText, kSnapshotNone, "", false},
         {"TitleBar, STRING, ", 2, 0, kLineBadText, kSnapshotNone, "", false},
         {"NoDesktop, BOOL, absent", 2, 0, kLineBadNumber, kSnapshotNone, "", false},
@@ -467,7 +469,17 @@ TEST(SnapshotText, EntryLinesOfBothFormats)
         EXPECT_EQ(r.type, out.line.type) << r.line;
         EXPECT_STREQ(r.value, out.line.value) << r.line;
         EXPECT_EQ(r.absent, out.absent) << r.line;
+        EXPECT_FALSE(out.unknown) << r.line;
     }
+    // A bare -1 text: there, but it could not be read.
+    CSnapshotEntryLine out;
+    ASSERT_EQ(1, ParseSnapshotEntryLine("TitleBar, STRING, -1", 2, out));
+    EXPECT_TRUE(out.unknown);
+    EXPECT_FALSE(out.absent);
+    EXPECT_STREQ("", out.line.value);
+    ASSERT_EQ(1, ParseSnapshotEntryLine("TitleBar, STRING, -1", 1, out));
+    EXPECT_FALSE(out.unknown);
+    EXPECT_STREQ("-1", out.line.value);
 }
 
 namespace {
@@ -684,6 +696,30 @@ TEST_F(Snapshot, RefusedWritesAreNamed)
     messages.shown.clear();
     EXPECT_EQ(kSnapshotRestored, snapshot.RestoreSnapshot(snapshot.FileName()));
     EXPECT_TRUE(snapshot.NotRestored().empty());
+}
+
+// Values the system will not let the backup read are there all the same: they are stored as
+// unknown (-1), never as absent, and the restore leaves them as they are.
+TEST_F(Snapshot, UnreadableValuesAreNeitherRestoredNorDeleted)
+{
+    WriteString(HKEY_CURRENT_USER, VLT_KEY_SOUND, "Beep", "yes");
+    WriteString(HKEY_CURRENT_USER, VLT_KEY_IE_TOOLBAR, "BackBitmap", "fondo.bmp");
+    ASSERT_TRUE(DenySetValue(HKEY_CURRENT_USER, VLT_KEY_SOUND, true));
+    ASSERT_TRUE(DenySetValue(HKEY_CURRENT_USER, VLT_KEY_IE_TOOLBAR, true));
+    CSettingsSnapshot snapshot(folder);
+    const int taken = snapshot.TakeSnapshot(99);
+    DenySetValue(HKEY_CURRENT_USER, VLT_KEY_IE_TOOLBAR, false);
+    ASSERT_TRUE(DenySetValue(HKEY_CURRENT_USER, VLT_KEY_SOUND, false));
+    ASSERT_EQ(1, taken);
+    const std::string file = ReadFileBytes(Path("Dic0520261835.DAT"));
+    EXPECT_NE(std::string::npos, file.find("\r\nBeep, BOOL, -1\r\n"));
+    EXPECT_NE(std::string::npos, file.find("\r\nBackBitmap, STRING, -1\r\n"));
+
+    WriteString(HKEY_CURRENT_USER, VLT_KEY_SOUND, "Beep", "no");
+    WriteString(HKEY_CURRENT_USER, VLT_KEY_IE_TOOLBAR, "BackBitmap", "otro.bmp");
+    EXPECT_EQ(kSnapshotRestored, snapshot.RestoreSnapshot(snapshot.FileName()));
+    EXPECT_EQ("rc=1 n=0 t=[||]", ReadLabel(327));
+    EXPECT_EQ("rc=1 n=-1 t=[otro.bmp||]", ReadLabel(350));
 }
 
 // The options refuse the record of the new backup: the file is kept, the failure is told.

@@ -1,5 +1,7 @@
 #include "settings_snapshot.h"
 
+#include "tweak_keys.h"
+
 #include "program_options.h"
 #include "work_folders.h"
 
@@ -15,6 +17,7 @@ namespace {
 
 const char* const kHeaderTitle = "-------------- Environment Settings --------------";
 const char* const kTimeStampPrefix = "Time Stamp: ";
+const char* const kFormatPrefix = "Format: ";
 
 CString SectionTitle(const char* section)
 {
@@ -32,7 +35,7 @@ const char* TypeName(SnapshotType type)
 }
 
 // A row's stored value counts as missing when its number is -1 or, for rows of texts alone, every
-// text is "-1": nothing was there to save, so nothing is put back.
+// text is "-1": nothing was there to save (or it could not be read), so nothing is put back.
 bool IsMissing(const CTweakRow& row, const CTweakValue& v)
 {
     const int n = SnapshotEntryCount(row);
@@ -47,7 +50,140 @@ bool IsMissing(const CTweakRow& row, const CTweakValue& v)
     return hasNumber ? v.number == -1 : allTextsMissing;
 }
 
+// Where an entry's value lives. root nullptr: a System.ini entry (key = section).
+struct CPlace {
+    HKEY root;
+    const char* key;
+    const char* value;
+};
+
+const CPlace kAutoLogonPlaces[] = {
+    {HKEY_LOCAL_MACHINE, VLT_KEY_WINLOGON, "AutoAdminLogon"},
+    {HKEY_LOCAL_MACHINE, VLT_KEY_WINLOGON, "DefaultUserName"},
+    {HKEY_LOCAL_MACHINE, VLT_KEY_WINLOGON, "DefaultPassword"},
+    {HKEY_LOCAL_MACHINE, VLT_KEY_WINLOGON, "DefaultDomainName"},
+};
+const int kPasswordEntry = 2;   // the auto-logon row's entry of "DefaultPassword"
+
+bool IsPassword(const CTweakRow& row, int entry) { return row.family == kFamilyRule && row.rule == kRuleAutoLogon && entry == kPasswordEntry; }
+
+// The places of one entry line. A row whose setting is the existence of a key, or a rule whose
+// read never reports "missing", has none: it has no absent state of its own.
+std::vector<CPlace> EntryPlaces(const CTweakRow& row, int entry)
+{
+    switch (row.family) {
+    case kFamilyKeyPresent:
+    case kFamilyKeyAbsent:
+        return {};
+    case kFamilyDwordBothRoots:
+        return {{HKEY_CURRENT_USER, row.key, row.value}, {HKEY_LOCAL_MACHINE, row.key, row.value}};
+    case kFamilyRule:
+        break;
+    default:
+        if (!row.value) return {};
+        return {{row.root, row.key, row.value}};
+    }
+    switch (row.rule) {
+    case kRuleMaxCmds:
+        return {{HKEY_LOCAL_MACHINE, VLT_KEY_LANMAN_WS, entry == 0 ? "MaxCmds" : "MaxThread"}};
+    case kRuleMenuShowDelay: return {{HKEY_CURRENT_USER, VLT_KEY_DESKTOP, "MenuShowDelay"}};
+    case kRuleShortcutPrefix: return {{HKEY_CURRENT_USER, VLT_KEY_EXPLORER, "link"}};
+    case kRuleNoUserNameInStartMenu:
+        return {{HKEY_CURRENT_USER, VLT_KEY_POLICIES_EXPLORER, "NoUserNameInStartMenu"},
+                {HKEY_LOCAL_MACHINE, VLT_KEY_POLICIES_EXPLORER, "NoUserNameInStartMenu"}};
+    case kRuleNoKeyboardIndicators:
+        return {{HKEY_CURRENT_USER, VLT_KEY_POLICIES_EXPLORER, "NoChangeKeyboardNavigationIndicators"},
+                {HKEY_LOCAL_MACHINE, VLT_KEY_POLICIES_EXPLORER, "NoChangeKeyboardNavigationIndicators"}};
+    case kRuleDisableAutoRun:
+        return {{HKEY_LOCAL_MACHINE, VLT_KEY_POLICIES_EXPLORER, "DisableLocalMachineRun"},
+                {HKEY_LOCAL_MACHINE, VLT_KEY_POLICIES_EXPLORER, "DisableLocalMachineRunOnce"},
+                {HKEY_LOCAL_MACHINE, VLT_KEY_POLICIES_EXPLORER, "DisableCurrentUserRun"},
+                {HKEY_LOCAL_MACHINE, VLT_KEY_POLICIES_EXPLORER, "DisableCurrentUserRunOnce"}};
+    case kRuleLegalNotice:
+        return {{HKEY_LOCAL_MACHINE, VLT_KEY_WINLOGON, entry == 0 ? "LegalNoticeCaption" : "LegalNoticeText"}};
+    case kRuleAutoLogon:
+        if (entry < 0 || entry > 3) return {};
+        return {kAutoLogonPlaces[entry]};
+    case kRuleCachedLogonsCount: return {{HKEY_LOCAL_MACHINE, VLT_KEY_WINLOGON, "cachedlogonscount"}};
+    case kRuleDefaultSearch:
+        return {{HKEY_CURRENT_USER, VLT_KEY_IE_MAIN, "Search Bar"},
+                {HKEY_CURRENT_USER, VLT_KEY_IE_MAIN, "Search Page"},
+                {HKEY_CURRENT_USER, VLT_KEY_SEARCH_URL, ""},
+                {HKEY_CURRENT_USER, VLT_KEY_SEARCH_URL, "provider"},
+                {HKEY_CURRENT_USER, VLT_KEY_IE_SEARCH, "SearchAssistant"}};
+    case kRuleWindowTitle: return {{HKEY_CURRENT_USER, VLT_KEY_IE_MAIN, "Window Title"}};
+    case kRuleMaxConnections:
+        return {{HKEY_CURRENT_USER, VLT_KEY_INTERNET_SETTINGS, "MaxConnectionsPer1_0Server"},
+                {HKEY_CURRENT_USER, VLT_KEY_INTERNET_SETTINGS, "MaxConnectionsPerServer"}};
+    case kRuleMediaPlayerTitleBar: return {{HKEY_CURRENT_USER, VLT_KEY_MEDIA_PLAYER_POLICY, "TitleBar"}};
+    default: return {};
+    }
+}
+
+const char* const kIniAbsentProbe = "\x01<absent>\x01";
+
+// 1 present, 0 absent, -1 unknown (the system refused to tell): only a sure absence counts.
+int PlacePresence(TweakStore& store, const CPlace& place)
+{
+    if (place.root) return store.RegistryValuePresence(place.key, place.value, place.root);
+    char buf[16] = {};
+    GetPrivateProfileStringA(place.key, place.value, kIniAbsentProbe, buf, sizeof buf, store.SystemIniPath());
+    return strcmp(buf, kIniAbsentProbe) != 0 ? 1 : 0;
+}
+
+// The entry is absent when it has places and none of them surely exists.
+bool EntryAbsent(TweakStore& store, const CTweakRow& row, int entry)
+{
+    const std::vector<CPlace> places = EntryPlaces(row, entry);
+    if (places.empty()) return false;
+    for (const CPlace& p : places)
+        if (PlacePresence(store, p) != 0) return false;
+    return true;
+}
+
+// Removes whatever exists of the entry's places; 1 when none is left.
+int RemoveEntry(TweakStore& store, const CTweakRow& row, int entry)
+{
+    int ok = 1;
+    for (const CPlace& p : EntryPlaces(row, entry)) {
+        if (PlacePresence(store, p) == 0) continue;
+        if (p.root) {
+            if (!store.DeleteRegistryValue(p.key, p.value, p.root)) ok = 0;
+        } else if (!WritePrivateProfileStringA(p.key, p.value, nullptr, store.SystemIniPath())) {
+            ok = 0;
+        }
+    }
+    return ok;
+}
+
+// Texts of the registry that the snapshot keeps as they are stored, place by place: the text rows
+// and the texts of the legal notice and the auto logon. (A row read may show a default for an
+// empty text; the file keeps the text itself.)
+bool IsPlainTextEntry(const CTweakRow& row, int entry)
+{
+    if (row.snapshot[entry].type != kSnapshotString) return false;
+    const std::vector<CPlace> places = EntryPlaces(row, entry);
+    return places.size() == 1 && places[0].root != nullptr;
+}
+
+// Rows the format 2 restore writes entry by entry at their places instead of through the row's
+// apply: the apply of the auto logon blanks the account when it is off, and the text rules
+// refuse empty texts that the registry may hold.
+bool RestoresByPlace(const CTweakRow& row)
+{
+    if (row.family == kFamilyRule && row.rule == kRuleAutoLogon) return true;
+    const int n = SnapshotEntryCount(row);
+    if (n == 0) return false;
+    for (int e = 0; e < n; ++e)
+        if (!IsPlainTextEntry(row, e)) return false;
+    return true;
+}
+
 }  // namespace
+
+const char* const kSnapshotNotRestoredText = "No se han podido restaurar estos ajustes:";
+const char* const kSnapshotNotRecordedText =
+    "La copia de seguridad se ha guardado en %s, pero no se ha podido anotar como la última copia.";
 
 CString SnapshotMonthName(int month)
 {
@@ -91,24 +227,29 @@ CString SnapshotTimeStamp(const SYSTEMTIME& t, const CString& zoneTag)
     return stamp;
 }
 
-CString FormatSnapshot(const CString& timeStamp, const std::vector<std::vector<CTweakValue>>& values)
+CString FormatSnapshot(const CString& timeStamp, const std::vector<std::vector<CSnapshotRowState>>& states)
 {
     CString text;
     text += kHeaderTitle;
     text += "\n\n";
     text += kTimeStampPrefix + timeStamp + "\n";
+    text.AppendFormat("%s%d\n", kFormatPrefix, kSnapshotFormat);
     for (int t = 0; t < kTweakTabCount; ++t) {
         const CTweakTab& tab = TweakTab(t);
         text += "\n" + SectionTitle(tab.section) + "\n\n";
         for (int r = 0; r < tab.count; ++r) {
             const CTweakRow& row = tab.rows[r];
-            const CTweakValue& v = values[static_cast<size_t>(t)][static_cast<size_t>(r)];
+            const CSnapshotRowState& state = states[static_cast<size_t>(t)][static_cast<size_t>(r)];
+            const CTweakValue& v = state.value;
             for (int e = 0; e < SnapshotEntryCount(row); ++e) {
                 const CSnapshotEntry& entry = row.snapshot[e];
-                if (entry.type == kSnapshotString)
-                    text.AppendFormat("%s, %s, %s\n", entry.name, TypeName(entry.type), v.text[entry.slot].GetString());
-                else
-                    text.AppendFormat("%s, %s, %ld\n", entry.name, TypeName(entry.type), v.number);
+                text.AppendFormat("%s, %s, ", entry.name, TypeName(entry.type));
+                if (IsPassword(row, e)) text += QuoteSnapshotText("");
+                else if (state.absent[e]) text += kSnapshotAbsent;
+                else if (state.unreadable[e]) text += kSnapshotUnknownText;
+                else if (entry.type == kSnapshotString) text += QuoteSnapshotText(v.text[entry.slot]);
+                else text.AppendFormat("%ld", v.number);
+                text += "\n";
             }
         }
     }
@@ -134,6 +275,16 @@ int ParseSnapshotFile(const std::vector<CString>& lines, std::vector<CSnapshotIt
     if (at >= lines.size() || lines[at].Left(static_cast<int>(strlen(kTimeStampPrefix))) != kTimeStampPrefix)
         return fail(at);
     ++at;
+    // Files of earlier builds go straight on with the first section; newer ones name their format.
+    int format = 1;
+    const int prefixLength = static_cast<int>(strlen(kFormatPrefix));
+    if (at < lines.size() && lines[at].Left(prefixLength) == kFormatPrefix) {
+        CString number;
+        number.Format("%d", kSnapshotFormat);
+        if (lines[at].Mid(prefixLength) != number) return fail(at);
+        format = kSnapshotFormat;
+        ++at;
+    }
 
     for (int t = 0; t < kTweakTabCount; ++t) {
         const CTweakTab& tab = TweakTab(t);
@@ -142,18 +293,41 @@ int ParseSnapshotFile(const std::vector<CString>& lines, std::vector<CSnapshotIt
             const CTweakRow& row = tab.rows[r];
             const int n = SnapshotEntryCount(row);
             if (n == 0) continue;
-            CSnapshotItem item{t, r, CTweakValue(), false};
+            CSnapshotItem item{t, r, CTweakValue(), false, {false, false, false, false}, {false, false, false, false},
+                               format};
+            bool anyNumberPresent = false, anyNumber = false;
             for (int e = 0; e < n; ++e) {
                 const CSnapshotEntry& entry = row.snapshot[e];
-                CSnapshotLine line;
-                if (at >= lines.size() || !ParseSnapshotLine(lines[at], line) || line.type != entry.type ||
-                    line.name.CompareNoCase(entry.name) != 0)
+                CSnapshotEntryLine line;
+                if (at >= lines.size() || !ParseSnapshotEntryLine(lines[at], format, line) ||
+                    line.line.type != entry.type || line.line.name.CompareNoCase(entry.name) != 0)
                     return fail(at);
-                if (entry.type == kSnapshotString) item.value.text[entry.slot] = line.value;
-                else item.value.number = std::atol(line.value);
+                item.absent[e] = line.absent;
+                item.unknown[e] = line.unknown;
+                if (entry.type == kSnapshotString) {
+                    item.value.text[entry.slot] = line.line.value;
+                } else {
+                    anyNumber = true;
+                    if (!line.absent) {
+                        item.value.number = std::atol(line.line.value);
+                        anyNumberPresent = true;
+                    }
+                }
                 ++at;
             }
-            item.missing = IsMissing(row, item.value);
+            if (format == 1) {
+                item.missing = IsMissing(row, item.value);
+            } else {
+                // An entry that is there but was unreadable keeps the number -1: nothing is done
+                // with it. Rows of numbers are removed only when every entry was absent.
+                bool allAbsent = true;
+                for (int e = 0; e < n; ++e) allAbsent = allAbsent && item.absent[e];
+                if (anyNumber && !anyNumberPresent && !allAbsent) item.value.number = -1;
+                item.missing = anyNumber && !allAbsent && item.value.number == -1 && !RestoresByPlace(row);
+                // A text that could not be read leaves a row applied as a whole untouched.
+                for (int e = 0; e < n; ++e)
+                    if (item.unknown[e] && !RestoresByPlace(row)) item.missing = true;
+            }
             items.push_back(item);
         }
     }
@@ -181,17 +355,126 @@ TweakStore& CSettingsSnapshot::Group(TweakGroupKind kind)
     return m_security;
 }
 
-std::vector<std::vector<CTweakValue>> CSettingsSnapshot::ReadAll()
+std::vector<std::vector<CSnapshotRowState>> CSettingsSnapshot::ReadAll()
 {
-    std::vector<std::vector<CTweakValue>> values(kTweakTabCount);
+    std::vector<std::vector<CSnapshotRowState>> states(kTweakTabCount);
     for (int t = 0; t < kTweakTabCount; ++t) {
         const CTweakTab& tab = TweakTab(t);
         TweakStore& group = Group(tab.group);
-        values[static_cast<size_t>(t)].resize(static_cast<size_t>(tab.count));
-        for (int r = 0; r < tab.count; ++r)
-            if (SnapshotEntryCount(tab.rows[r]) > 0) group.ReadTweak(tab.rows[r], values[static_cast<size_t>(t)][static_cast<size_t>(r)]);
+        std::vector<CSnapshotRowState>& tabStates = states[static_cast<size_t>(t)];
+        tabStates.resize(static_cast<size_t>(tab.count));
+        for (int r = 0; r < tab.count; ++r) {
+            const CTweakRow& row = tab.rows[r];
+            const int n = SnapshotEntryCount(row);
+            if (n == 0) continue;
+            CSnapshotRowState& state = tabStates[static_cast<size_t>(r)];
+            group.ReadTweak(row, state.value);
+            for (int e = 0; e < n; ++e) {
+                state.absent[e] = !IsPassword(row, e) && EntryAbsent(group, row, e);
+                if (state.absent[e] || !IsPlainTextEntry(row, e)) continue;
+                const CPlace place = EntryPlaces(row, e)[0];
+                CString stored;
+                if (group.GetRegistryValue(place.key, place.value, stored, place.root))
+                    state.value.text[row.snapshot[e].slot] = stored;
+                else
+                    state.unreadable[e] = true;  // there, but not readable as text: left alone
+            }
+            // The password stays where it is: the file is plain text in a shared folder.
+            if (row.family == kFamilyRule && row.rule == kRuleAutoLogon)
+                state.value.text[row.snapshot[kPasswordEntry].slot].Empty();
+        }
     }
-    return values;
+    return states;
+}
+
+void CSettingsSnapshot::RestoreItem(const CSnapshotItem& item)
+{
+    const CTweakTab& tab = TweakTab(item.tab);
+    const CTweakRow& row = tab.rows[item.row];
+    TweakStore& group = Group(tab.group);
+    const int n = SnapshotEntryCount(row);
+    const bool autoLogon = row.family == kFamilyRule && row.rule == kRuleAutoLogon;
+
+    if (autoLogon || (item.format >= 2 && RestoresByPlace(row))) {
+        if (item.missing) return;
+        for (int e = 0; e < n; ++e) {
+            const CSnapshotEntry& entry = row.snapshot[e];
+            const CPlace place = EntryPlaces(row, e)[0];
+            if (item.unknown[e]) continue;
+            if (IsPassword(row, e)) {
+                // An empty stored password means "not stored": it never blanks the real one.
+                if (!item.absent[e] && !item.value.text[entry.slot].IsEmpty())
+                    group.SetRegistryValue(place.key, place.value, item.value.text[entry.slot], place.root);
+                continue;
+            }
+            if (item.absent[e]) {
+                RemoveEntry(group, row, e);
+            } else if (entry.type == kSnapshotString) {
+                group.SetRegistryValue(place.key, place.value, item.value.text[entry.slot], place.root);
+            } else if (item.value.number >= 0) {
+                group.SetRegistryValue(place.key, place.value, CString(item.value.number == 1 ? "1" : "0"), place.root);
+            }
+        }
+        return;
+    }
+
+    bool allAbsent = item.format >= 2;
+    for (int e = 0; e < n; ++e) allAbsent = allAbsent && item.absent[e];
+    if (allAbsent) {
+        for (int e = 0; e < n; ++e) RemoveEntry(group, row, e);
+        return;
+    }
+    if (!item.missing) group.ApplyTweak(row, item.value);
+}
+
+bool CSettingsSnapshot::ItemIsBack(const CSnapshotItem& item)
+{
+    const CTweakTab& tab = TweakTab(item.tab);
+    const CTweakRow& row = tab.rows[item.row];
+    TweakStore& group = Group(tab.group);
+    const int n = SnapshotEntryCount(row);
+    const bool autoLogon = row.family == kFamilyRule && row.rule == kRuleAutoLogon;
+    if (item.missing) return true;
+
+    bool allAbsent = item.format >= 2;
+    for (int e = 0; e < n; ++e) allAbsent = allAbsent && item.absent[e];
+    if (autoLogon || allAbsent || (item.format >= 2 && RestoresByPlace(row))) {
+        for (int e = 0; e < n; ++e) {
+            const CSnapshotEntry& entry = row.snapshot[e];
+            if (item.unknown[e]) continue;
+            if (item.absent[e]) {
+                if (!EntryAbsent(group, row, e)) return false;
+                continue;
+            }
+            const CPlace place = EntryPlaces(row, e)[0];
+            CString stored;
+            const int found = group.GetRegistryValue(place.key, place.value, stored, place.root);
+            if (entry.type == kSnapshotString) {
+                const CString& wanted = item.value.text[entry.slot];
+                if (IsPassword(row, e) && wanted.IsEmpty()) continue;
+                if (!found || stored != wanted) return false;
+            } else if (item.value.number >= 0) {
+                if (!found || stored != (item.value.number == 1 ? "1" : "0")) return false;
+            }
+        }
+        return true;
+    }
+
+    CTweakValue now;
+    group.ReadTweak(row, now);
+    bool hasNumber = false;
+    for (int e = 0; e < n; ++e) {
+        const CSnapshotEntry& entry = row.snapshot[e];
+        if (entry.type == kSnapshotString) {
+            if (now.text[entry.slot] != item.value.text[entry.slot]) return false;
+        } else {
+            hasNumber = true;
+        }
+    }
+    if (!hasNumber || now.number == item.value.number) return true;
+    // A checkbox is back when it shows the same: a stored 5 of an on/off setting reads back as the
+    // row's own "on".
+    return row.control == kControlCheck && item.value.number > 0 && now.number > 0;
 }
 
 int CSettingsSnapshot::TakeSnapshot(int mode)
@@ -225,9 +508,16 @@ int CSettingsSnapshot::TakeSnapshot(int mode)
 
     m_fileName = name;
     m_timeStamp = stamp;
+    // The restore button takes the file recorded here: a backup that is not recorded would leave
+    // it pointing at an older file, so the user is told.
     CProgramOptions options;
-    options.SetLastBackupFileName(name);
-    options.SetLastSystemBackupTime(stamp);
+    const int recorded = options.SetLastBackupFileName(name);
+    if (!recorded || !options.SetLastSystemBackupTime(stamp)) {
+        CString message;
+        message.Format(kSnapshotNotRecordedText, name.GetString());
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
 
     if (mode != 99) AfxMessageBox(LoadStringText(IDS_SNAPSHOT_DONE) + " " + stamp, MB_OK | MB_ICONINFORMATION);
     return 1;
@@ -235,6 +525,7 @@ int CSettingsSnapshot::TakeSnapshot(int mode)
 
 int CSettingsSnapshot::RestoreSnapshot(const CString& fileName)
 {
+    m_notRestored.clear();
     CStdioFile file;
     if (!file.Open(m_folder + "\\" + fileName, CFile::modeRead | CFile::typeText)) {
         AfxMessageBox(IDS_SNAPSHOT_CANNOT_OPEN, MB_OK | MB_ICONEXCLAMATION);
@@ -259,10 +550,14 @@ int CSettingsSnapshot::RestoreSnapshot(const CString& fileName)
         return 0;
     }
 
+    for (const CSnapshotItem& item : items) RestoreItem(item);
+    // Every row is read again once all are written (rows may share a value): what does not read
+    // as the file holds is named.
+    m_notRestored.clear();
     for (const CSnapshotItem& item : items) {
-        if (item.missing) continue;
-        const CTweakTab& tab = TweakTab(item.tab);
-        Group(tab.group).ApplyTweak(tab.rows[item.row], item.value);
+        if (ItemIsBack(item)) continue;
+        const CTweakRow& row = TweakTab(item.tab).rows[item.row];
+        m_notRestored.push_back({item.tab, item.row, LoadStringText(row.labelId)});
     }
 
     SYSTEMTIME now{};
@@ -272,6 +567,12 @@ int CSettingsSnapshot::RestoreSnapshot(const CString& fileName)
     VltClock().TimeZone(&zone, &zoneId);
     CProgramOptions().SetLastSystemRestoreTime(SnapshotTimeStamp(now, TimeZoneTag(zone, zoneId)));
 
+    if (!m_notRestored.empty()) {
+        CString message = kSnapshotNotRestoredText;
+        for (const CSnapshotFailure& failure : m_notRestored) message += "\n" + failure.label;
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return kSnapshotRestoredPartly;
+    }
     AfxMessageBox(IDS_SNAPSHOT_RESTORED, MB_OK | MB_ICONINFORMATION);
-    return 1;
+    return kSnapshotRestored;
 }

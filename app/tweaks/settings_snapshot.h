@@ -22,16 +22,42 @@ struct CSnapshotItem {
     int tab;
     int row;
     CTweakValue value;
-    bool missing;          // stored as -1 (or "-1"): the setting was missing, nothing is applied
+    bool missing;          // stored as -1 (or "-1"): unknown, nothing is applied and nothing deleted
+    bool absent[4];        // format 2: the entry's value was absent (ABSENT); the restore removes it
+    bool unknown[4];       // format 2: a text that was there but unreadable (-1): left as it is
+    int format;            // 1: a file of earlier builds (texts unquoted, no ABSENT), or 2
 };
 
 // Checks the lines of a snapshot file (without line ends) and turns them into items. Returns 1, or
 // 0 with the 1-based number of the first bad line (one past the end when the file ends early).
 int ParseSnapshotFile(const std::vector<CString>& lines, std::vector<CSnapshotItem>& items, int& badLine);
 
-// The whole snapshot text as the file holds it (with "\n" line ends), for the given time stamp and
-// values: one CTweakValue per row of each tab, in table order.
-CString FormatSnapshot(const CString& timeStamp, const std::vector<std::vector<CTweakValue>>& values);
+// What a snapshot stores of one row beside its value: which entries were absent. The auto-logon
+// password is never stored: its entry is always written as an empty text.
+struct CSnapshotRowState {
+    CTweakValue value;
+    bool absent[4] = {false, false, false, false};
+    bool unreadable[4] = {false, false, false, false};   // texts there but not readable: written -1
+};
+
+// The whole snapshot text as the file holds it (with "\n" line ends, format 2), for the given
+// time stamp and states: one per row of each tab, in table order.
+CString FormatSnapshot(const CString& timeStamp, const std::vector<std::vector<CSnapshotRowState>>& states);
+
+// A setting that a restore could not bring back: after the restore its row does not read what the
+// file holds (the system refused the write or the deletion, or the row cannot take that value).
+struct CSnapshotFailure {
+    int tab;
+    int row;
+    CString label;         // the row's label text, as its tweak page shows it
+};
+
+// RestoreSnapshot's results.
+enum {
+    kSnapshotRestoreFailed = 0,    // the file cannot be opened or is damaged: nothing was changed
+    kSnapshotRestored = 1,         // every setting of the file is back
+    kSnapshotRestoredPartly = 2,   // applied, but NotRestored() names settings that did not come back
+};
 
 class CSettingsSnapshot {
 public:
@@ -39,11 +65,15 @@ public:
     CSettingsSnapshot();
     explicit CSettingsSnapshot(const CString& folder);
 
-    // Writes a new snapshot file; mode 99 shows no completion message. Returns 1 when written.
+    // Writes a new snapshot file; mode 99 shows no completion message. Returns 1 when written and
+    // recorded as the last backup in the options; 0 when the file cannot be written, or when it was
+    // written but the options refused the record (the message names the file, which is kept).
     int TakeSnapshot(int mode);
-    // Applies the named file of the folder. Returns 1 when applied; 0 when the file cannot be
-    // opened or is damaged (then nothing is changed).
+    // Applies the named file of the folder: kSnapshotRestored, kSnapshotRestoredPartly (then a
+    // message lists NotRestored()) or kSnapshotRestoreFailed (nothing is changed).
     int RestoreSnapshot(const CString& fileName);
+    // The settings the last restore could not bring back, in file order; empty after a full one.
+    const std::vector<CSnapshotFailure>& NotRestored() const { return m_notRestored; }
 
     // The name and time stamp of the last snapshot taken by this object.
     const CString& FileName() const { return m_fileName; }
@@ -53,12 +83,15 @@ public:
     TweakStore& Group(TweakGroupKind kind);
 
 private:
-    // Reads every row of every tab through its group.
-    std::vector<std::vector<CTweakValue>> ReadAll();
+    // Reads every row of every tab through its group, with the absent entries.
+    std::vector<std::vector<CSnapshotRowState>> ReadAll();
+    void RestoreItem(const CSnapshotItem& item);
+    bool ItemIsBack(const CSnapshotItem& item);
 
     CString m_folder;
     CString m_fileName;
     CString m_timeStamp;
+    std::vector<CSnapshotFailure> m_notRestored;
     PerformanceTweakSet m_performance;
     ShellTweakSet m_shell;
     IniTweakSet m_ini;
@@ -74,3 +107,6 @@ enum {
     IDS_SNAPSHOT_DAMAGED = 192,
     IDS_SNAPSHOT_ENDS_EARLY = 196,
 };
+// Texts of the outcomes that have no string-table text of their own.
+extern const char* const kSnapshotNotRestoredText;   // followed by one label a line
+extern const char* const kSnapshotNotRecordedText;   // %s: the file name

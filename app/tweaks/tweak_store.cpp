@@ -19,6 +19,18 @@ CString DecimalText(long v)
     return s;
 }
 
+// Whether the value exists as text (REG_SZ). Only the type is asked, so a key that refuses writes
+// still answers.
+bool StoredAsText(const char* keyPath, const CString& valueName, HKEY root)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    DWORD type = 0;
+    const LONG rc = RegQueryValueExA(key, valueName, nullptr, &type, nullptr, nullptr);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS && type == REG_SZ;
+}
+
 }  // namespace
 
 TweakStore::TweakStore()
@@ -31,13 +43,17 @@ TweakStore::TweakStore()
 
 TweakStore::~TweakStore() = default;
 
+// A number written over a value that the system keeps as text stays text ("10", not a DWORD):
+// reads take both, and a program that reads the text (the logon count, for one) keeps working.
 int TweakStore::SetRegistryValue(const char* keyPath, CString valueName, int value, HKEY root)
 {
+    if (StoredAsText(keyPath, valueName, root)) return CSystem32::SetRegistryValue(keyPath, valueName, DecimalText(value), root);
     return CSystem32::SetRegistryValue(keyPath, valueName, value, root);
 }
 
 int TweakStore::SetRegistryValue(const char* keyPath, CString valueName, long value, HKEY root)
 {
+    if (StoredAsText(keyPath, valueName, root)) return CSystem32::SetRegistryValue(keyPath, valueName, DecimalText(value), root);
     return CSystem32::SetRegistryValue(keyPath, valueName, value, root);
 }
 
@@ -75,6 +91,18 @@ int TweakStore::IsExistRegistryKey(const char* keyPath, HKEY root) { return CSys
 int TweakStore::IsExistRegistryValue(const char* keyPath, CString valueName, HKEY root)
 {
     return CSystem32::IsExistRegistryValue(keyPath, valueName, root);
+}
+
+int TweakStore::RegistryValuePresence(const char* keyPath, const CString& valueName, HKEY root)
+{
+    HKEY key = nullptr;
+    LONG rc = RegOpenKeyExA(root, keyPath, 0, KEY_QUERY_VALUE, &key);
+    if (rc == ERROR_FILE_NOT_FOUND) return 0;
+    if (rc != ERROR_SUCCESS) return -1;
+    rc = RegQueryValueExA(key, valueName, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    if (rc == ERROR_SUCCESS) return 1;
+    return rc == ERROR_FILE_NOT_FOUND ? 0 : -1;
 }
 
 int TweakStore::WriteIniValue(const CString& section, const CString& entry, const CString& text)

@@ -39,7 +39,8 @@ public:
     const CString& WindowsFolder() const { return windowsFolder; }
     const CString& SystemIniPath() const { return systemIniPath; }
 
-    // Registry forwarding: the same operations as CSystem32, same arguments, same results.
+    // Registry forwarding: the same operations as CSystem32, same arguments, same results; a number
+    // written over a value stored as text (REG_SZ) is written as its decimal text.
     int SetRegistryValue(const char* keyPath, CString valueName, int value, HKEY root);
     int SetRegistryValue(const char* keyPath, CString valueName, long value, HKEY root);
     int SetRegistryValue(const char* keyPath, CString valueName, CString value, HKEY root);
@@ -51,6 +52,9 @@ public:
     int DeleteRegistryValue(const char* keyPath, CString valueName, HKEY root);
     int IsExistRegistryKey(const char* keyPath, HKEY root);
     int IsExistRegistryValue(const char* keyPath, CString valueName, HKEY root);
+    // Whether the value is there, asked with query rights only: 1 present, 0 absent (the key or
+    // the value does not exist), -1 unknown (the system refused the question).
+    int RegistryValuePresence(const char* keyPath, const CString& valueName, HKEY root);
 
     // System.ini. Reads go through an 80-byte buffer with the default "-1", which stands for a
     // missing entry.

@@ -288,6 +288,26 @@ TEST_F(SpecialTweaks, CachedLogonsCountStoredAsTextReadsAsItsNumber)
     }
 }
 
+// A number written over a value kept as text stays text; over a number or nothing, a DWORD.
+TEST_F(SpecialTweaks, NumbersWrittenOverTextStayText)
+{
+    WriteString(HKLM, VLT_KEY_WINLOGON, "cachedlogonscount", "10");
+    EXPECT_EQ(1, shell.ApplyCachedLogonsCount(5));
+    RawValue raw = ReadRaw(HKLM, VLT_KEY_WINLOGON, "cachedlogonscount");
+    ASSERT_TRUE(raw.found);
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), raw.type);
+    EXPECT_EQ(std::string("5\0", 2), std::string(raw.data.begin(), raw.data.end()));
+
+    WriteString(HKLM, VLT_KEY_LANMAN_WS, "MaxCmds", "abc");  // text that is no number: still text
+    EXPECT_EQ(1, performance.ApplyMaxCmds(30));
+    EXPECT_EQ("30", Text(HKLM, VLT_KEY_LANMAN_WS, "MaxCmds"));
+    EXPECT_EQ(30, Dword(HKLM, VLT_KEY_LANMAN_WS, "MaxThread"));  // absent before: a DWORD
+
+    WriteDword(HKLM, VLT_KEY_WINLOGON, "cachedlogonscount", 10);
+    EXPECT_EQ(1, shell.ApplyCachedLogonsCount(4));
+    EXPECT_EQ(4, Dword(HKLM, VLT_KEY_WINLOGON, "cachedlogonscount"));
+}
+
 TEST_F(SpecialTweaks, DefaultSearchProviderAndVendorDefaults)
 {
     long v = 0;

@@ -7,8 +7,17 @@
 
 namespace {
 
-// The first bit of every access the import asks for: the link test reads a value of the key.
+// Every key is opened to read a value too: the link test reads "SymbolicLinkValue".
 const REGSAM kQuery = KEY_QUERY_VALUE;
+
+// Opens a key as itself, not as what a link points at. Windows 9x has no links and may refuse the
+// option as a parameter; there the plain open is the same thing.
+LONG OpenAsItself(HKEY parent, const std::string& name, REGSAM access, HKEY& key)
+{
+    LONG rc = RegOpenKeyExA(parent, name.c_str(), REG_OPTION_OPEN_LINK, access, &key);
+    if (rc == ERROR_INVALID_PARAMETER) rc = RegOpenKeyExA(parent, name.c_str(), 0, access, &key);
+    return rc;
+}
 
 bool IsLinkKey(HKEY key)
 {
@@ -50,10 +59,10 @@ LONG OpenForWriting(HKEY root, const std::string& subKey, REGSAM finalAccess, HK
         const bool last = end == subKey.size();
         const REGSAM access = kQuery | (last ? finalAccess : KEY_CREATE_SUB_KEY);
         HKEY next = nullptr;
-        rc = RegOpenKeyExA(current, name.c_str(), REG_OPTION_OPEN_LINK, access, &next);
+        rc = OpenAsItself(current, name, access, next);
         if (rc == ERROR_ACCESS_DENIED && !last) {
             // A key we may not add to can still be passed through to one we may write.
-            rc = RegOpenKeyExA(current, name.c_str(), REG_OPTION_OPEN_LINK, kQuery, &next);
+            rc = OpenAsItself(current, name, kQuery, next);
         }
         if (rc == ERROR_SUCCESS && IsLinkKey(next)) {
             RegCloseKey(next);

@@ -112,6 +112,35 @@ TEST_F(PageBase, TopicItemSlotsPlaceAndShowTheItem)
     item.DestroyWindow();   // before the object goes: the page would else call into it later
 }
 
+TEST_F(PageBase, TopicItemIconGoesWithTheItem)
+{
+    CTopicItem* item = new CTopicItem;
+    RECT none{0, 0, 5, 5};
+    ASSERT_TRUE(item->Create("", 0, none, &m_page, 2101));
+    m_page.StyleTopicItem(*item, 652, 651, IDI_ITEM_OS);
+    HICON icon = item->GetIcon();
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info)) << "the item shows its icon";
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    // The page made the icon for this item alone: it does not outlive the item.
+    delete item;
+    EXPECT_FALSE(GetIconInfo(icon, &info));
+
+    // An icon the item was only lent stays.
+    HICON shared = LoadIconA(nullptr, MAKEINTRESOURCEA(32516) /* IDI_INFORMATION */);
+    HICON own = CopyIcon(shared);
+    {
+        CTopicItem lent;
+        lent.SetIcon(own, true);
+        lent.SetIcon(shared);   // replacing an owned icon destroys it
+        EXPECT_FALSE(GetIconInfo(own, &info));
+    }
+    ASSERT_TRUE(GetIconInfo(shared, &info));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+}
+
 TEST_F(PageBase, NumericTweakShownAndRead)
 {
     CButton check;

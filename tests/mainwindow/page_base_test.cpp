@@ -180,11 +180,25 @@ TEST_F(PageBase, NumericTweakShownAndRead)
     edit.DestroyWindow();
 }
 
-TEST_F(PageBase, ThemedTabBackgroundIsHarmless)
+TEST_F(PageBase, ThemedTabBackgroundIsSwitchedOnForTheWindow)
 {
+    typedef BOOL(WINAPI * IsTextureEnabledFn)(HWND);
+    HMODULE theme = LoadLibraryA("uxtheme.dll");
+    if (!theme) GTEST_SKIP() << "this system has no visual styles";
+    auto enabled = reinterpret_cast<IsTextureEnabledFn>(GetProcAddress(theme, "IsThemeDialogTextureEnabled"));
+    ASSERT_NE(nullptr, enabled);
+    CStatic other;
+    RECT none{0, 0, 5, 5};
+    ASSERT_TRUE(other.Create("", 0, none, &m_host, 2102));
+    EXPECT_FALSE(enabled(m_page));
+
     CVeltraPageDlg::EnableThemedTabBackground(m_page);
-    CVeltraPageDlg::EnableThemedTabBackground(nullptr);
+    EXPECT_TRUE(enabled(m_page)) << "the page paints the tab texture behind its controls";
+    EXPECT_FALSE(enabled(other)) << "only the window named";
+    CVeltraPageDlg::EnableThemedTabBackground(nullptr);   // no window: nothing happens
     EXPECT_TRUE(IsWindow(m_page));
+    other.DestroyWindow();
+    FreeLibrary(theme);
 }
 
 namespace {

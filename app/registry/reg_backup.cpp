@@ -172,14 +172,28 @@ bool WriteWholeFile(const CString& path, const std::string& bytes)
     return ok != FALSE;
 }
 
-bool MakeFolders(const CString& folder)
+// Creates the folder and the missing folders above it; each folder it creates is added to made
+// (outermost first), so a failed backup can take them away again.
+bool MakeFolders(const CString& folder, std::vector<CString>& made)
 {
     if (folder.IsEmpty()) return false;
     DWORD attributes = GetFileAttributesA(folder);
     if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     int slash = folder.ReverseFind('\\');
-    if (slash > 2 && !MakeFolders(folder.Left(slash))) return false;
-    return CreateDirectoryA(folder, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    if (slash > 2 && !MakeFolders(folder.Left(slash), made)) return false;
+    if (CreateDirectoryA(folder, nullptr)) {
+        made.push_back(folder);
+        return true;
+    }
+    return GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// Removes the folders a failed backup created, innermost first. RemoveDirectory takes only empty
+// folders, so whatever something else put into one of them in the meantime stays.
+void RemoveMadeFolders(std::vector<CString>& made)
+{
+    for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveDirectoryA(*it);
+    made.clear();
 }
 
 bool Exists(const CString& path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
@@ -189,10 +203,17 @@ bool Exists(const CString& path) { return GetFileAttributesA(path) != INVALID_FI
 int CRegBackup::Write(const CString& folder, const CString& baseName, CString& regPath)
 {
     m_written.clear();
-    if (!MakeFolders(folder)) return 0;
+    std::vector<CString> made;
+    if (!MakeFolders(folder, made)) {
+        RemoveMadeFolders(made);
+        return 0;
+    }
     CString base = baseName;
     for (int n = 2; Exists(folder + "\\" + base + ".reg") || Exists(folder + "\\" + base); ++n) {
-        if (n > 999) return 0;
+        if (n > 999) {
+            RemoveMadeFolders(made);
+            return 0;
+        }
         base.Format("%s (%d)", baseName.GetString(), n);
     }
     regPath = folder + "\\" + base + ".reg";
@@ -203,7 +224,7 @@ int CRegBackup::Write(const CString& folder, const CString& baseName, CString& r
         if (!ok) break;
         CString target = fileFolder + "\\" + f.subFolder + "\\" + f.relative;
         int slash = target.ReverseFind('\\');
-        ok = MakeFolders(target.Left(slash)) && CopyFileA(f.source, target, TRUE);
+        ok = MakeFolders(target.Left(slash), made) && CopyFileA(f.source, target, TRUE);
         if (ok) m_written.push_back(target);
     }
     if (ok && !m_files.empty()) {
@@ -221,10 +242,9 @@ int CRegBackup::Write(const CString& folder, const CString& baseName, CString& r
             DeleteFileA(p);
         }
         m_written.clear();
-        // Folders left empty by the removal go too; a folder that still holds something stays.
-        RemoveDirectoryA(fileFolder + "\\Desktop");
-        RemoveDirectoryA(fileFolder + "\\Start Menu");
-        RemoveDirectoryA(fileFolder);
+        // Every folder the backup created goes too, the nested ones of the copied files and those
+        // above the backup folder; a folder that existed before stays.
+        RemoveMadeFolders(made);
         return 0;
     }
     return 1;

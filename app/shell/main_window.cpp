@@ -506,9 +506,9 @@ LRESULT CVeltraMainDlg::AnswerStateQuery(WPARAM question, LPARAM arg)
 LRESULT CALLBACK CVeltraMainDlg::KeyFilter(int code, WPARAM w, LPARAM l)
 {
     MSG* msg = reinterpret_cast<MSG*>(l);
-    if (code == MSGF_DIALOGBOX && msg && msg->message == WM_KEYDOWN &&
-        (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) && g_keyFilterWindow &&
-        (msg->hwnd == g_keyFilterWindow || IsChild(g_keyFilterWindow, msg->hwnd))) {
+    if (msg && g_keyFilterWindow &&
+        KeyGoesStraightToItsTarget(code, msg->message, msg->wParam,
+                                   msg->hwnd == g_keyFilterWindow || IsChild(g_keyFilterWindow, msg->hwnd))) {
         TranslateMessage(msg);
         DispatchMessageA(msg);
         return 1;

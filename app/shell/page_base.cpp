@@ -133,7 +133,7 @@ void CVeltraPageDlg::PlaceBanner(CTopicTitle& banner)
 void CVeltraPageDlg::StyleTopicItem(CTopicItem& item, UINT title, UINT desc, UINT icon)
 {
     HICON hIcon = static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(icon), IMAGE_ICON, 32, 32, 0));
-    item.SetIcon(hIcon)
+    item.SetIcon(hIcon, true)   // made for this item (not shared): the item destroys it
         .SetTextInfo(LoadStringText(title), LoadStringText(desc))
         .SetFontTitle("Tahoma", -12, FW_BOLD, FALSE)
         .SetFontDesc("Tahoma", -11, FW_NORMAL, FALSE)

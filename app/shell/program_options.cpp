@@ -14,6 +14,9 @@ int CProgramOptions::LoadOptions()
         name.Format("Option%d", i + 1);
         CSystem32::GetRegistryValue(m_strOptionsKey, name, *options[i], HKEY_LOCAL_MACHINE);
     }
+    // A removed threshold means no automatic freeing, as a missing option means its default: the
+    // text read before must not survive.
+    m_strAutoFreeThreshold.Empty();
     CSystem32::GetRegistryValue(m_strOptionsKey, "AutoFreeThreshold", m_strAutoFreeThreshold, HKEY_LOCAL_MACHINE);
     return 1;
 }

@@ -8,7 +8,7 @@ class CProgramOptions {
 public:
     CProgramOptions();
 
-    // Reads Option1..Option6 (-1 when missing) and AutoFreeThreshold (left as it is when missing). Returns 1.
+    // Reads Option1..Option6 (-1 when missing) and AutoFreeThreshold ("", no automatic freeing, when missing). Returns 1.
     int LoadOptions();
     // Writes Option1..Option6 in order as REG_DWORD, creating the key; single failures are ignored. Returns 1.
     int SaveOptions();

@@ -170,3 +170,9 @@ CString NumericTweakText(int value)
 }
 
 int NumericTweakValue(const char* text) { return text ? std::atoi(text) : 0; }
+
+bool KeyGoesStraightToItsTarget(int filterCode, UINT message, WPARAM key, bool inMainWindow)
+{
+    return filterCode == MSGF_DIALOGBOX && message == WM_KEYDOWN && (key == VK_RETURN || key == VK_ESCAPE) &&
+           inMainWindow;
+}

@@ -93,3 +93,9 @@ const int kTopicItemHeight = 80;
 // of 0 and below), and the value of an edit box text (atoi: 0 for empty or non-numeric text).
 CString NumericTweakText(int value);
 int NumericTweakValue(const char* text);
+
+// Whether the main window's message filter hands a message straight to its target instead of to
+// dialog navigation: a key press (WM_KEYDOWN) of Enter or Escape met by the dialog loop
+// (MSGF_DIALOGBOX) and meant for the main window or one of its children. Dialog navigation would
+// turn it into the dialog's OK or Cancel command; the control the key is meant for gets it instead.
+bool KeyGoesStraightToItsTarget(int filterCode, UINT message, WPARAM key, bool inMainWindow);

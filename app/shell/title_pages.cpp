@@ -20,6 +20,7 @@ CTopicTitleDlg::CTopicTitleDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int to
 CTopicTitleDlg::~CTopicTitleDlg()
 {
     for (CVeltraPageDlg* page : m_pages) {
+        if (!page) continue;
         if (page->m_hWnd) page->DestroyWindow();
         delete page;
     }
@@ -38,12 +39,15 @@ BOOL CTopicTitleDlg::OnInitDialog()
 
 int CTopicTitleDlg::AddPage(CVeltraPageDlg* page)
 {
-    if (!page->CreatePage()) {
+    // A page that cannot be created leaves its place empty, so the pages after it keep their
+    // indexes (the fixed page numbers other pages use to show them).
+    bool created = page->CreatePage() != FALSE;
+    if (!created) {
         delete page;
-        return -1;
+        page = nullptr;
     }
     m_pages.push_back(page);
-    return static_cast<int>(m_pages.size()) - 1;
+    return created ? static_cast<int>(m_pages.size()) - 1 : -1;
 }
 
 void CTopicTitleDlg::AddItem(UINT controlId, int slot, UINT title, UINT desc, UINT icon, int pageIndex)
@@ -66,6 +70,7 @@ CVeltraPageDlg* CTopicTitleDlg::GetPage(int index) const
 void CTopicTitleDlg::ResetView()
 {
     for (CVeltraPageDlg* page : m_pages) {
+        if (!page) continue;
         page->ShowWindow(SW_HIDE);
         page->ResetView();
     }
@@ -74,7 +79,8 @@ void CTopicTitleDlg::ResetView()
 void CTopicTitleDlg::LoadSkin()
 {
     CVeltraPageDlg::LoadSkin();
-    for (CVeltraPageDlg* page : m_pages) page->LoadSkin();
+    for (CVeltraPageDlg* page : m_pages)
+        if (page) page->LoadSkin();
 }
 
 void CTopicTitleDlg::ShowItemPage(int index)
@@ -83,7 +89,7 @@ void CTopicTitleDlg::ShowItemPage(int index)
     if (!page) return;
     ShowWindow(SW_HIDE);
     for (CVeltraPageDlg* other : m_pages)
-        if (other != page) other->ShowWindow(SW_HIDE);
+        if (other && other != page) other->ShowWindow(SW_HIDE);
     page->ShowWindow(SW_SHOW);
 }
 

@@ -25,8 +25,8 @@ public:
     CVeltraPageDlg* GetPage(int index) const;
 
 protected:
-    // Creates a hosted page (hidden, at the page position); its index, or -1 when it failed (it is
-    // then left out).
+    // Creates a hosted page (hidden, at the page position); its index, or -1 when it failed. A failed
+    // page keeps its place as an empty one (GetPage gives null), so later pages keep their indexes.
     int AddPage(CVeltraPageDlg* page);
     // Styles and places the topic item of control id in a slot; a click shows hosted page pageIndex.
     void AddItem(UINT controlId, int slot, UINT title, UINT desc, UINT icon, int pageIndex);

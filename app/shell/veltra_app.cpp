@@ -10,6 +10,7 @@
 #include <ole2.h>
 
 const char* const kVeltraWindowClass = "VLT6_APP";
+const char* const kVeltraInstanceMutex = VELTRA_INSTANCE_MUTEX_NAME;
 
 CVeltraApp& VeltraApp() { return *static_cast<CVeltraApp*>(AfxGetApp()); }
 
@@ -42,6 +43,14 @@ bool ActivateRunningInstance()
     return true;
 }
 
+bool AnotherInstanceHoldsTheMutex(HANDLE& instanceMutex)
+{
+    instanceMutex = CreateMutexA(nullptr, FALSE, kVeltraInstanceMutex);
+    DWORD error = GetLastError();
+    if (!instanceMutex) return error == ERROR_ACCESS_DENIED;   // held by another instance we may not open
+    return error == ERROR_ALREADY_EXISTS;
+}
+
 BOOL CVeltraApp::InitInstance()
 {
     if (!RegisterVeltraWindowClass(m_hInstance)) {
@@ -51,7 +60,10 @@ BOOL CVeltraApp::InitInstance()
     }
     m_classRegistered = true;
 
-    if (ActivateRunningInstance()) {
+    // The mutex decides, since two starts at the same moment both find no window yet; the window
+    // search then brings the running instance forward (one still starting shows itself anyway).
+    bool anotherRuns = AnotherInstanceHoldsTheMutex(m_hInstanceMutex);
+    if (ActivateRunningInstance() || anotherRuns) {
         m_startResult = HandedToRunningInstance;
         return FALSE;
     }
@@ -104,5 +116,7 @@ int CVeltraApp::ExitInstance()
     }
     if (m_classRegistered) UnregisterClassA(kVeltraWindowClass, m_hInstance);
     if (m_startResult == Ran) OleUninitialize();
+    if (m_hInstanceMutex) CloseHandle(m_hInstanceMutex);
+    m_hInstanceMutex = nullptr;
     return 0;
 }

@@ -7,6 +7,13 @@
 
 extern const char* const kVeltraWindowClass;  // "VLT6_APP"
 
+// The single-instance mutex: every running Veltra holds it open from the start of start-up to its
+// exit. Installers and uninstallers test for it (OpenMutex with this exact name) to learn that the
+// program runs in the user's session, so the name is fixed for good. "Local\" keeps it per session,
+// as the main window is: another user's session runs its own instance.
+#define VELTRA_INSTANCE_MUTEX_NAME "Local\\Orvanti.Veltra6.Running"
+extern const char* const kVeltraInstanceMutex;
+
 class CVeltraApp : public CWinApp {
 public:
     BOOL InitInstance() override;
@@ -24,11 +31,16 @@ public:
 
 private:
     bool m_classRegistered = false;
+    HANDLE m_hInstanceMutex = nullptr;
 };
 
 // Registers the window class of every main window; false when the system refuses.
 bool RegisterVeltraWindowClass(HINSTANCE instance);
 // Restores, raises and focuses a running main window; false when none runs.
 bool ActivateRunningInstance();
+// Creates (or opens) the single-instance mutex and keeps its handle in instanceMutex; true when
+// another process had it already, i.e. another instance runs or is starting. A mutex that cannot be
+// created at all leaves the decision to the window search (false, null handle).
+bool AnotherInstanceHoldsTheMutex(HANDLE& instanceMutex);
 
 CVeltraApp& VeltraApp();

@@ -10,9 +10,10 @@ typedef void (*THREADTIMERPROC)(void* userData, UINT timerId);
 class VLT_CORE_API CThreadTimer {
 public:
     CThreadTimer();
-    // Stops the timer. A callback that is running on another thread is waited for; after that the
-    // worker never calls back again and never touches this object. A callback must therefore not
-    // wait for the thread that destroys its timer.
+    // Stops the timer. Callbacks running on other threads are waited for (a callback running on the
+    // destroying thread itself is not); after that no worker calls back again or touches this object.
+    // Messages sent to the destroying thread's windows are delivered while it waits, so a callback may
+    // SendMessage to that thread; a callback must not wait for the destroying thread in other ways.
     ~CThreadTimer();
     CThreadTimer(const CThreadTimer&) = delete;
     CThreadTimer& operator=(const CThreadTimer&) = delete;

@@ -2,6 +2,9 @@
 
 #include "fw/clock.h"
 
+#include <algorithm>
+#include <vector>
+
 // What the timer and its workers share. The timer and each worker hold a reference; the last one
 // out frees it, so a worker that wakes after the timer is gone still finds its state.
 struct CThreadTimer::State {
@@ -13,19 +16,27 @@ struct CThreadTimer::State {
     UINT timerId = 0;
     UINT period = 0;
     THREADTIMERPROC callback = nullptr;
-    int callbacksRunning = 0;
-    DWORD callbackThread = 0;
-    HANDLE idle = nullptr;     // set while no callback runs
+    // The threads that are inside a callback now: workers of earlier SetTimer calls may still be
+    // finishing theirs while a newer worker calls back.
+    std::vector<DWORD> callbackThreads;
+    HANDLE callbackEnded = nullptr;   // set (auto-reset) each time a callback returns
 
     State()
     {
         InitializeCriticalSection(&lock);
-        idle = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+        callbackEnded = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     }
     ~State()
     {
-        if (idle) CloseHandle(idle);
+        if (callbackEnded) CloseHandle(callbackEnded);
         DeleteCriticalSection(&lock);
+    }
+    // Callbacks running on threads other than the calling one (read under the lock).
+    size_t OtherCallbacks() const
+    {
+        DWORD self = GetCurrentThreadId();
+        return callbackThreads.size() -
+               static_cast<size_t>(std::count(callbackThreads.begin(), callbackThreads.end(), self));
     }
     void AddRef() { InterlockedIncrement(&refs); }
     void Release()
@@ -61,17 +72,15 @@ DWORD WINAPI TimerWorker(void* param)
         THREADTIMERPROC callback = s->callback;
         void* userData = s->userData;
         UINT timerId = s->timerId;
-        if (s->callbacksRunning++ == 0) ResetEvent(s->idle);
-        s->callbackThread = GetCurrentThreadId();
+        s->callbackThreads.push_back(GetCurrentThreadId());
         LeaveCriticalSection(&s->lock);
 
         if (callback) callback(userData, timerId);
 
         EnterCriticalSection(&s->lock);
-        if (--s->callbacksRunning == 0) {
-            s->callbackThread = 0;
-            SetEvent(s->idle);
-        }
+        auto self = std::find(s->callbackThreads.begin(), s->callbackThreads.end(), GetCurrentThreadId());
+        if (self != s->callbackThreads.end()) s->callbackThreads.erase(self);
+        SetEvent(s->callbackEnded);
         bool goOn = s->running && s->generation == generation;
         LeaveCriticalSection(&s->lock);
         if (!goOn) break;
@@ -87,11 +96,27 @@ CThreadTimer::CThreadTimer() : m_state(new State) {}
 CThreadTimer::~CThreadTimer()
 {
     KillTimer();
-    EnterCriticalSection(&m_state->lock);
-    bool fromCallback = m_state->callbackThread == GetCurrentThreadId();
-    LeaveCriticalSection(&m_state->lock);
-    if (!fromCallback && m_state->idle) WaitForSingleObject(m_state->idle, INFINITE);
-    m_state->Release();
+    // Waits for the callbacks running on other threads, never for one running on this thread (the
+    // timer destroyed from its own callback, or from a callback of an earlier start that is still
+    // finishing). The lock is not held while waiting. Messages sent to this thread's windows are
+    // delivered while waiting, so a callback that sends to a window of the destroying thread
+    // finishes instead of waiting for it for ever.
+    State* s = m_state;
+    for (;;) {
+        EnterCriticalSection(&s->lock);
+        size_t others = s->OtherCallbacks();
+        LeaveCriticalSection(&s->lock);
+        if (others == 0 || !s->callbackEnded) break;
+        DWORD r = MsgWaitForMultipleObjectsEx(1, &s->callbackEnded, INFINITE, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+        if (r == WAIT_OBJECT_0 + 1) {
+            // Delivers the sent messages only; posted ones stay queued for the thread's own loop.
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        } else if (r == WAIT_FAILED) {
+            break;
+        }
+    }
+    s->Release();
 }
 
 UINT CThreadTimer::SetTimer(void* userData, UINT timerId, UINT periodMs, THREADTIMERPROC callback)

@@ -207,3 +207,103 @@ TEST_F(ThreadTimer, DestroyingAStoppedOrNeverStartedTimerReturnsAtOnce)
     EXPECT_EQ(1, timer.KillTimer());
     EXPECT_FALSE(timer.IsRunning());
 }
+
+namespace {
+
+// A callback that sends a message to a window of the thread that destroys its timer.
+struct SendingCallback {
+    HWND window = nullptr;
+    HANDLE entered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    volatile LONG answered = 0;
+    ~SendingCallback() { CloseHandle(entered); }
+    static void Run(void* p, UINT)
+    {
+        SendingCallback* c = static_cast<SendingCallback*>(p);
+        SetEvent(c->entered);
+        if (SendMessageA(c->window, WM_USER + 7, 0, 0) == 42) InterlockedIncrement(&c->answered);
+    }
+};
+
+LRESULT CALLBACK AnswerProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_USER + 7) return 42;
+    return DefWindowProcA(h, msg, w, l);
+}
+
+DWORD WINAPI DestroyWhileTheCallbackSends(void* p)
+{
+    SendingCallback* c = static_cast<SendingCallback*>(p);
+    c->window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetWindowLongPtrA(c->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerProc));
+    CThreadTimer* timer = new CThreadTimer;
+    timer->SetTimer(c, 1, 1, SendingCallback::Run);
+    WaitForSingleObject(c->entered, 30000);
+    delete timer;   // the callback is sending to this thread now, or is about to
+    DestroyWindow(c->window);
+    return 0;
+}
+
+// Two callbacks at once: the first (of an earlier start) waits in its callback while the timer is
+// started again; it then destroys the timer while the second worker is inside its callback.
+struct Overlap {
+    CThreadTimer* timer = nullptr;
+    HANDLE firstIn = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE firstGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE secondIn = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE secondGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE destroyed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    volatile LONG secondDone = 0;
+    volatile LONG secondDoneAtDestroy = -1;
+    ~Overlap()
+    {
+        for (HANDLE h : {firstIn, firstGo, secondIn, secondGo, destroyed}) CloseHandle(h);
+    }
+    static void First(void* p, UINT)
+    {
+        Overlap* o = static_cast<Overlap*>(p);
+        if (WaitForSingleObject(o->firstIn, 0) == WAIT_OBJECT_0) return;
+        SetEvent(o->firstIn);
+        WaitForSingleObject(o->firstGo, 30000);
+        delete o->timer;
+        o->secondDoneAtDestroy = o->secondDone;
+        SetEvent(o->destroyed);
+    }
+    static void Second(void* p, UINT)
+    {
+        Overlap* o = static_cast<Overlap*>(p);
+        if (WaitForSingleObject(o->secondIn, 0) == WAIT_OBJECT_0) return;
+        SetEvent(o->secondIn);
+        WaitForSingleObject(o->secondGo, 30000);
+        InterlockedIncrement(&o->secondDone);
+    }
+};
+
+}  // namespace
+
+TEST_F(ThreadTimer, DestroyingWhileTheCallbackSendsToTheDestroyingThreadEnds)
+{
+    SendingCallback callback;
+    HANDLE destroyer = CreateThread(nullptr, 0, DestroyWhileTheCallbackSends, &callback, 0, nullptr);
+    ASSERT_NE(nullptr, destroyer);
+    // Without delivering the sent message the two threads would wait for each other for ever.
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(destroyer, 30000)) << "deadlock";
+    EXPECT_EQ(1, callback.answered);
+    CloseHandle(destroyer);
+}
+
+TEST_F(ThreadTimer, ACallbackOfAnEarlierStartMayDestroyTheTimerWhileANewerOneRuns)
+{
+    Overlap o;
+    o.timer = new CThreadTimer;
+    ASSERT_EQ(1u, o.timer->SetTimer(&o, 1, 1, Overlap::First));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(o.firstIn, 30000));
+    o.timer->KillTimer();
+    ASSERT_EQ(2u, o.timer->SetTimer(&o, 2, 1, Overlap::Second));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(o.secondIn, 30000));
+    SetEvent(o.firstGo);
+    // The destroying callback waits for the other one, not for itself.
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(o.destroyed, 100));
+    SetEvent(o.secondGo);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(o.destroyed, 30000)) << "deadlock";
+    EXPECT_EQ(1, o.secondDoneAtDestroy);
+}

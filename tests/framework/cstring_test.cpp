@@ -148,3 +148,36 @@ TEST(CArray, GrowsInsertsAndRemoves)
     b.RemoveAll();
     EXPECT_EQ(0, b.GetCount());
 }
+
+TEST(CArray, EveryIndexOutsideTheArrayIsRefusedInEveryBuild)
+{
+    CStringArray a;
+    a.Add("uno");
+    a.Add("dos");
+    const CStringArray& ca = a;
+    const int outside[] = {-1, 2, 3, 0x7fffffff, static_cast<int>(0x80000000)};
+    for (int i : outside) {
+        EXPECT_THROW(a.GetAt(i), std::out_of_range) << i;
+        EXPECT_THROW(a.ElementAt(i), std::out_of_range) << i;
+        EXPECT_THROW(a[i], std::out_of_range) << i;
+        EXPECT_THROW(ca[i], std::out_of_range) << i;
+        EXPECT_THROW(a.SetAt(i, "x"), std::out_of_range) << i;
+    }
+    EXPECT_THROW(a.SetAtGrow(-1, "x"), std::out_of_range);
+    EXPECT_THROW(a.InsertAt(-1, "x"), std::out_of_range);
+    EXPECT_THROW(a.RemoveAt(-1), std::out_of_range);
+    EXPECT_THROW(a.RemoveAt(2), std::out_of_range);
+    EXPECT_THROW(a.RemoveAt(1, 2), std::out_of_range);
+    EXPECT_THROW(a.RemoveAt(0, -1), std::out_of_range);
+    // Nothing was changed by the refused calls.
+    ASSERT_EQ(2, a.GetSize());
+    EXPECT_STREQ("uno", a[0]);
+    EXPECT_STREQ("dos", a[1]);
+    // The bounds themselves still work.
+    a.RemoveAt(1, 1);
+    a.InsertAt(1, "tres");
+    EXPECT_STREQ("tres", a.GetAt(1));
+
+    CDWordArray empty;
+    EXPECT_THROW(empty.GetAt(0), std::out_of_range);
+}

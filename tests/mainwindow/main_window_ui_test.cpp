@@ -258,6 +258,9 @@ TEST_F(MainWindow, HelpButtonOpensAndClosesThePanelWithTheTopicsText)
     EXPECT_FALSE(IsWindowVisible(panel));
 }
 
+// Which key presses the window's message filter hands straight to their control is its rule's
+// table (KeyFilter in the rule tests); here the whole window: neither the keys nor the OK and Cancel
+// commands they would become close it.
 TEST_F(MainWindow, EnterAndEscapeDoNotCloseTheWindow)
 {
     HWND main = Launch();

@@ -2,6 +2,7 @@
 // the back controls, the line of pages that come later, topic-item slots, numeric tweaks, Enter and
 // Escape, and the page-load log file.
 #include "item_pages.h"
+#include "title_pages.h"
 #include "test_support.h"
 
 #include "fw/controls.h"
@@ -108,6 +109,36 @@ TEST_F(PageBase, TopicItemSlotsPlaceAndShowTheItem)
         EXPECT_EQ(80, r.bottom - r.top);
         EXPECT_TRUE(GetWindowLongA(item, GWL_STYLE) & WS_VISIBLE);
     }
+    item.DestroyWindow();   // before the object goes: the page would else call into it later
+}
+
+TEST_F(PageBase, TopicItemIconGoesWithTheItem)
+{
+    CTopicItem* item = new CTopicItem;
+    RECT none{0, 0, 5, 5};
+    ASSERT_TRUE(item->Create("", 0, none, &m_page, 2101));
+    m_page.StyleTopicItem(*item, 652, 651, IDI_ITEM_OS);
+    HICON icon = item->GetIcon();
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info)) << "the item shows its icon";
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    // The page made the icon for this item alone: it does not outlive the item.
+    delete item;
+    EXPECT_FALSE(GetIconInfo(icon, &info));
+
+    // An icon the item was only lent stays.
+    HICON shared = LoadIconA(nullptr, MAKEINTRESOURCEA(32516) /* IDI_INFORMATION */);
+    HICON own = CopyIcon(shared);
+    {
+        CTopicItem lent;
+        lent.SetIcon(own, true);
+        lent.SetIcon(shared);   // replacing an owned icon destroys it
+        EXPECT_FALSE(GetIconInfo(own, &info));
+    }
+    ASSERT_TRUE(GetIconInfo(shared, &info));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
 }
 
 TEST_F(PageBase, NumericTweakShownAndRead)
@@ -144,13 +175,73 @@ TEST_F(PageBase, NumericTweakShownAndRead)
         m_page.ReadNumericTweak(value, 2001);
         EXPECT_EQ(row.value, value) << row.text;
     }
+    // The windows go before their objects: the page would else call into objects that are gone.
+    check.DestroyWindow();
+    edit.DestroyWindow();
 }
 
-TEST_F(PageBase, ThemedTabBackgroundIsHarmless)
+TEST_F(PageBase, ThemedTabBackgroundIsSwitchedOnForTheWindow)
 {
+    typedef BOOL(WINAPI * IsTextureEnabledFn)(HWND);
+    HMODULE theme = LoadLibraryA("uxtheme.dll");
+    if (!theme) GTEST_SKIP() << "this system has no visual styles";
+    auto enabled = reinterpret_cast<IsTextureEnabledFn>(GetProcAddress(theme, "IsThemeDialogTextureEnabled"));
+    ASSERT_NE(nullptr, enabled);
+    CStatic other;
+    RECT none{0, 0, 5, 5};
+    ASSERT_TRUE(other.Create("", 0, none, &m_host, 2102));
+    EXPECT_FALSE(enabled(m_page));
+
     CVeltraPageDlg::EnableThemedTabBackground(m_page);
-    CVeltraPageDlg::EnableThemedTabBackground(nullptr);
+    EXPECT_TRUE(enabled(m_page)) << "the page paints the tab texture behind its controls";
+    EXPECT_FALSE(enabled(other)) << "only the window named";
+    CVeltraPageDlg::EnableThemedTabBackground(nullptr);   // no window: nothing happens
     EXPECT_TRUE(IsWindow(m_page));
+    other.DestroyWindow();
+    FreeLibrary(theme);
+}
+
+namespace {
+
+// A page of the test host (pages are children of the main window in the program).
+class CHostedPage : public CVeltraPageDlg {
+public:
+    CHostedPage(UINT templateId, CWnd* host) : CVeltraPageDlg(templateId, nullptr, TOPIC_OPTIMIZE) { m_pParent = host; }
+};
+
+class CHostingTitle : public CTopicTitleDlg {
+public:
+    CHostingTitle() : CTopicTitleDlg(IDD_OPTIMIZE_TOOLS, nullptr, TOPIC_OPTIMIZE, IDC_PAGE_BANNER, CPageBanner{}) {}
+    using CTopicTitleDlg::AddPage;
+};
+
+}  // namespace
+
+TEST_F(PageBase, APageThatCannotBeCreatedLeavesAHoleAndLaterPagesKeepTheirIndexes)
+{
+    const UINT kNoSuchTemplate = 1;
+    CHostingTitle title;
+    CHostedPage* first = new CHostedPage(IDD_OPTIMIZE_REGISTRY, &m_host);
+    CHostedPage* third = new CHostedPage(IDD_OPTIMIZE_HDD, &m_host);
+    EXPECT_EQ(0, title.AddPage(first));
+    EXPECT_EQ(-1, title.AddPage(new CHostedPage(kNoSuchTemplate, &m_host)));
+    EXPECT_EQ(2, title.AddPage(third));
+    EXPECT_EQ(3, title.GetPageCount());
+    EXPECT_EQ(first, title.GetPage(0));
+    EXPECT_EQ(nullptr, title.GetPage(1));
+    EXPECT_EQ(third, title.GetPage(2));
+
+    title.ShowItemPage(2);
+    EXPECT_TRUE(IsWindowVisible(third->m_hWnd));
+    EXPECT_FALSE(IsWindowVisible(first->m_hWnd));
+    title.ShowItemPage(1);   // the hole shows nothing and hides nothing
+    EXPECT_TRUE(IsWindowVisible(third->m_hWnd));
+    title.ShowItemPage(0);
+    EXPECT_TRUE(IsWindowVisible(first->m_hWnd));
+    EXPECT_FALSE(IsWindowVisible(third->m_hWnd));
+    title.LoadSkin();
+    title.ResetView();
+    EXPECT_FALSE(IsWindowVisible(first->m_hWnd));
 }
 
 TEST(PageLoadLog, LinesEndInCrLfAndTheFileStartsAnew)

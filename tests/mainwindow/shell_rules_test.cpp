@@ -204,3 +204,27 @@ TEST(NumericTweak, TextOnlyAboveZeroAndValueByAtoi)
     for (const Row& r : rows) EXPECT_EQ(r.value, NumericTweakValue(r.text)) << r.text;
     EXPECT_EQ(0, NumericTweakValue(nullptr));
 }
+
+TEST(KeyFilter, OnlyEnterAndEscapePressesInTheMainWindowSkipDialogNavigation)
+{
+    struct Row {
+        int code;
+        UINT message;
+        WPARAM key;
+        bool inMain;
+        bool straight;
+    } rows[] = {
+        {MSGF_DIALOGBOX, WM_KEYDOWN, VK_RETURN, true, true},
+        {MSGF_DIALOGBOX, WM_KEYDOWN, VK_ESCAPE, true, true},
+        {MSGF_DIALOGBOX, WM_KEYDOWN, VK_TAB, true, false},      // navigation keys stay navigation
+        {MSGF_DIALOGBOX, WM_KEYDOWN, VK_SPACE, true, false},
+        {MSGF_DIALOGBOX, WM_KEYUP, VK_RETURN, true, false},
+        {MSGF_DIALOGBOX, WM_CHAR, VK_ESCAPE, true, false},
+        {MSGF_DIALOGBOX, WM_KEYDOWN, VK_RETURN, false, false},  // another window of the thread
+        {MSGF_MENU, WM_KEYDOWN, VK_ESCAPE, true, false},        // a menu's loop keeps its keys
+        {MSGF_SCROLLBAR, WM_KEYDOWN, VK_RETURN, true, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.straight, KeyGoesStraightToItsTarget(r.code, r.message, r.key, r.inMain))
+            << r.code << " " << r.message << " " << r.key << " " << r.inMain;
+}

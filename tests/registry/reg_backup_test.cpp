@@ -281,6 +281,38 @@ TEST_F(RegBackupRoundTrip, AFolderThatCannotBeWrittenLeavesNothingBehind)
     withFile.AddFile(m_folder + "\\missing.lnk", "Desktop", "missing.lnk");
     EXPECT_EQ(0, withFile.Write(m_folder + "\\Out", "RegFix_1", path));
     EXPECT_FALSE(FileExists(m_folder + "\\Out\\RegFix_1.reg"));
+    EXPECT_FALSE(FileExists(m_folder + "\\Out")) << "the folder the backup created";
+}
+
+TEST_F(RegBackupRoundTrip, AFailedBackupRemovesEveryFolderItCreatedAndNoOther)
+{
+    WriteString(HKEY_CURRENT_USER, kOther, "Gone", "x");
+    CString copied = m_folder + "\\copied.lnk";
+    WriteFileBytes(copied, "link bytes");
+    // A folder that was there before, with something in it, and one that stays empty.
+    CreateDirectoryA(m_folder + "\\Before", nullptr);
+    WriteFileBytes(m_folder + "\\Before\\keep.txt", "kept");
+    CreateDirectoryA(m_folder + "\\Before\\Empty", nullptr);
+
+    CRegBackup backup;
+    backup.AddValue(HKEY_CURRENT_USER, kOther, "Gone");
+    backup.AddFile(copied, "Desktop", "A\\B\\copied.lnk");
+    // The second file cannot be copied after its nested folders were made.
+    backup.AddFile(m_folder + "\\missing.lnk", "Start Menu", "Programs\\App\\missing.lnk");
+    CString path;
+    EXPECT_EQ(0, backup.Write(m_folder + "\\Before\\New\\Deeper", "RegFix_1", path));
+
+    EXPECT_FALSE(FileExists(m_folder + "\\Before\\New"));
+    EXPECT_TRUE(FileExists(m_folder + "\\Before\\Empty"));
+    EXPECT_EQ("kept", ReadFileBytes(m_folder + "\\Before\\keep.txt"));
+    EXPECT_EQ("link bytes", ReadFileBytes(copied));
+
+    // The same into a folder that exists: only what the backup made goes.
+    EXPECT_EQ(0, backup.Write(m_folder + "\\Before", "RegFix_1", path));
+    EXPECT_FALSE(FileExists(m_folder + "\\Before\\RegFix_1"));
+    EXPECT_FALSE(FileExists(m_folder + "\\Before\\RegFix_1.reg"));
+    EXPECT_TRUE(FileExists(m_folder + "\\Before\\Empty"));
+    EXPECT_EQ("kept", ReadFileBytes(m_folder + "\\Before\\keep.txt"));
 }
 
 TEST_F(RegBackupRoundTrip, TextOutsideTheCodePageIsNotBackedUpAsIfItWereExact)

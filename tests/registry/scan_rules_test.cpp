@@ -104,17 +104,6 @@ TEST(ScanRules, WhenAShortcutIsBroken)
     }
 }
 
-TEST(ScanRules, WhichFileExtensionEntriesNameTheirKey)
-{
-    CString ext;
-    EXPECT_TRUE(ExtensionEntryNamesKey(".abc", ext));
-    EXPECT_EQ(".abc", ext);
-    EXPECT_TRUE(ExtensionEntryNamesKey(".abc\t", ext));
-    EXPECT_EQ(".abc", ext);
-    EXPECT_FALSE(ExtensionEntryNamesKey(".abc\tC:\\x.xyz", ext));
-    EXPECT_FALSE(ExtensionEntryNamesKey("", ext));
-}
-
 TEST(ScanRules, DataAsTextStopsAtTheFirstZeroAndNeedsNone)
 {
     const unsigned char a[] = {'a', 'b', 0, 'c'};

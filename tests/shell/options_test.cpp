@@ -62,12 +62,22 @@ TEST_F(ProgramOptions, SaveWritesDwordsAndLoadReadsThemBack)
 TEST_F(ProgramOptions, PartlyMissingValues)
 {
     WriteDword(HKEY_LOCAL_MACHINE, kOptionsKey, "Option3", 1);
+    WriteString(HKEY_LOCAL_MACHINE, kOptionsKey, "AutoFreeThreshold", "40");
     CProgramOptions o;
-    o.m_strAutoFreeThreshold = "preset";
+    o.Option1 = 5;
     o.LoadOptions();
     EXPECT_EQ(-1, o.Option1);
     EXPECT_EQ(1, o.Option3);
-    EXPECT_STREQ("preset", o.m_strAutoFreeThreshold);
+    EXPECT_STREQ("40", o.m_strAutoFreeThreshold);
+
+    // Values removed while the program runs: the next load reads their defaults, not what it read
+    // before.
+    DeleteTree(HKEY_LOCAL_MACHINE, kOptionsKey);
+    WriteDword(HKEY_LOCAL_MACHINE, kOptionsKey, "Option1", 0);
+    o.LoadOptions();
+    EXPECT_EQ(0, o.Option1);
+    EXPECT_EQ(-1, o.Option3);
+    EXPECT_STREQ("", o.m_strAutoFreeThreshold);
 }
 
 TEST_F(ProgramOptions, AutoFreeThresholdSetAndClear)

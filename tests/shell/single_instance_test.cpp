@@ -81,3 +81,65 @@ TEST_F(SingleInstance, SecondStartRestoresTheFirstWindowAndLeaves)
     ASSERT_TRUE(first.WaitExit(30000, &code));
     EXPECT_EQ(0u, code);
 }
+
+// The single-instance mutex, as installers test for it.
+const char* const kInstanceMutex = "Local\\Orvanti.Veltra6.Running";
+
+bool MutexExists()
+{
+    HANDLE h = OpenMutexA(SYNCHRONIZE, FALSE, kInstanceMutex);
+    if (h) CloseHandle(h);
+    return h != nullptr;
+}
+
+TEST_F(SingleInstance, TheNamedMutexDecidesEvenBeforeAnyWindowExists)
+{
+    ASSERT_FALSE(MutexExists());
+    {
+        // Another process (here: the test) holds the mutex and has no window yet, as an instance that
+        // is still starting: the new start leaves at once and shows nothing.
+        HANDLE held = CreateMutexA(nullptr, FALSE, kInstanceMutex);
+        ASSERT_NE(nullptr, held);
+        ChildProgram second;
+        ASSERT_TRUE(second.Start());
+        DWORD code = 99;
+        EXPECT_TRUE(second.WaitExit(30000, &code)) << "the start did not see the mutex";
+        EXPECT_EQ(0u, code);
+        EXPECT_EQ(0, CountMainWindows());
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti\\Veltra\\6.0\\Options"));
+        CloseHandle(held);
+    }
+    ASSERT_FALSE(MutexExists());
+
+    // A running instance holds the mutex from start-up to its exit.
+    ChildProgram first;
+    ASSERT_TRUE(first.Start());
+    HWND main = WaitForMainWindow(30000);
+    ASSERT_NE(nullptr, main);
+    EXPECT_TRUE(MutexExists());
+    PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(first.WaitExit(30000));
+    EXPECT_FALSE(MutexExists());
+}
+
+TEST_F(SingleInstance, TwoStartsAtTheSameMomentGiveOneWindow)
+{
+    ChildProgram a, b;
+    ASSERT_TRUE(a.Start());
+    ASSERT_TRUE(b.Start());
+    HWND main = WaitForMainWindow(30000);
+    ASSERT_NE(nullptr, main);
+    // One of the two leaves; the other runs the one window.
+    HANDLE both[] = {a.m_pi.hProcess, b.m_pi.hProcess};
+    DWORD left = WaitForMultipleObjects(2, both, FALSE, 30000);
+    ASSERT_TRUE(left == WAIT_OBJECT_0 || left == WAIT_OBJECT_0 + 1) << "neither start left";
+    ChildProgram& leaver = left == WAIT_OBJECT_0 ? a : b;
+    ChildProgram& runner = left == WAIT_OBJECT_0 ? b : a;
+    DWORD code = 99;
+    ASSERT_TRUE(leaver.WaitExit(0, &code));
+    EXPECT_EQ(0u, code);
+    EXPECT_FALSE(runner.WaitExit(0));
+    EXPECT_EQ(1, CountMainWindows());
+    PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(runner.WaitExit(30000));
+}

@@ -571,6 +571,37 @@ TEST_F(SkinWindows, BitmapButtonTakesItsShapeStatesAndTooltip)
     host.DestroyWindow();
 }
 
+TEST_F(SkinWindows, BitmapButtonTooltipGoesWithTheButtonAndIsNotDestroyedTwice)
+{
+    HostDialog host;
+    ASSERT_TRUE(host.Create(IDD_HOST));
+    {
+        // The button destroyed alone takes its tooltip with it.
+        CBMPButton button;
+        ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, IDB_BUTTON0, IDB_BUTTON1, IDB_BUTTON2, IDB_BUTTON3,
+                                  kMagenta, &host, 0x9004, 0x080808));
+        button.SetToolTipText("Ayuda");
+        HWND tip = button.GetToolTipHandle();
+        ASSERT_TRUE(IsWindow(tip));
+        button.DestroyWindow();
+        EXPECT_FALSE(IsWindow(tip));
+        EXPECT_EQ(nullptr, button.GetToolTipHandle());
+    }
+    // The parent window goes first: it destroys the tooltip it owns, and the button no longer holds
+    // the handle of a window that is gone.
+    CBMPButton* button = new CBMPButton;
+    ASSERT_TRUE(button->Create("", WS_CHILD | WS_VISIBLE, IDB_BUTTON0, IDB_BUTTON1, IDB_BUTTON2, IDB_BUTTON3,
+                               kMagenta, &host, 0x9005, 0x080808));
+    button->SetToolTipText("Ayuda");
+    HWND tip = button->GetToolTipHandle();
+    ASSERT_TRUE(IsWindow(tip));
+    host.DestroyWindow();
+    EXPECT_FALSE(IsWindow(tip));
+    EXPECT_EQ(nullptr, button->m_hWnd);
+    EXPECT_EQ(nullptr, button->GetToolTipHandle());
+    delete button;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Label
 

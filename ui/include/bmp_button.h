@@ -40,6 +40,7 @@ public:
 protected:
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     void FreeBitmaps();
+    void DestroyToolTip();
 
     HBITMAP m_bitmaps[4] = {};
     COLORREF m_transparent = 0;

@@ -73,7 +73,11 @@ public:
     CTopicItem();
     ~CTopicItem() override;
 
-    CTopicItem& SetIcon(HICON hIcon);
+    // The item's icon. With destroyWithItem the item owns it (an icon made by LoadImage without
+    // LR_SHARED, CopyIcon or CreateIconIndirect) and destroys it when it is replaced or the item goes;
+    // shared icons (LoadIcon, LR_SHARED) are only used.
+    CTopicItem& SetIcon(HICON hIcon, bool destroyWithItem = false);
+    HICON GetIcon() const { return m_hIcon; }
     CTopicItem& SetTextInfo(const char* pszTitle, const char* pszDesc);
     CTopicItem& SetTextColor(COLORREF crTitle, COLORREF crDesc);
     CTopicItem& SetFontTitle(const char* pszFace, int nHeight, int nWeight = FW_BOLD, BOOL bItalic = FALSE);
@@ -103,7 +107,9 @@ protected:
     COLORREF m_crBorder = 0x006400;
     COLORREF m_crStart = 0xFFFFFF;
     COLORREF m_crEnd = 0x64C864;
+    bool m_bOwnIcon = false;
     HCURSOR m_hHand = nullptr;
+    bool m_bOwnHand = false;   // the hand cursor was copied from Windows Help (older systems)
     BOOL m_bHover = FALSE;
     BOOL m_bCaptured = FALSE;
     HMODULE m_hMsimg32 = nullptr;

@@ -11,8 +11,16 @@ CBMPButton::CBMPButton() = default;
 CBMPButton::~CBMPButton()
 {
     if (m_hWnd) DestroyWindow();
-    if (m_hTip) ::DestroyWindow(m_hTip);
+    DestroyToolTip();
     FreeBitmaps();
+}
+
+void CBMPButton::DestroyToolTip()
+{
+    // The tooltip is owned by the button's parent window, which destroys it first when it goes: a
+    // handle of a window that is gone is never destroyed again (it may name another window by now).
+    if (m_hTip && ::IsWindow(m_hTip)) ::DestroyWindow(m_hTip);
+    m_hTip = nullptr;
 }
 
 void CBMPButton::FreeBitmaps()
@@ -121,6 +129,10 @@ BOOL CBMPButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
     case WM_PRINTCLIENT:
     case WM_ERASEBKGND:
         return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { DrawFace(dc); });
+    case WM_DESTROY:
+        // The tooltip goes with the button (or went already with the parent that owns it).
+        DestroyToolTip();
+        return FALSE;
     case WM_MOUSEMOVE:
         if (!m_hover) {
             m_hover = TRUE;

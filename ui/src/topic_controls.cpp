@@ -43,8 +43,11 @@ CxImageEx* LoadImageResource(HMODULE module, UINT id, const char* type, int form
     return image;
 }
 
-HCURSOR LoadHandCursor()
+// The system's shared hand cursor; on older systems a copy of the one Windows Help carries, which the
+// caller destroys (copied is then true).
+HCURSOR LoadHandCursor(bool& copied)
 {
+    copied = false;
     if (HCURSOR c = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32649) /* IDC_HAND */)) return c;
     // Older systems have no hand cursor; Windows Help carries one.
     char path[MAX_PATH];
@@ -56,6 +59,7 @@ HCURSOR LoadHandCursor()
     HCURSOR c = ::LoadCursorA(m, MAKEINTRESOURCEA(106));
     HCURSOR copy = c ? reinterpret_cast<HCURSOR>(::CopyImage(c, IMAGE_CURSOR, 0, 0, 0)) : nullptr;
     ::FreeLibrary(m);
+    copied = copy != nullptr;
     return copy;
 }
 
@@ -142,7 +146,6 @@ CTopicTitle& CTopicTitle::SetTextPosX(int nTitleX, int nDescX)
 
 void CTopicTitle::RedrawItem()
 {
-    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CTopicTitle::Draw(HDC dc)
@@ -218,7 +221,7 @@ BOOL CTopicTitle::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 
 CTopicItem::CTopicItem()
 {
-    m_hHand = LoadHandCursor();
+    m_hHand = LoadHandCursor(m_bOwnHand);
     m_hMsimg32 = LoadSystemLibrary("msimg32.dll");
     m_pfnGradientFill = GetSystemProc<VltGradientFillFn>(m_hMsimg32, "GradientFill");
 }
@@ -229,6 +232,8 @@ CTopicItem::~CTopicItem()
     ReplaceFont(m_hTitleFont, nullptr);
     ReplaceFont(m_hDescFont, nullptr);
     if (m_hMsimg32) ::FreeLibrary(m_hMsimg32);
+    SetIcon(nullptr);
+    if (m_bOwnHand && m_hHand) ::DestroyCursor(m_hHand);
 }
 
 void CTopicItem::PreSubclassWindow()
@@ -238,9 +243,11 @@ void CTopicItem::PreSubclassWindow()
     ::SetWindowLongA(m_hWnd, GWL_STYLE, style | SS_NOTIFY);
 }
 
-CTopicItem& CTopicItem::SetIcon(HICON hIcon)
+CTopicItem& CTopicItem::SetIcon(HICON hIcon, bool destroyWithItem)
 {
+    if (m_bOwnIcon && m_hIcon && m_hIcon != hIcon) ::DestroyIcon(m_hIcon);
     m_hIcon = hIcon;
+    m_bOwnIcon = hIcon && destroyWithItem;
     return *this;
 }
 

@@ -2,7 +2,13 @@
 #pragma once
 
 #include "fw/cstring.h"
+#include <stdexcept>
 #include <vector>
+
+// Every index is checked, in every build: an index outside the array is a fault of the program, and
+// the framework answers it as it answers its own other failures (memory): it raises an exception
+// (std::out_of_range) instead of reading or writing beside the array. Nothing catches it, so the
+// program ends at the faulty access rather than going on with foreign data.
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CArray {
@@ -14,8 +20,8 @@ public:
     void SetSize(int nNewSize) { m_v.resize(nNewSize > 0 ? static_cast<size_t>(nNewSize) : 0); }
     void RemoveAll() { m_v.clear(); }
 
-    const TYPE& GetAt(int i) const { VLT_ASSERT(i >= 0 && i < GetSize()); return m_v[static_cast<size_t>(i)]; }
-    TYPE& ElementAt(int i) { VLT_ASSERT(i >= 0 && i < GetSize()); return m_v[static_cast<size_t>(i)]; }
+    const TYPE& GetAt(int i) const { CheckIndex(i); return m_v[static_cast<size_t>(i)]; }
+    TYPE& ElementAt(int i) { CheckIndex(i); return m_v[static_cast<size_t>(i)]; }
     void SetAt(int i, ARG_TYPE e) { ElementAt(i) = e; }
     const TYPE& operator[](int i) const { return GetAt(i); }
     TYPE& operator[](int i) { return ElementAt(i); }
@@ -23,15 +29,21 @@ public:
     TYPE* GetData() { return m_v.data(); }
 
     int Add(ARG_TYPE e) { m_v.push_back(e); return GetSize() - 1; }
-    void SetAtGrow(int i, ARG_TYPE e) { if (i >= GetSize()) SetSize(i + 1); ElementAt(i) = e; }
+    void SetAtGrow(int i, ARG_TYPE e)
+    {
+        if (i < 0) Fail("CArray::SetAtGrow");
+        if (i >= GetSize()) SetSize(i + 1);
+        ElementAt(i) = e;
+    }
     void InsertAt(int i, ARG_TYPE e, int nCount = 1)
     {
+        if (i < 0 || nCount < 0) Fail("CArray::InsertAt");
         if (i > GetSize()) SetSize(i);
         m_v.insert(m_v.begin() + i, static_cast<size_t>(nCount), e);
     }
     void RemoveAt(int i, int nCount = 1)
     {
-        VLT_ASSERT(i >= 0 && i + nCount <= GetSize());
+        if (i < 0 || nCount < 0 || nCount > GetSize() - i) Fail("CArray::RemoveAt");
         m_v.erase(m_v.begin() + i, m_v.begin() + i + nCount);
     }
     int Append(const CArray& src) { int n = GetSize(); m_v.insert(m_v.end(), src.m_v.begin(), src.m_v.end()); return n; }
@@ -43,6 +55,12 @@ public:
     typename std::vector<TYPE>::iterator end() { return m_v.end(); }
 
 private:
+    void CheckIndex(int i) const
+    {
+        if (i < 0 || i >= GetSize()) Fail("CArray index");
+    }
+    [[noreturn]] static void Fail(const char* what) { throw std::out_of_range(what); }
+
     std::vector<TYPE> m_v;
 };
 

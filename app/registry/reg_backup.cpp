@@ -1,8 +1,7 @@
 #include "reg_backup.h"
 
 #include "fw/file.h"
-#include "reg_import.h"
-#include "reg_undo.h"
+#include "reg_file_list.h"
 #include "scan_rules.h"
 
 #include <cstdio>

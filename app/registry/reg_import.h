@@ -23,6 +23,7 @@
 #pragma once
 
 #include "fw/cstring.h"
+#include "reg_file_list.h"
 
 #include <string>
 #include <vector>
@@ -82,16 +83,6 @@ bool SplitKeyPath(const std::string& path, HKEY& root, std::string& subKey);
 // Reads a quoted text at text[at] with the escapes \\ and \"; at ends after the closing quote.
 bool ReadQuoted(const std::string& text, size_t& at, std::string& out);
 
-// The list of files a backup copied, beside the copies: one line per file,
-// "copy"="original path", the copy relative to the backup's folder, both quoted as above.
-struct FileCopy {
-    std::string copy;
-    std::string original;
-};
-std::string FormatFileList(const std::vector<FileCopy>& files);
-// false (and the line) when a line is not of that form or a copy's path leaves the folder
-// (empty, absolute, or with a ".." part).
-bool ParseFileList(const std::string& text, std::vector<FileCopy>& files, int& badLine);
 
 }  // namespace regimport
 

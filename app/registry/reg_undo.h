@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-// The name of the list of copied files inside a backup's folder.
-#define REGFIX_FILE_LIST "Files.txt"
 
 struct CRegUndoFile {
     CString original;       // where the file goes back to

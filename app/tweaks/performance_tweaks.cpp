@@ -1,23 +1,37 @@
 // The performance tweaks whose rules go beyond a family of the catalogue.
+#include "tweak_keys.h"
 #include "tweak_store.h"
 
 #include <cstdlib>
 
-namespace {
-const char* const kLanmanKey = "SYSTEM\\CurrentControlSet\\Services\\lanmanworkstation\\Parameters";
-const char* const kDesktopKey = "Control Panel\\Desktop";
+int PerformanceTweakSet::ReadRule(TweakRule rule, CTweakValue& value)
+{
+    switch (rule) {
+    case kRuleMaxCmds: return ReadMaxCmds(value.number);
+    case kRuleMenuShowDelay: return ReadMenuShowDelay(value.number);
+    default: return TweakStore::ReadRule(rule, value);
+    }
+}
+
+int PerformanceTweakSet::ApplyRule(TweakRule rule, const CTweakValue& value)
+{
+    switch (rule) {
+    case kRuleMaxCmds: return ApplyMaxCmds(value.number);
+    case kRuleMenuShowDelay: return ApplyMenuShowDelay(value.number);
+    default: return TweakStore::ApplyRule(rule, value);
+    }
 }
 
 int PerformanceTweakSet::ApplyMaxCmds(long value)
 {
-    if (!SetRegistryValue(kLanmanKey, "MaxCmds", static_cast<int>(value), HKEY_LOCAL_MACHINE)) return 0;
-    return SetRegistryValue(kLanmanKey, "MaxThread", static_cast<int>(value), HKEY_LOCAL_MACHINE);
+    if (!SetRegistryValue(VLT_KEY_LANMAN_WS, "MaxCmds", static_cast<int>(value), HKEY_LOCAL_MACHINE)) return 0;
+    return SetRegistryValue(VLT_KEY_LANMAN_WS, "MaxThread", static_cast<int>(value), HKEY_LOCAL_MACHINE);
 }
 
 int PerformanceTweakSet::ReadMaxCmds(long& value)
 {
-    if (!GetRegistryValue(kLanmanKey, "MaxCmds", value, HKEY_LOCAL_MACHINE)) return 0;
-    return GetRegistryValue(kLanmanKey, "MaxThread", value, HKEY_LOCAL_MACHINE);
+    if (!GetRegistryValue(VLT_KEY_LANMAN_WS, "MaxCmds", value, HKEY_LOCAL_MACHINE)) return 0;
+    return GetRegistryValue(VLT_KEY_LANMAN_WS, "MaxThread", value, HKEY_LOCAL_MACHINE);
 }
 
 int PerformanceTweakSet::ApplyMenuShowDelay(long value)
@@ -25,13 +39,13 @@ int PerformanceTweakSet::ApplyMenuShowDelay(long value)
     if (value < 1) return 0;
     CString text;
     text.Format("%ld", value);
-    return SetRegistryValue(kDesktopKey, "MenuShowDelay", text, HKEY_CURRENT_USER);
+    return SetRegistryValue(VLT_KEY_DESKTOP, "MenuShowDelay", text, HKEY_CURRENT_USER);
 }
 
 int PerformanceTweakSet::ReadMenuShowDelay(long& value)
 {
     CString text;
-    if (!GetRegistryValue(kDesktopKey, "MenuShowDelay", text, HKEY_CURRENT_USER)) {
+    if (!GetRegistryValue(VLT_KEY_DESKTOP, "MenuShowDelay", text, HKEY_CURRENT_USER)) {
         value = -1;
         return 0;
     }

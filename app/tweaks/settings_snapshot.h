@@ -3,7 +3,7 @@
 // that puts them back. A restore reads and checks the whole file before it changes anything.
 #pragma once
 
-#include "tweak_catalogue.h"
+#include "tweak_store.h"
 
 #include <vector>
 

@@ -1,17 +1,36 @@
 // The customization tweaks whose rules go beyond a family of the catalogue.
-#include "tweak_catalogue.h"
 #include "tweak_keys.h"
+#include "tweak_store.h"
+
+const CSearchEndpoints kDefaultSearchProvider = {
+    "http://www.google.com/ie",
+    "http://www.google.com",
+    "http://www.google.com/search?q=%s",
+    "gogl",
+};
+const CSearchEndpoints kVendorSearchDefaults = {
+    "http://ie.search.msn.com/{SUB_RFC1766}/srchasst/srchasst.htm",
+    "http://www.microsoft.com/isapi/redir.dll?prd=ie&ar=iesearch",
+    "http://ie.search.msn.com/{SUB_RFC1766}/results.aspx?q=%s",
+    "",
+};
+const char* const kDefaultIeWindowTitle = "Windows Internet Explorer";
 
 namespace {
 
-const char* const kShortcutKeys[] = {"lnkfile", "piffile"};
+const char* const kShortcutKeys[] = {VLT_KEY_LNK_FILE, VLT_KEY_PIF_FILE};
+const char* const kShortcutValue = "IsShortcut";
+const char* const kLinkValue = "link";
+const char* const kCachedLogonsValue = "cachedlogonscount";
+const char* const kWindowTitleValue = "Window Title";
+const char* const kTitleBarValue = "TitleBar";
 const char* const kTrackingNames[] = {"NoStartMenuMFUprogramsList", "NoInstrumentation"};
 const HKEY kBothRoots[] = {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
 const char* const kMenuOrderKeys[] = {
-    VLT_KEY_MENU_ORDER "\\Start Menu",
-    VLT_KEY_MENU_ORDER "\\Start Menu2",
-    VLT_KEY_MENU_ORDER "\\Start Menu\\Programs",
-    VLT_KEY_MENU_ORDER "\\Start Menu2\\Programs",
+    VLT_KEY_MENU_ORDER_START,
+    VLT_KEY_MENU_ORDER_START2,
+    VLT_KEY_MENU_ORDER_PROGRAMS,
+    VLT_KEY_MENU_ORDER_PROGRAMS2,
 };
 const char* const kAutoRunNames[] = {
     "DisableLocalMachineRun",
@@ -22,17 +41,61 @@ const char* const kAutoRunNames[] = {
 
 }  // namespace
 
+int ShellTweakSet::ReadRule(TweakRule rule, CTweakValue& v)
+{
+    switch (rule) {
+    case kRuleShortcutPrefix: return ReadShortcutPrefix(v.number);
+    case kRuleShortcutArrow: return ReadShortcutArrow(v.number);
+    case kRuleUserTracking: return ReadUserTracking(v.number);
+    case kRuleNoUserNameInStartMenu: return ReadNoUserNameInStartMenu(v.number);
+    case kRuleStartMenuOrder: return ReadStartMenuOrder(v.number);
+    case kRuleClearRunMRU: return ReadClearRunMRU(v.number);
+    case kRuleNoKeyboardIndicators: return ReadNoKeyboardIndicators(v.number);
+    case kRuleDisableAutoRun: return ReadDisableAutoRun(v.number);
+    case kRuleLegalNotice: return ReadLegalNotice(v.text[0], v.text[1]);
+    case kRuleAutoLogon: return ReadAutoLogon(v.number, v.text[0], v.text[1], v.text[2]);
+    case kRuleCachedLogonsCount: return ReadCachedLogonsCount(v.number);
+    case kRuleDefaultSearch: return ReadDefaultSearch(v.number);
+    case kRuleWindowTitle: return ReadWindowTitle(v.text[0]);
+    case kRuleMaxConnections: return ReadMaxConnections(v.number);
+    case kRuleMediaPlayerTitleBar: return ReadMediaPlayerTitleBar(v.text[0]);
+    default: return TweakStore::ReadRule(rule, v);
+    }
+}
+
+int ShellTweakSet::ApplyRule(TweakRule rule, const CTweakValue& v)
+{
+    switch (rule) {
+    case kRuleShortcutPrefix: return ApplyShortcutPrefix(v.number);
+    case kRuleShortcutArrow: return ApplyShortcutArrow(v.number);
+    case kRuleUserTracking: return ApplyUserTracking(v.number);
+    case kRuleNoUserNameInStartMenu: return ApplyNoUserNameInStartMenu(v.number);
+    case kRuleStartMenuOrder: return ApplyStartMenuOrder(v.number);
+    case kRuleClearRunMRU: return ApplyClearRunMRU(v.number);
+    case kRuleNoKeyboardIndicators: return ApplyNoKeyboardIndicators(v.number);
+    case kRuleDisableAutoRun: return ApplyDisableAutoRun(v.number);
+    case kRuleLegalNotice: return ApplyLegalNotice(v.text[0], v.text[1]);
+    case kRuleAutoLogon: return ApplyAutoLogon(v.number, v.text[0], v.text[1], v.text[2]);
+    case kRuleCachedLogonsCount: return ApplyCachedLogonsCount(v.number);
+    case kRuleDefaultSearch: return ApplyDefaultSearch(v.number);
+    case kRuleWindowTitle: return ApplyWindowTitle(v.text[0]);
+    case kRuleMaxConnections: return ApplyMaxConnections(v.number);
+    case kRuleMediaPlayerTitleBar: return ApplyMediaPlayerTitleBar(v.text[0]);
+    default: return TweakStore::ApplyRule(rule, v);
+    }
+}
+
 int ShellTweakSet::ApplyShortcutPrefix(long value)
 {
-    if (value > 0) return SetRegistryValue(VLT_KEY_EXPLORER, "link", 0, HKEY_CURRENT_USER);
-    if (value < 0 || !IsExistRegistryValue(VLT_KEY_EXPLORER, "link", HKEY_CURRENT_USER)) return 0;
-    return SetRegistryValue(VLT_KEY_EXPLORER, "link", 6, HKEY_CURRENT_USER);
+    if (value > 0) return SetRegistryValue(VLT_KEY_EXPLORER, kLinkValue, 0, HKEY_CURRENT_USER);
+    if (value < 0 || !IsExistRegistryValue(VLT_KEY_EXPLORER, kLinkValue, HKEY_CURRENT_USER)) return 0;
+    return SetRegistryValue(VLT_KEY_EXPLORER, kLinkValue, 6, HKEY_CURRENT_USER);
 }
 
 int ShellTweakSet::ReadShortcutPrefix(long& value)
 {
     long stored = -1;
-    if (!GetRegistryValue(VLT_KEY_EXPLORER, "link", stored, HKEY_CURRENT_USER)) {
+    if (!GetRegistryValue(VLT_KEY_EXPLORER, kLinkValue, stored, HKEY_CURRENT_USER)) {
         value = -1;
         return 0;
     }
@@ -45,8 +108,8 @@ int ShellTweakSet::ApplyShortcutArrow(long value)
     if (value < 0) return 0;
     int ok = 1;
     for (const char* key : kShortcutKeys) {
-        int rc = value > 0 ? DeleteRegistryValue(key, "IsShortcut", HKEY_CLASSES_ROOT)
-                           : SetRegistryValue(key, "IsShortcut", CString(""), HKEY_CLASSES_ROOT);
+        int rc = value > 0 ? DeleteRegistryValue(key, kShortcutValue, HKEY_CLASSES_ROOT)
+                           : SetRegistryValue(key, kShortcutValue, CString(""), HKEY_CLASSES_ROOT);
         if (!rc) ok = 0;
     }
     return ok;
@@ -56,7 +119,7 @@ int ShellTweakSet::ReadShortcutArrow(long& value)
 {
     bool any = false;
     for (const char* key : kShortcutKeys)
-        if (IsExistRegistryValue(key, "IsShortcut", HKEY_CLASSES_ROOT)) any = true;
+        if (IsExistRegistryValue(key, kShortcutValue, HKEY_CLASSES_ROOT)) any = true;
     value = any ? 0 : 1;
     return 1;
 }
@@ -240,14 +303,14 @@ int ShellTweakSet::ApplyCachedLogonsCount(long value)
     if (value < 0) return 0;
     if (value == 0) {
         long current = -1;
-        if (!GetRegistryValue(VLT_KEY_WINLOGON, "cachedlogonscount", current, HKEY_LOCAL_MACHINE)) return 0;
+        if (!GetRegistryValue(VLT_KEY_WINLOGON, kCachedLogonsValue, current, HKEY_LOCAL_MACHINE)) return 0;
     }
-    return SetRegistryValue(VLT_KEY_WINLOGON, "cachedlogonscount", value, HKEY_LOCAL_MACHINE);
+    return SetRegistryValue(VLT_KEY_WINLOGON, kCachedLogonsValue, value, HKEY_LOCAL_MACHINE);
 }
 
 int ShellTweakSet::ReadCachedLogonsCount(long& value)
 {
-    return GetRegistryValue(VLT_KEY_WINLOGON, "cachedlogonscount", value, HKEY_LOCAL_MACHINE);
+    return GetRegistryValue(VLT_KEY_WINLOGON, kCachedLogonsValue, value, HKEY_LOCAL_MACHINE);
 }
 
 int ShellTweakSet::ApplyDefaultSearch(long value)
@@ -277,13 +340,13 @@ int ShellTweakSet::ReadDefaultSearch(long& value)
 int ShellTweakSet::ApplyWindowTitle(const CString& title)
 {
     if (title.IsEmpty()) return 0;
-    return SetRegistryValue(VLT_KEY_IE_MAIN, "Window Title", title, HKEY_CURRENT_USER);
+    return SetRegistryValue(VLT_KEY_IE_MAIN, kWindowTitleValue, title, HKEY_CURRENT_USER);
 }
 
 int ShellTweakSet::ReadWindowTitle(CString& title)
 {
     CString stored;
-    if (!GetRegistryValue(VLT_KEY_IE_MAIN, "Window Title", stored, HKEY_CURRENT_USER) || stored.IsEmpty()) {
+    if (!GetRegistryValue(VLT_KEY_IE_MAIN, kWindowTitleValue, stored, HKEY_CURRENT_USER) || stored.IsEmpty()) {
         title = kDefaultIeWindowTitle;
         return 0;
     }
@@ -312,12 +375,12 @@ int ShellTweakSet::ReadMaxConnections(long& value)
 
 int ShellTweakSet::ApplyMediaPlayerTitleBar(const CString& text)
 {
-    if (text.IsEmpty() && !IsExistRegistryValue(VLT_KEY_MEDIA_PLAYER_POLICY, "TitleBar", HKEY_CURRENT_USER)) return 0;
-    return SetRegistryValue(VLT_KEY_MEDIA_PLAYER_POLICY, "TitleBar", text, HKEY_CURRENT_USER);
+    if (text.IsEmpty() && !IsExistRegistryValue(VLT_KEY_MEDIA_PLAYER_POLICY, kTitleBarValue, HKEY_CURRENT_USER)) return 0;
+    return SetRegistryValue(VLT_KEY_MEDIA_PLAYER_POLICY, kTitleBarValue, text, HKEY_CURRENT_USER);
 }
 
 int ShellTweakSet::ReadMediaPlayerTitleBar(CString& text)
 {
     text.Empty();
-    return GetRegistryValue(VLT_KEY_MEDIA_PLAYER_POLICY, "TitleBar", text, HKEY_CURRENT_USER);
+    return GetRegistryValue(VLT_KEY_MEDIA_PLAYER_POLICY, kTitleBarValue, text, HKEY_CURRENT_USER);
 }

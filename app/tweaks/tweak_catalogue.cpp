@@ -3,24 +3,10 @@
 
 #include "tweak_keys.h"
 
-const CSearchEndpoints kDefaultSearchProvider = {
-    "http://www.google.com/ie",
-    "http://www.google.com",
-    "http://www.google.com/search?q=%s",
-    "gogl",
-};
-const CSearchEndpoints kVendorSearchDefaults = {
-    "http://ie.search.msn.com/{SUB_RFC1766}/srchasst/srchasst.htm",
-    "http://www.microsoft.com/isapi/redir.dll?prd=ie&ar=iesearch",
-    "http://ie.search.msn.com/{SUB_RFC1766}/results.aspx?q=%s",
-    "",
-};
-const char* const kDefaultIeWindowTitle = "Windows Internet Explorer";
-
 namespace {
 
-// Builds a row with the common defaults: a checkbox, "on" value 1, shown as stored, bound to its
-// page, read on every system.
+// Builds a row with the common defaults: a checkbox, shown as stored, bound to its page, read on
+// every system.
 class Row {
 public:
     Row(UINT label, UINT help, UINT defaultLine, UINT osLine)
@@ -31,7 +17,6 @@ public:
         r.defaultLineId = defaultLine;
         r.osLineId = osLine;
         r.control = kControlCheck;
-        r.onValue = 1;
         r.divisor = 1;
         r.bound = true;
         r.osSet = kOsAll;
@@ -45,18 +30,18 @@ public:
         r.root = root; r.key = key; r.value = value; r.family = family;
         return *this;
     }
+    Row& Key(HKEY root, const char* key, TweakFamily family) { return Reg(root, key, nullptr, family); }
     Row& Ini(const char* section, const char* entry, TweakFamily family)
     {
         r.root = nullptr; r.key = section; r.value = entry; r.family = family;
         return *this;
     }
     Row& Texts(const char* on, const char* off) { r.onText = on; r.offText = off; return *this; }
-    Row& On(long v) { r.onValue = v; return *this; }
+    Row& Rule(TweakRule rule) { r.family = kFamilyRule; r.rule = rule; return *this; }
     Row& Os(unsigned set) { r.osSet = set; return *this; }
     Row& Divide(int d) { r.divisor = d; return *this; }
     Row& Reboot() { r.rebootAfterApply = true; return *this; }
     Row& Unbound() { r.bound = false; return *this; }
-    Row& Special(TweakReadFn read, TweakApplyFn apply) { r.family = kFamilySpecial; r.read = read; r.apply = apply; return *this; }
     Row& Snap(const char* name, SnapshotType type, int slot = 0)
     {
         int n = SnapshotEntryCount(r);
@@ -76,174 +61,101 @@ const unsigned W95 = VLT_OS(OS_WIN95), W98 = VLT_OS(OS_WIN98), WME = VLT_OS(OS_W
 const HKEY HKCU = HKEY_CURRENT_USER;
 const HKEY HKLM = HKEY_LOCAL_MACHINE;
 
-// Special rows: the read/apply pair of each, cast to the row's group (the store checks the group
-// before it calls them).
-#define VLT_NUMBER_PAIR(Group, Name)                                                           \
-    int Read##Name(TweakStore& s, const CTweakRow&, CTweakValue& v)                            \
-    {                                                                                          \
-        return static_cast<Group&>(s).Read##Name(v.number);                                    \
-    }                                                                                          \
-    int Apply##Name(TweakStore& s, const CTweakRow&, const CTweakValue& v)                     \
-    {                                                                                          \
-        return static_cast<Group&>(s).Apply##Name(v.number);                                   \
-    }
-
-VLT_NUMBER_PAIR(PerformanceTweakSet, MaxCmds)
-VLT_NUMBER_PAIR(PerformanceTweakSet, MenuShowDelay)
-VLT_NUMBER_PAIR(ShellTweakSet, ShortcutPrefix)
-VLT_NUMBER_PAIR(ShellTweakSet, ShortcutArrow)
-VLT_NUMBER_PAIR(ShellTweakSet, UserTracking)
-VLT_NUMBER_PAIR(ShellTweakSet, NoUserNameInStartMenu)
-VLT_NUMBER_PAIR(ShellTweakSet, StartMenuOrder)
-VLT_NUMBER_PAIR(ShellTweakSet, ClearRunMRU)
-VLT_NUMBER_PAIR(ShellTweakSet, NoKeyboardIndicators)
-VLT_NUMBER_PAIR(ShellTweakSet, DisableAutoRun)
-VLT_NUMBER_PAIR(ShellTweakSet, CachedLogonsCount)
-VLT_NUMBER_PAIR(ShellTweakSet, DefaultSearch)
-VLT_NUMBER_PAIR(ShellTweakSet, MaxConnections)
-
-int ReadLegalNotice(TweakStore& s, const CTweakRow&, CTweakValue& v)
-{
-    return static_cast<ShellTweakSet&>(s).ReadLegalNotice(v.text[0], v.text[1]);
-}
-int ApplyLegalNotice(TweakStore& s, const CTweakRow&, const CTweakValue& v)
-{
-    return static_cast<ShellTweakSet&>(s).ApplyLegalNotice(v.text[0], v.text[1]);
-}
-int ReadAutoLogon(TweakStore& s, const CTweakRow&, CTweakValue& v)
-{
-    return static_cast<ShellTweakSet&>(s).ReadAutoLogon(v.number, v.text[0], v.text[1], v.text[2]);
-}
-int ApplyAutoLogon(TweakStore& s, const CTweakRow&, const CTweakValue& v)
-{
-    return static_cast<ShellTweakSet&>(s).ApplyAutoLogon(v.number, v.text[0], v.text[1], v.text[2]);
-}
-int ReadWindowTitle(TweakStore& s, const CTweakRow&, CTweakValue& v)
-{
-    return static_cast<ShellTweakSet&>(s).ReadWindowTitle(v.text[0]);
-}
-int ApplyWindowTitle(TweakStore& s, const CTweakRow&, const CTweakValue& v)
-{
-    return static_cast<ShellTweakSet&>(s).ApplyWindowTitle(v.text[0]);
-}
-int ReadMediaPlayerTitleBar(TweakStore& s, const CTweakRow&, CTweakValue& v)
-{
-    return static_cast<ShellTweakSet&>(s).ReadMediaPlayerTitleBar(v.text[0]);
-}
-int ApplyMediaPlayerTitleBar(TweakStore& s, const CTweakRow&, const CTweakValue& v)
-{
-    return static_cast<ShellTweakSet&>(s).ApplyMediaPlayerTitleBar(v.text[0]);
-}
-
-#define SPECIAL(Name) Special(Read##Name, Apply##Name)
-
-const char* const k386Enh = "386Enh";
-const char* const kVcache = "vcache";
-const char* const kDesktop = "Control Panel\\Desktop";
-const char* const kMemoryManagement = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management";
-const char* const kPrefetch =
-    "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management\\PrefetchParameters";
-const char* const kFileSystem = "System\\CurrentControlSet\\Control\\FileSystem";
-
 // Optimization, tab 1: System.ini "386Enh".
 const CTweakRow kPerformance1[] = {
-    Row(238, 150, 148, 144).Check().Ini(k386Enh, "LocalLoadHigh", kFamilyIniFlagNumber).Texts("1", "0")
+    Row(238, 150, 148, 144).Check().Ini(VLT_INI_386ENH, "LocalLoadHigh", kFamilyIniFlagNumber).Texts("1", "0")
         .Os(WNT | W2K | WXP).Bool("LocalLoadHigh"),
-    Row(239, 151, 0, 379).Check().Ini(k386Enh, "32BitDiskAccess", kFamilyIniFlagOnOff).Texts("on", "off")
+    Row(239, 151, 0, 379).Check().Ini(VLT_INI_386ENH, "32BitDiskAccess", kFamilyIniFlagOnOff).Texts("on", "off")
         .Os(W98 | WME | WNT | W2K | WXP).Bool("32BitDiskAccess"),
-    Row(240, 152, 0, 379).Check().Ini(k386Enh, "32BitFileAccess", kFamilyIniFlagOnOff).Texts("on", "off")
+    Row(240, 152, 0, 379).Check().Ini(VLT_INI_386ENH, "32BitFileAccess", kFamilyIniFlagOnOff).Texts("on", "off")
         .Os(W98 | WME | WNT | W2K | WXP).Bool("32BitFileAccess"),
-    Row(241, 153, 0, 143).CheckEdit().Ini(k386Enh, "DMABufferSize", kFamilyIniNumber).Bool("DMABufferSize"),
-    Row(242, 154, 0, 143).CheckEdit().Ini(k386Enh, "MinTimeSlice", kFamilyIniNumber).Bool("MinTimeSlice"),
-    Row(243, 155, 0, 379).CheckEdit().Ini(k386Enh, "MaxBPs", kFamilyIniNumber).Os(W98 | WME | WNT | W2K | WXP)
+    Row(241, 153, 0, 143).CheckEdit().Ini(VLT_INI_386ENH, "DMABufferSize", kFamilyIniNumber).Bool("DMABufferSize"),
+    Row(242, 154, 0, 143).CheckEdit().Ini(VLT_INI_386ENH, "MinTimeSlice", kFamilyIniNumber).Bool("MinTimeSlice"),
+    Row(243, 155, 0, 379).CheckEdit().Ini(VLT_INI_386ENH, "MaxBPs", kFamilyIniNumber).Os(W98 | WME | WNT | W2K | WXP)
         .Bool("MaxBPs"),
-    Row(244, 156, 0, 143).CheckEdit().Ini(k386Enh, "PageBuffers", kFamilyIniNumber).Bool("PageBuffers"),
-    Row(245, 157, 0, 140).CheckEdit().Ini(k386Enh, "WindowUpdateTime", kFamilyIniNumber).Os(W95 | W98 | WME)
+    Row(244, 156, 0, 143).CheckEdit().Ini(VLT_INI_386ENH, "PageBuffers", kFamilyIniNumber).Bool("PageBuffers"),
+    Row(245, 157, 0, 140).CheckEdit().Ini(VLT_INI_386ENH, "WindowUpdateTime", kFamilyIniNumber).Os(W95 | W98 | WME)
         .Divide(1000).Bool("WindowUpdateTime"),
-    Row(246, 158, 0, 387).CheckEdit().Ini(k386Enh, "PerVMFiles", kFamilyIniNumber).Os(WME).Bool("PerVMFiles"),
-    Row(247, 159, 0, 143).CheckEdit().Ini(k386Enh, "ComBoostTime", kFamilyIniNumber).Divide(1000).Bool("ComBoostTime"),
-    Row(248, 160, 148, 140).Check().Ini(k386Enh, "ConservativeSwapfileUsage", kFamilyIniNumber).Os(W98 | WME)
+    Row(246, 158, 0, 387).CheckEdit().Ini(VLT_INI_386ENH, "PerVMFiles", kFamilyIniNumber).Os(WME).Bool("PerVMFiles"),
+    Row(247, 159, 0, 143).CheckEdit().Ini(VLT_INI_386ENH, "ComBoostTime", kFamilyIniNumber).Divide(1000)
+        .Bool("ComBoostTime"),
+    Row(248, 160, 148, 140).Check().Ini(VLT_INI_386ENH, "ConservativeSwapfileUsage", kFamilyIniNumber).Os(W98 | WME)
         .Bool("ConservativeSwapfileUsage"),
-    Row(249, 161, 0, 140).CheckEdit().Ini(k386Enh, "MinSPs", kFamilyIniNumber).Os(W95 | W98 | WME).Bool("MinSPs"),
+    Row(249, 161, 0, 140).CheckEdit().Ini(VLT_INI_386ENH, "MinSPs", kFamilyIniNumber).Os(W95 | W98 | WME)
+        .Bool("MinSPs"),
 };
 
 // Optimization, tab 2: System.ini "386Enh" and "vcache".
 const CTweakRow kPerformance2[] = {
-    Row(250, 162, 0, 140).CheckEdit().Ini(k386Enh, "KeyBoostTime", kFamilyIniText).Os(W95 | W98 | WME)
+    Row(250, 162, 0, 140).CheckEdit().Ini(VLT_INI_386ENH, "KeyBoostTime", kFamilyIniText).Os(W95 | W98 | WME)
         .Snap("KeyBoostTime", kSnapshotString),
-    Row(251, 163, 0, 142).CheckEdit().Ini(k386Enh, "PagingDrive", kFamilyIniText).Os(W2K | WXP)
+    Row(251, 163, 0, 142).CheckEdit().Ini(VLT_INI_386ENH, "PagingDrive", kFamilyIniText).Os(W2K | WXP)
         .Snap("PagingDrive", kSnapshotString),
-    Row(252, 164, 0, 142).CheckEdit().Ini(k386Enh, "MinPagingFileSize", kFamilyIniLong).Os(W2K | WXP)
+    Row(252, 164, 0, 142).CheckEdit().Ini(VLT_INI_386ENH, "MinPagingFileSize", kFamilyIniLong).Os(W2K | WXP)
         .Snap("MinPagingFileSize", kSnapshotLong),
-    Row(253, 165, 0, 142).CheckEdit().Ini(k386Enh, "MaxPagingFileSize", kFamilyIniLong).Os(W2K | WXP)
+    Row(253, 165, 0, 142).CheckEdit().Ini(VLT_INI_386ENH, "MaxPagingFileSize", kFamilyIniLong).Os(W2K | WXP)
         .Snap("MaxPagingFileSize", kSnapshotLong),
-    Row(254, 166, 0, 140).CheckEdit().Ini(kVcache, "MinFileCache", kFamilyIniNumber).Os(W95 | W98 | WME)
+    Row(254, 166, 0, 140).CheckEdit().Ini(VLT_INI_VCACHE, "MinFileCache", kFamilyIniNumber).Os(W95 | W98 | WME)
         .Bool("MinFileCache"),
-    Row(255, 167, 0, 140).CheckEdit().Ini(kVcache, "MaxFileCache", kFamilyIniNumber).Os(W95 | W98 | WME)
+    Row(255, 167, 0, 140).CheckEdit().Ini(VLT_INI_VCACHE, "MaxFileCache", kFamilyIniNumber).Os(W95 | W98 | WME)
         .Bool("MaxFileCache"),
-    Row(256, 168, 0, 140).CheckEdit().Ini(kVcache, "chunksize", kFamilyIniNumber).Os(W95 | W98 | WME).Bool("chunksize"),
+    Row(256, 168, 0, 140).CheckEdit().Ini(VLT_INI_VCACHE, "chunksize", kFamilyIniNumber).Os(W95 | W98 | WME)
+        .Bool("chunksize"),
 };
 
 // Optimization, tab 3: NT registry settings under HKLM.
 const CTweakRow kPerformance3[] = {
-    Row(257, 463, 148, 144).Check()
-        .Reg(HKLM, "System\\CurrentControlSet\\Control\\Class\\{4D36E96A-E325-11CE-BFC1-08002BE10318}\\0000",
-             "EnableUDMA66", kFamilyPlainDword)
+    Row(257, 463, 148, 144).Check().Reg(HKLM, VLT_KEY_IDE_CHANNEL_0000, "EnableUDMA66", kFamilyPlainDword)
         .Os(WNT | W2K | WXP | WVISTA).Bool("EnableUDMA66"),
-    Row(258, 464, 0, 388).Check().Reg(HKLM, kFileSystem, "NtfsDisable8dot3NameCreation", kFamilyPlainDword)
+    Row(258, 464, 0, 388).Check().Reg(HKLM, VLT_KEY_FILE_SYSTEM, "NtfsDisable8dot3NameCreation", kFamilyPlainDword)
         .Os(WNT | W2K).Bool("NtfsDisable8dot3NameCreation"),
-    Row(259, 465, 0, 144).Check().Reg(HKLM, kFileSystem, "NtfsDisableLastAccessUpdate", kFamilyPlainDword)
+    Row(259, 465, 0, 144).Check().Reg(HKLM, VLT_KEY_FILE_SYSTEM, "NtfsDisableLastAccessUpdate", kFamilyPlainDword)
         .Os(WNT | W2K | WXP | WVISTA).Bool("NtfsDisableLastAccessUpdate"),
-    Row(260, 466, 147, 145).Check().Reg(HKLM, kFileSystem, "NtfsMftZoneReservation", kFamilyPlainDword)
+    Row(260, 466, 147, 145).Check().Reg(HKLM, VLT_KEY_FILE_SYSTEM, "NtfsMftZoneReservation", kFamilyPlainDword)
         .Os(WXP | WVISTA).Bool("NtfsMftZoneReservation"),
-    Row(261, 467, 148, 142).Check().Reg(HKLM, kMemoryManagement, "DisablePagingExecutive", kFamilyPlainDword)
+    Row(261, 467, 148, 142).Check()
+        .Reg(HKLM, VLT_KEY_MEMORY_MANAGEMENT, "DisablePagingExecutive", kFamilyPlainDword)
         .Os(W2K | WXP | WVISTA).Bool("DisablePagingExecutive"),
-    Row(262, 468, 148, 143).Check().Reg(HKLM, kMemoryManagement, "ClearPageFileAtShutdown", kFamilyPlainDword)
+    Row(262, 468, 148, 143).Check()
+        .Reg(HKLM, VLT_KEY_MEMORY_MANAGEMENT, "ClearPageFileAtShutdown", kFamilyPlainDword)
         .Bool("ClearPageFileAtShutdown"),
-    Row(263, 469, 0, 140).CheckEdit().Reg(HKLM, kMemoryManagement, "IoPageLockLimit", kFamilyPlainLong)
+    Row(263, 469, 0, 140).CheckEdit().Reg(HKLM, VLT_KEY_MEMORY_MANAGEMENT, "IoPageLockLimit", kFamilyPlainLong)
         .Os(W95 | W98 | WME).Snap("IoPageLockLimit", kSnapshotLong),
     Row(264, 470, 0, 388).Check()
-        .Reg(HKLM, "SYSTEM\\CurrentControlSet\\Control\\PriorityControl", "Win32PrioritySeparation", kFamilyPlainDword)
+        .Reg(HKLM, VLT_KEY_PRIORITY_CONTROL, "Win32PrioritySeparation", kFamilyPlainDword)
         .Os(WNT | W2K).Bool("Win32PrioritySeparation"),
-    Row(265, 471, 0, 145).Check().Reg(HKLM, kPrefetch, "EnablePrefetcher", kFamilyPlainDword).Os(WXP | WVISTA)
-        .Bool("EnablePrefetcher"),
-    Row(266, 472, 0, 145).Check().Reg(HKLM, kPrefetch, "EnableSuperfetcher", kFamilyPlainDword).Os(WXP | WVISTA)
-        .Bool("EnableSuperfetcher"),
-    Row(267, 473, 0, 388).CheckEdit().Reg(HKLM, VLT_KEY_LANMAN_WS, "MaxCmds", kFamilySpecial).SPECIAL(MaxCmds)
-        .Os(WNT | W2K).Bool("MaxCmds").Bool("MaxThread"),
-    Row(268, 474, 0, 142).CheckEdit()
-        .Reg(HKLM, "SYSTEM\\CurrentControlSet\\Services\\Dnscache\\Parameters", "CacheHashTableSize", kFamilyPlainDword)
+    Row(265, 471, 0, 145).Check().Reg(HKLM, VLT_KEY_PREFETCH, "EnablePrefetcher", kFamilyPlainDword)
+        .Os(WXP | WVISTA).Bool("EnablePrefetcher"),
+    Row(266, 472, 0, 145).Check().Reg(HKLM, VLT_KEY_PREFETCH, "EnableSuperfetcher", kFamilyPlainDword)
+        .Os(WXP | WVISTA).Bool("EnableSuperfetcher"),
+    Row(267, 473, 0, 388).CheckEdit().Rule(kRuleMaxCmds).Os(WNT | W2K).Bool("MaxCmds").Bool("MaxThread"),
+    Row(268, 474, 0, 142).CheckEdit().Reg(HKLM, VLT_KEY_DNS_CACHE, "CacheHashTableSize", kFamilyPlainDword)
         .Os(W2K | WXP | WVISTA).Bool("CacheHashTableSize"),
 };
 
 // Optimization, tab 4.
 const CTweakRow kPerformance4[] = {
-    Row(269, 389, 147, 145).Check()
-        .Reg(HKLM, "SOFTWARE\\Microsoft\\Dfrg\\BootOptimizeFunction", "Enable", kFamilyYesNoExact).Texts("Y", "N")
+    Row(269, 389, 147, 145).Check().Reg(HKLM, VLT_KEY_BOOT_OPTIMIZE, "Enable", kFamilyYesNoExact).Texts("Y", "N")
         .Os(WXP | WVISTA).Bool("Enable"),
-    Row(270, 390, 0, 145).Check().Reg(HKLM, VLT_KEY_EXPLORER, "AlwaysUnloadDLL", kFamilyDecimalText).Os(WXP | WVISTA)
-        .Bool("AlwaysUnloadDLL"),
-    Row(271, 391, 147, 145).Check()
-        .Reg(HKLM, VLT_KEY_EXPLORER "\\RemoteComputer\\NameSpace\\{D6277990-4C6A-11CF-8D87-00AA0060F5BF}", nullptr,
-             kFamilyKeyPresence)
-        .On(0).Os(WXP | WVISTA).Bool("nValue"),
-    Row(272, 392, 148, 142).Check().Reg(HKCU, kDesktop, "AutoEndTasks", kFamilyDecimalText).Os(W2K | WXP | WVISTA)
-        .Bool("AutoEndTasks"),
-    Row(273, 393, 0, 145).CheckEdit().Reg(HKCU, kDesktop, "HungAppTimeout", kFamilyDecimalText).Os(WXP | WVISTA)
-        .Divide(1000).Bool("HungAppTimeout"),
-    Row(274, 394, 0, 142).CheckEdit().Reg(HKCU, kDesktop, "LowLevelHooksTimeout", kFamilyDecimalText)
+    Row(270, 390, 0, 145).Check().Reg(HKLM, VLT_KEY_EXPLORER, "AlwaysUnloadDLL", kFamilyDecimalText)
+        .Os(WXP | WVISTA).Bool("AlwaysUnloadDLL"),
+    Row(271, 391, 147, 145).Check().Key(HKLM, VLT_KEY_SHARED_VIEW_NAMESPACE, kFamilyKeyAbsent).Os(WXP | WVISTA)
+        .Bool("nValue"),
+    Row(272, 392, 148, 142).Check().Reg(HKCU, VLT_KEY_DESKTOP, "AutoEndTasks", kFamilyDecimalText)
+        .Os(W2K | WXP | WVISTA).Bool("AutoEndTasks"),
+    Row(273, 393, 0, 145).CheckEdit().Reg(HKCU, VLT_KEY_DESKTOP, "HungAppTimeout", kFamilyDecimalText)
+        .Os(WXP | WVISTA).Divide(1000).Bool("HungAppTimeout"),
+    Row(274, 394, 0, 142).CheckEdit().Reg(HKCU, VLT_KEY_DESKTOP, "LowLevelHooksTimeout", kFamilyDecimalText)
         .Os(W2K | WXP | WVISTA).Divide(1000).Bool("LowLevelHooksTimeout"),
-    Row(275, 395, 0, 142).CheckEdit().Reg(HKCU, kDesktop, "MenuShowDelay", kFamilySpecial).SPECIAL(MenuShowDelay)
-        .Os(W2K | WXP | WVISTA).Divide(300).Bool("MenuShowDelay"),
-    Row(276, 396, 0, 142).CheckEdit().Reg(HKCU, kDesktop, "WaitToKillAppTimeout", kFamilyDecimalText)
+    Row(275, 395, 0, 142).CheckEdit().Rule(kRuleMenuShowDelay).Os(W2K | WXP | WVISTA).Divide(300)
+        .Bool("MenuShowDelay"),
+    Row(276, 396, 0, 142).CheckEdit().Reg(HKCU, VLT_KEY_DESKTOP, "WaitToKillAppTimeout", kFamilyDecimalText)
         .Os(W2K | WXP | WVISTA).Divide(1000).Bool("WaitToKillAppTimeout"),
     Row(277, 397, 148, 146).Check().Reg(HKLM, VLT_KEY_POLICIES_SYSTEM, "PromptOnSecureDesktop", kFamilyPlainDword)
         .Os(WVISTA).Bool("PromptOnSecureDesktop"),
-    Row(278, 398, 0, 146).CheckEdit()
-        .Reg(HKLM, "SYSTEM\\CurrentControlSet\\Control", "WaitToKillServiceTimeout", kFamilyDecimalText)
+    Row(278, 398, 0, 146).CheckEdit().Reg(HKLM, VLT_KEY_CONTROL, "WaitToKillServiceTimeout", kFamilyDecimalText)
         .Os(W2K | WXP | WVISTA).Divide(1000).Bool("WaitToKillServiceTimeout"),
-    Row(279, 399, 148, 402).Check()
-        .Reg(HKLM, "SYSTEM\\CurrentControlSet\\Control\\StorageDevicePolicies", "WriteProtect", kFamilyCondDword)
+    Row(279, 399, 148, 402).Check().Reg(HKLM, VLT_KEY_STORAGE_POLICIES, "WriteProtect", kFamilyCondDword)
         .Os(W2K | WXP | WVISTA).Bool("WriteProtect"),
     // Not part of the snapshot file: the file has no line for it.
     Row(280, 400, 148, 146).Check().Reg(HKLM, VLT_KEY_POLICIES_SYSTEM, "EnableLUA", kFamilyCondDword).Os(WVISTA),
@@ -257,48 +169,40 @@ const CTweakRow kDesktop1[] = {
         .Bool("NoInternetIcon"),
     Row(283, 377, 148, 143).Check(1013).Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoDesktop", kFamilyCondDword).Reboot()
         .Bool("NoDesktop"),
-    Row(284, 408, 147, 143).Check(1015).Reg(HKCU, VLT_KEY_EXPLORER "\\Advanced", "ShowInfoTip", kFamilyCondDword)
+    Row(284, 408, 147, 143).Check(1015).Reg(HKCU, VLT_KEY_EXPLORER_ADVANCED, "ShowInfoTip", kFamilyCondDword)
         .Bool("ShowInfoTip"),
     Row(285, 711, 147, 145).Check(1017)
-        .Reg(HKCU, VLT_KEY_EXPLORER "\\Advanced", "EnableBalloonTips", kFamilyCondDecimalText).Bool("EnableBalloonTips"),
+        .Reg(HKCU, VLT_KEY_EXPLORER_ADVANCED, "EnableBalloonTips", kFamilyCondDecimalText).Bool("EnableBalloonTips"),
     Row(286, 712, 148, 145).Check(1019)
-        .Reg(HKCU, VLT_KEY_EXPLORER "\\Advanced", "DisableThumbnailCache", kFamilyPlainDword)
+        .Reg(HKCU, VLT_KEY_EXPLORER_ADVANCED, "DisableThumbnailCache", kFamilyPlainDword)
         .Bool("DisableThumbnailCache"),
-    Row(287, 713, 147, 143).Check(1021).Reg(HKCU, VLT_KEY_EXPLORER "\\Advanced", "FriendlyTree", kFamilyPlainDword)
+    Row(287, 713, 147, 143).Check(1021).Reg(HKCU, VLT_KEY_EXPLORER_ADVANCED, "FriendlyTree", kFamilyPlainDword)
         .Bool("FriendlyTree"),
-    Row(288, 714, 147, 145).Check(1023)
-        .Reg(HKCU, VLT_KEY_EXPLORER "\\CabinetState", "Use Search Asst", kFamilyYesNo).Texts("yes", "no")
-        .Bool("Use Search Asst"),
-    Row(289, 715, 147, 145).Check(1025)
-        .Reg(HKCU, VLT_KEY_EXPLORER "\\Desktop\\CleanupWiz", "NoRun", kFamilyDecimalText).Bool("NoRun"),
-    Row(290, 716, 148, 143).Check(1027).Reg(HKCU, VLT_KEY_EXPLORER, "link", kFamilySpecial).SPECIAL(ShortcutPrefix)
-        .Reboot().Bool("link"),
-    Row(291, 717, 148, 143).Check(1029).Reg(HKEY_CLASSES_ROOT, "lnkfile", "IsShortcut", kFamilySpecial)
-        .SPECIAL(ShortcutArrow).Bool("nValue"),
-    Row(292, 718, 148, 145).Check(1031).Reg(HKCU, kDesktop, "FontSmoothing", kFamilyYesNoNumber).Texts("1", "0")
-        .Bool("FontSmoothing"),
+    Row(288, 714, 147, 145).Check(1023).Reg(HKCU, VLT_KEY_CABINET_STATE, "Use Search Asst", kFamilyYesNo)
+        .Texts("yes", "no").Bool("Use Search Asst"),
+    Row(289, 715, 147, 145).Check(1025).Reg(HKCU, VLT_KEY_CLEANUP_WIZARD, "NoRun", kFamilyDecimalText)
+        .Bool("NoRun"),
+    Row(290, 716, 148, 143).Check(1027).Rule(kRuleShortcutPrefix).Reboot().Bool("link"),
+    Row(291, 717, 148, 143).Check(1029).Rule(kRuleShortcutArrow).Bool("nValue"),
+    Row(292, 718, 148, 145).Check(1031).Reg(HKCU, VLT_KEY_DESKTOP, "FontSmoothing", kFamilyYesNoNumber)
+        .Texts("1", "0").Bool("FontSmoothing"),
 };
 
 // Customization, user interface tab 2.
 const CTweakRow kDesktop2[] = {
-    Row(293, 719, 147, 142).Check(1009).Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoInstrumentation", kFamilySpecial)
-        .SPECIAL(UserTracking).Bool("NoInstrumentation"),
+    Row(293, 719, 147, 142).Check(1009).Rule(kRuleUserTracking).Bool("NoInstrumentation"),
     // Shown on the page but neither loaded nor applied by it.
-    Row(294, 0, 0, 0).Check(1011).Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoStartMenuPinnedList", kFamilyDwordBothRoots)
-        .Unbound(),
-    Row(295, 410, 148, 145).Check(1013)
-        .Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoUserNameInStartMenu", kFamilySpecial).SPECIAL(NoUserNameInStartMenu)
-        .Bool("NoUserNameInStartMenu"),
+    Row(294, 0, 0, 0).Check(1011)
+        .Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoStartMenuPinnedList", kFamilyDwordBothRoots).Unbound(),
+    Row(295, 410, 148, 145).Check(1013).Rule(kRuleNoUserNameInStartMenu).Bool("NoUserNameInStartMenu"),
     Row(296, 0, 0, 0).Check(1015)
         .Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoStartMenuMorePrograms", kFamilyDwordBothRoots).Unbound(),
     Row(297, 411, 148, 143).Check(1017).Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoCommonGroups", kFamilyCondDword)
         .Bool("NoCommonGroups"),
-    Row(298, 412, 148, 143).Check(1019).Reg(HKCU, VLT_KEY_MENU_ORDER, "Order", kFamilySpecial).SPECIAL(StartMenuOrder)
-        .Bool("nValue"),
-    Row(299, 378, 148, 143).Check(1021).Reg(HKCU, VLT_KEY_RUN_MRU, nullptr, kFamilySpecial).SPECIAL(ClearRunMRU)
-        .Bool("RunMRU"),
+    Row(298, 412, 148, 143).Check(1019).Rule(kRuleStartMenuOrder).Bool("nValue"),
+    Row(299, 378, 148, 143).Check(1021).Rule(kRuleClearRunMRU).Bool("RunMRU"),
     Row(300, 720, 148, 379).Check(1023)
-        .Reg(HKCU, VLT_KEY_EXPLORER "\\Advanced", "StartMenuScrollPrograms", kFamilyYesNo).Texts("Yes", "No")
+        .Reg(HKCU, VLT_KEY_EXPLORER_ADVANCED, "StartMenuScrollPrograms", kFamilyYesNo).Texts("Yes", "No")
         .Bool("StartMenuScrollPrograms"),
     Row(301, 721, 148, 143).Check(1025).Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoRecentDocsHistory", kFamilyPlainDword)
         .Bool("NoRecentDocsHistory"),
@@ -306,8 +210,8 @@ const CTweakRow kDesktop2[] = {
         .Bool("NoRecentDocsMenu"),
     Row(303, 723, 148, 143).Check(1029)
         .Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "ClearRecentDocsOnExit", kFamilyPlainDword).Bool("ClearRecentDocsOnExit"),
-    Row(304, 724, 0, 143).CheckEdit(1031, 1052).Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "MaxRecentDocs", kFamilyPlainDword)
-        .Bool("iMaxRecentDocs"),
+    Row(304, 724, 0, 143).CheckEdit(1031, 1052)
+        .Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "MaxRecentDocs", kFamilyPlainDword).Bool("iMaxRecentDocs"),
 };
 
 // Customization, user interface tab 3.
@@ -316,46 +220,36 @@ const CTweakRow kDesktop3[] = {
         .Bool("NoComputersNearMe"),
     Row(306, 726, 148, 142).Check(1011).Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoEntireNetwork", kFamilyCondDword)
         .Bool("NoEntireNetwork"),
-    Row(307, 727, 148, 144).Check(1013)
-        .Reg(HKLM, "SYSTEM\\CurrentControlSet\\Services\\LanManServer\\Parameters", "Hidden", kFamilyCondDword)
-        .Bool("Hidden"),
-    Row(308, 728, 148, 145).Check(1015)
-        .Reg(HKLM,
-             VLT_KEY_EXPLORER "\\MyComputer\\NameSpace\\DelegateFolders\\{59031a47-3f72-44a7-89c5-5595fe6b30ee}",
-             nullptr, kFamilyKeyPresence)
-        .On(1).Bool("nValue3"),
-    Row(309, 729, 148, 142).Check(1017)
-        .Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoChangeKeyboardNavigationIndicators", kFamilySpecial)
-        .SPECIAL(NoKeyboardIndicators).Bool("NoChangeKeyboardNavigationIndicators"),
+    Row(307, 727, 148, 144).Check(1013).Reg(HKLM, VLT_KEY_LANMAN_SERVER, "Hidden", kFamilyCondDword).Bool("Hidden"),
+    Row(308, 728, 148, 145).Check(1015).Key(HKLM, VLT_KEY_SHARED_FOLDER_NAMESPACE, kFamilyKeyPresent)
+        .Bool("nValue3"),
+    Row(309, 729, 148, 142).Check(1017).Rule(kRuleNoKeyboardIndicators).Bool("NoChangeKeyboardNavigationIndicators"),
 };
 
 // Customization, logon and logoff.
 const CTweakRow kLogOnOff[] = {
-    Row(310, 730, 148, 143).Check(1009).Reg(HKLM, VLT_KEY_POLICIES_SYSTEM, "DontDisplayLastUserName", kFamilyCondDword)
-        .Reboot().Bool("Dontdisplaylastusername"),
-    Row(311, 731, 148, 142).Check(1011).Reg(HKLM, VLT_KEY_POLICIES_SYSTEM, "DisableStatusMessages", kFamilyCondDword)
-        .Bool("DisableStatusMessages"),
-    Row(312, 732, 148, 379).Check(1013)
-        .Reg(HKLM, VLT_KEY_POLICIES_EXPLORER, "DisableLocalMachineRun", kFamilySpecial).SPECIAL(DisableAutoRun)
-        .Bool("nValue"),
-    Row(313, 733, 148, 143).Control(kControlTexts, 1057).Reg(HKLM, VLT_KEY_WINLOGON, "LegalNoticeCaption", kFamilySpecial)
-        .SPECIAL(LegalNotice).Snap("LegalNoticeCaption", kSnapshotString, 0).Snap("LegalNoticeText", kSnapshotString, 1),
+    Row(310, 730, 148, 143).Check(1009)
+        .Reg(HKLM, VLT_KEY_POLICIES_SYSTEM, "DontDisplayLastUserName", kFamilyCondDword).Reboot()
+        .Bool("Dontdisplaylastusername"),
+    Row(311, 731, 148, 142).Check(1011)
+        .Reg(HKLM, VLT_KEY_POLICIES_SYSTEM, "DisableStatusMessages", kFamilyCondDword).Bool("DisableStatusMessages"),
+    Row(312, 732, 148, 379).Check(1013).Rule(kRuleDisableAutoRun).Bool("nValue"),
+    Row(313, 733, 148, 143).Control(kControlTexts, 1057).Rule(kRuleLegalNotice)
+        .Snap("LegalNoticeCaption", kSnapshotString, 0).Snap("LegalNoticeText", kSnapshotString, 1),
     Row(316, 734, 148, 142).Check(1017).Reg(HKLM, VLT_KEY_POLICIES_SYSTEM, "VerboseStatus", kFamilyCondDword)
         .Bool("VerboseStatus"),
-    Row(317, 735, 148, 142).Control(kControlCheckTexts, 1019)
-        .Reg(HKLM, VLT_KEY_WINLOGON, "AutoAdminLogon", kFamilySpecial).SPECIAL(AutoLogon).Bool("nValue")
+    Row(317, 735, 148, 142).Control(kControlCheckTexts, 1019).Rule(kRuleAutoLogon).Bool("nValue")
         .Snap("DefaultUserName", kSnapshotString, 0).Snap("DefaultPassword", kSnapshotString, 1)
         .Snap("DefaultDomainName", kSnapshotString, 2),
-    Row(321, 736, 148, 144).CheckEdit(1025, 1050).Reg(HKLM, VLT_KEY_WINLOGON, "cachedlogonscount", kFamilySpecial)
-        .SPECIAL(CachedLogonsCount).Bool("Cachedlogonscount"),
+    Row(321, 736, 148, 144).CheckEdit(1025, 1050).Rule(kRuleCachedLogonsCount).Bool("Cachedlogonscount"),
 };
 
 // Customization, security.
 const CTweakRow kSecurity[] = {
-    Row(322, 737, 148, 388).Check(1009).Reg(HKCU, VLT_KEY_POLICIES_SYSTEM, "DisableChangePassword", kFamilyPlainDword)
-        .Bool("DisableChangePassword"),
-    Row(323, 738, 148, 144).Check(1011).Reg(HKCU, VLT_KEY_POLICIES_SYSTEM, "DisableLockWorkstation", kFamilyPlainDword)
-        .Bool("DisableLockWorkstation"),
+    Row(322, 737, 148, 388).Check(1009)
+        .Reg(HKCU, VLT_KEY_POLICIES_SYSTEM, "DisableChangePassword", kFamilyPlainDword).Bool("DisableChangePassword"),
+    Row(323, 738, 148, 144).Check(1011)
+        .Reg(HKCU, VLT_KEY_POLICIES_SYSTEM, "DisableLockWorkstation", kFamilyPlainDword).Bool("DisableLockWorkstation"),
     Row(324, 739, 148, 144).Check(1013).Reg(HKCU, VLT_KEY_POLICIES_SYSTEM, "DisableTaskMgr", kFamilyPlainDword)
         .Bool("DisableTaskMgr"),
     Row(325, 740, 148, 143).Check(1015).Reg(HKLM, VLT_KEY_LANMAN_WS, "enablesecuritysignature", kFamilyPlainDword)
@@ -370,19 +264,17 @@ const CTweakRow kSecurity[] = {
 
 // Customization, system.
 const CTweakRow kSystem[] = {
-    Row(327, 744, 147, 143).Check(1009).Reg(HKCU, "Control Panel\\Sound", "Beep", kFamilyYesNo).Texts("yes", "no")
+    Row(327, 744, 147, 143).Check(1009).Reg(HKCU, VLT_KEY_SOUND, "Beep", kFamilyYesNo).Texts("yes", "no")
         .Bool("Beep"),
-    Row(328, 745, 147, 145).Check(1011).Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoLowDiskSpaceChecks", kFamilyDecimalText)
-        .Bool("NoLowDiskSpaceChecks"),
-    Row(329, 746, 147, 145).Check(1013)
-        .Reg(HKLM, "SOFTWARE\\Microsoft\\PCHealth\\ErrorReporting", "DoReport", kFamilyPlainDword).Bool("DoReport"),
-    Row(330, 747, 148, 144).Check(1015)
-        .Reg(HKLM, "SYSTEM\\CurrentControlSet\\Control\\Windows", "NoPopupsOnBoot", kFamilyPlainDword)
+    Row(328, 745, 147, 145).Check(1011)
+        .Reg(HKCU, VLT_KEY_POLICIES_EXPLORER, "NoLowDiskSpaceChecks", kFamilyDecimalText).Bool("NoLowDiskSpaceChecks"),
+    Row(329, 746, 147, 145).Check(1013).Reg(HKLM, VLT_KEY_ERROR_REPORTING, "DoReport", kFamilyPlainDword)
+        .Bool("DoReport"),
+    Row(330, 747, 148, 144).Check(1015).Reg(HKLM, VLT_KEY_CONTROL_WINDOWS, "NoPopupsOnBoot", kFamilyPlainDword)
         .Bool("NoPopupsOnBoot"),
-    Row(331, 748, 148, 143).Check(1017)
-        .Reg(HKLM, "SYSTEM\\CurrentControlSet\\Control\\Update", "UpdateMode", kFamilyPlainDword).Bool("UpdateMode"),
-    Row(332, 749, 147, 145).Check(1019)
-        .Reg(HKLM, "SYSTEM\\CurrentControlSet\\Services\\Cdrom", "AutoRun", kFamilyPlainDword).Bool("AutoRun"),
+    Row(331, 748, 148, 143).Check(1017).Reg(HKLM, VLT_KEY_CONTROL_UPDATE, "UpdateMode", kFamilyPlainDword)
+        .Bool("UpdateMode"),
+    Row(332, 749, 147, 145).Check(1019).Reg(HKLM, VLT_KEY_CDROM, "AutoRun", kFamilyPlainDword).Bool("AutoRun"),
     Row(333, 750, 148, 145).Check(1021).Reg(HKCU, VLT_KEY_EXPLORER, "CaseSensitive", kFamilyPlainDword)
         .Bool("CaseSensitive"),
     Row(334, 751, 148, 145).Check(1023).Reg(HKCU, VLT_KEY_EXPLORER, "IncludeSubFolders", kFamilyPlainDword)
@@ -397,8 +289,7 @@ const CTweakRow kSystem[] = {
 
 // Customization, IE and network tab 1.
 const CTweakRow kNetwork1[] = {
-    Row(338, 755, 0, 143).Check(1009).Reg(HKCU, VLT_KEY_IE_MAIN, "Search Page", kFamilySpecial).SPECIAL(DefaultSearch)
-        .Bool("nValue"),
+    Row(338, 755, 0, 143).Check(1009).Rule(kRuleDefaultSearch).Bool("nValue"),
     Row(339, 756, 148, 143).Check(1011).Reg(HKCU, VLT_KEY_IE_MAIN, "Disable Script Debugger", kFamilyYesNo)
         .Texts("yes", "no").Bool("Disable Script Debugger"),
     Row(340, 757, 148, 143).Check(1013).Reg(HKCU, VLT_KEY_IE_MAIN, "DisableScriptDebuggerIE", kFamilyYesNo)
@@ -413,39 +304,33 @@ const CTweakRow kNetwork1[] = {
         .Bool("FullScreen"),
     Row(345, 762, 147, 143).Check(1023).Reg(HKCU, VLT_KEY_IE_MAIN, "NoUpdateCheck", kFamilyPlainDword)
         .Bool("NoUpdateCheck"),
-    Row(346, 763, 148, 145).Check(1025).Reg(HKCU, VLT_KEY_IE_MAIN, "Print_Background", kFamilyYesNo).Texts("yes", "no")
-        .Bool("Print_Background"),
-    Row(347, 764, 148, 145).Check(1027).Reg(HKCU, VLT_KEY_IE_MAIN, "Use Search Asst", kFamilyYesNo).Texts("yes", "no")
-        .Bool("Use Search Asst"),
-    Row(348, 765, 148, 143).Check(1029)
-        .Reg(HKCU, "SOFTWARE\\Policies\\Microsoft\\Internet Explorer\\Control Panel", "Homepage", kFamilyPlainDword)
+    Row(346, 763, 148, 145).Check(1025).Reg(HKCU, VLT_KEY_IE_MAIN, "Print_Background", kFamilyYesNo)
+        .Texts("yes", "no").Bool("Print_Background"),
+    Row(347, 764, 148, 145).Check(1027).Reg(HKCU, VLT_KEY_IE_MAIN, "Use Search Asst", kFamilyYesNo)
+        .Texts("yes", "no").Bool("Use Search Asst"),
+    Row(348, 765, 148, 143).Check(1029).Reg(HKCU, VLT_KEY_IE_POLICY_CONTROL_PANEL, "Homepage", kFamilyPlainDword)
         .Bool("Homepage"),
 };
 
 // Customization, IE and network tab 2: edit boxes, written on every apply.
 const CTweakRow kNetwork2[] = {
-    Row(349, 767, 0, 143).Edit(1051).Reg(HKCU, VLT_KEY_IE_MAIN, "Window Title", kFamilySpecial).SPECIAL(WindowTitle)
-        .Snap("Window Title", kSnapshotString),
-    Row(350, 768, 0, 143).Edit(1052).Reg(HKCU, VLT_KEY_IE "\\ToolBar", "BackBitmap", kFamilyText)
+    Row(349, 767, 0, 143).Edit(1051).Rule(kRuleWindowTitle).Snap("Window Title", kSnapshotString),
+    Row(350, 768, 0, 143).Edit(1052).Reg(HKCU, VLT_KEY_IE_TOOLBAR, "BackBitmap", kFamilyText)
         .Snap("BackBitmap", kSnapshotString),
     Row(351, 769, 0, 143).Edit(1053).Reg(HKCU, VLT_KEY_IE_MAIN, "Save Directory", kFamilyText)
         .Snap("Save Directory", kSnapshotString),
     Row(352, 770, 0, 143).Edit(1045).Reg(HKCU, VLT_KEY_IE, "Download Directory", kFamilyText)
         .Snap("Download Directory", kSnapshotString),
-    Row(353, 771, 0, 143).Edit(1046).Reg(HKCU, VLT_KEY_INTERNET_SETTINGS, "MaxConnectionsPer1_0Server", kFamilySpecial)
-        .SPECIAL(MaxConnections).Bool("nValue"),
+    Row(353, 771, 0, 143).Edit(1046).Rule(kRuleMaxConnections).Bool("nValue"),
 };
 
 // Customization, miscellaneous.
 const CTweakRow kMisc[] = {
-    Row(354, 772, 0, 143).Edit(1051).Reg(HKCU, VLT_KEY_MEDIA_PLAYER_POLICY, "TitleBar", kFamilySpecial)
-        .SPECIAL(MediaPlayerTitleBar).Snap("TitleBar", kSnapshotString),
-    Row(355, 773, 147, 143).Check(1011)
-        .Reg(HKLM, "SOFTWARE\\Microsoft\\MediaPlayer\\PlayerUpgrade", "EnableAutoUpgrade", kFamilyYesNo)
+    Row(354, 772, 0, 143).Edit(1051).Rule(kRuleMediaPlayerTitleBar).Snap("TitleBar", kSnapshotString),
+    Row(355, 773, 147, 143).Check(1011).Reg(HKLM, VLT_KEY_MEDIA_PLAYER_UPGRADE, "EnableAutoUpgrade", kFamilyYesNo)
         .Texts("yes", "no").Bool("EnableAutoUpgrade"),
-    Row(356, 774, 147, 143).Check(1013)
-        .Reg(HKLM, "SOFTWARE\\Microsoft\\MediaPlayer\\PlayerUpgrade", "AskMeAgain", kFamilyYesNo).Texts("yes", "no")
-        .Bool("AskMeAgain"),
+    Row(356, 774, 147, 143).Check(1013).Reg(HKLM, VLT_KEY_MEDIA_PLAYER_UPGRADE, "AskMeAgain", kFamilyYesNo)
+        .Texts("yes", "no").Bool("AskMeAgain"),
 };
 
 #define VLT_TAB(caption, section, group, rows) {caption, section, group, rows, sizeof rows / sizeof rows[0]}
@@ -470,11 +355,20 @@ const CTweakTab kTabs[kTweakTabCount] = {
 
 const CTweakTab& TweakTab(int index) { return kTabs[index]; }
 
+const CTweakTab* TabOfRow(const CTweakRow& row)
+{
+    // Addresses are compared for equality only: ordering pointers into different arrays means
+    // nothing, and a copy of a row must not pass for the row.
+    for (const CTweakTab& tab : kTabs)
+        for (int r = 0; r < tab.count; ++r)
+            if (&tab.rows[r] == &row) return &tab;
+    return nullptr;
+}
+
 bool BelongsToGroup(const CTweakRow& row, TweakGroupKind group)
 {
-    for (const CTweakTab& tab : kTabs)
-        if (&row >= tab.rows && &row < tab.rows + tab.count) return tab.group == group;
-    return false;
+    const CTweakTab* tab = TabOfRow(row);
+    return tab && tab->group == group;
 }
 
 bool TweakAppliesTo(const CTweakRow& row, OPERATESYSTEM os)

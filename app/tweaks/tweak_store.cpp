@@ -1,10 +1,10 @@
 #include "tweak_store.h"
 
-#include "tweak_catalogue.h"
+#include "tweak_keys.h"
 
 #include <cstdlib>
 
-const char* const kRunOnceKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+const char* const kRunOnceKey = VLT_KEY_RUN_ONCE;
 const char* const kRebootMarkerValue = "VLTRequiredReboot";
 
 namespace {
@@ -138,6 +138,10 @@ int TweakStore::IsRebootRequiredImpl()
     return GetRegistryValue(kRunOnceKey, kRebootMarkerValue, text, HKEY_CURRENT_USER);
 }
 
+int TweakStore::ReadRule(TweakRule, CTweakValue&) { return 0; }
+
+int TweakStore::ApplyRule(TweakRule, const CTweakValue&) { return 0; }
+
 int TweakStore::ReadTweak(const CTweakRow& row, long& value)
 {
     CTweakValue v;
@@ -181,12 +185,12 @@ int TweakStore::ReadTweak(const CTweakRow& row, CTweakValue& out)
         out.text[0].Empty();
         return GetRegistryValue(key, name, out.text[0], row.root);
 
-    case kFamilyKeyPresence: {
-        const bool exists = IsExistRegistryKey(key, row.root) != 0;
-        const bool offWhenPresent = row.onValue == 0;
-        out.number = (exists != offWhenPresent) ? 1 : 0;
+    case kFamilyKeyPresent:
+        out.number = IsExistRegistryKey(key, row.root) ? 1 : 0;
         return 1;
-    }
+    case kFamilyKeyAbsent:
+        out.number = IsExistRegistryKey(key, row.root) ? 0 : 1;
+        return 1;
 
     case kFamilyIniFlagNumber:
     case kFamilyIniNumber: {
@@ -206,8 +210,8 @@ int TweakStore::ReadTweak(const CTweakRow& row, CTweakValue& out)
     case kFamilyIniText:
         return GetIniText(key, name, out.text[0]);
 
-    case kFamilySpecial:
-        return row.read ? row.read(*this, row, out) : 0;
+    case kFamilyRule:
+        return ReadRule(row.rule, out);
     }
     return 0;
 }
@@ -226,7 +230,7 @@ int TweakStore::ApplyTweak(const CTweakRow& row, const CTweakValue& in)
         return SetRegistryValue(key, name, v, row.root);
 
     case kFamilyCondDword: {
-        if (v == row.onValue) return SetRegistryValue(key, name, static_cast<int>(v), row.root);
+        if (v == 1) return SetRegistryValue(key, name, 1, row.root);
         if (v != 0) return 0;
         int current = -1;
         if (!GetRegistryValue(key, name, current, row.root)) return 0;
@@ -248,7 +252,7 @@ int TweakStore::ApplyTweak(const CTweakRow& row, const CTweakValue& in)
         return SetRegistryValue(key, name, DecimalText(v), row.root);
 
     case kFamilyCondDecimalText: {
-        if (v == row.onValue) return SetRegistryValue(key, name, DecimalText(v), row.root);
+        if (v == 1) return SetRegistryValue(key, name, DecimalText(1), row.root);
         if (v != 0) return 0;
         CString current;
         if (!GetRegistryValue(key, name, current, row.root)) return 0;
@@ -258,15 +262,14 @@ int TweakStore::ApplyTweak(const CTweakRow& row, const CTweakValue& in)
     case kFamilyText:
         return SetRegistryValue(key, name, in.text[0], row.root);
 
-    case kFamilyKeyPresence:
-        if (row.onValue == 0) {
-            // On means the key is absent: 1 or more deletes it, anything smaller creates it.
-            if (v >= 1) return DeleteRegistryKey(key, row.root);
-            return CreateRegistryKey(key, row.root);
-        }
+    case kFamilyKeyPresent:
         if (v > 0) return CreateRegistryKey(key, row.root);
         if (v == 0) return DeleteRegistryKey(key, row.root);
         return 0;
+    case kFamilyKeyAbsent:
+        // On means the key is absent: 1 or more deletes it, anything smaller creates it.
+        if (v >= 1) return DeleteRegistryKey(key, row.root);
+        return CreateRegistryKey(key, row.root);
 
     case kFamilyIniFlagNumber:
     case kFamilyIniFlagOnOff: {
@@ -290,8 +293,8 @@ int TweakStore::ApplyTweak(const CTweakRow& row, const CTweakValue& in)
     case kFamilyIniText:
         return WriteIniValue(key, name, in.text[0]);
 
-    case kFamilySpecial:
-        return row.apply ? row.apply(*this, row, in) : 0;
+    case kFamilyRule:
+        return ApplyRule(row.rule, in);
     }
     return 0;
 }

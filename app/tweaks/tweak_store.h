@@ -10,10 +10,10 @@
 //  - an apply returns 1 when it wrote something successfully, 0 when it wrote nothing or failed.
 #pragma once
 
+#include "tweak_catalogue.h"
+
 #include "fw/cstring.h"
 #include "system32.h"
-
-struct CTweakRow;
 
 // What a tweak carries between the system and a page or a snapshot. Most tweaks use the number
 // alone; text tweaks use text[0]; the legal notice uses caption and text, auto logon the number
@@ -25,13 +25,6 @@ struct CTweakValue {
     CTweakValue() = default;
     explicit CTweakValue(long n) : number(n) {}
     explicit CTweakValue(const char* t) { text[0] = t; }
-};
-
-enum TweakGroupKind {
-    kGroupIni,
-    kGroupShell,
-    kGroupPerformance,
-    kGroupSecurity,
 };
 
 class TweakStore {
@@ -70,7 +63,7 @@ public:
     int GetIniText(const CString& section, const CString& entry, CString& out);
 
     // The catalogue's operations: one row of a tweak tab, read or applied by its family or its own
-    // rule. A row of another group reads as missing and applies nothing.
+    // rule. A row of another group, or a copy of a row, reads as missing and applies nothing.
     int ReadTweak(const CTweakRow& row, CTweakValue& value);
     int ApplyTweak(const CTweakRow& row, const CTweakValue& value);
     // Shorthands for the rows that carry a number only.
@@ -78,6 +71,11 @@ public:
     int ApplyTweak(const CTweakRow& row, long value);
 
 protected:
+    // The rules of their own that a group carries (kFamilyRule rows); a group without the rule
+    // reads missing and applies nothing.
+    virtual int ReadRule(TweakRule rule, CTweakValue& value);
+    virtual int ApplyRule(TweakRule rule, const CTweakValue& value);
+
     // The reboot marker: a value "VLTRequiredReboot" under the user's RunOnce key, which Windows
     // removes at the next logon, so the marker clears itself after the restart.
     int MarkRebootRequiredImpl();
@@ -110,6 +108,10 @@ public:
     // Written only for values of 1 or more.
     int ApplyMenuShowDelay(long value);
     int ReadMenuShowDelay(long& value);
+
+protected:
+    int ReadRule(TweakRule rule, CTweakValue& value) override;
+    int ApplyRule(TweakRule rule, const CTweakValue& value) override;
 };
 
 // Customization tweaks: user interface, start menu, network icons, logon, system, IE, media player.
@@ -150,7 +152,23 @@ public:
     int ReadMaxConnections(long& value);
     int ApplyMediaPlayerTitleBar(const CString& text);
     int ReadMediaPlayerTitleBar(CString& text);
+
+protected:
+    int ReadRule(TweakRule rule, CTweakValue& value) override;
+    int ApplyRule(TweakRule rule, const CTweakValue& value) override;
 };
+
+// The default search provider and the system vendor's search defaults.
+struct CSearchEndpoints {
+    const char* searchBar;     // IE Main "Search Bar", also "SearchAssistant"
+    const char* searchPage;    // IE Main "Search Page"
+    const char* urlTemplate;   // SearchURL default value, "%s" where the words go
+    const char* provider;      // SearchURL "provider"
+};
+extern const CSearchEndpoints kDefaultSearchProvider;
+extern const CSearchEndpoints kVendorSearchDefaults;
+// What a missing or empty IE window title shows.
+extern const char* const kDefaultIeWindowTitle;
 
 // Security policies, the drive masks and the hotfix list.
 class SecurityTweakSet : public TweakStore {

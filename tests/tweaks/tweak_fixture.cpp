@@ -17,11 +17,27 @@ struct Extra {
     const char* value;  // nullptr: the whole key
 };
 
-// What the rows with rules of their own touch beyond their row's own key and value.
+// What the rows with rules of their own touch: their rows name no place.
 const Extra kExtras[] = {
+    {HKEY_LOCAL_MACHINE, VLT_KEY_LANMAN_WS, "MaxCmds"},
     {HKEY_LOCAL_MACHINE, VLT_KEY_LANMAN_WS, "MaxThread"},
+    {HKEY_CURRENT_USER, "Control Panel\\Desktop", "MenuShowDelay"},
+    {HKEY_CURRENT_USER, VLT_KEY_EXPLORER, "link"},
+    {HKEY_CLASSES_ROOT, "lnkfile", "IsShortcut"},
     {HKEY_CLASSES_ROOT, "piffile", "IsShortcut"},
     {HKEY_CURRENT_USER, VLT_KEY_POLICIES_EXPLORER, "NoStartMenuMFUprogramsList"},
+    {HKEY_CURRENT_USER, VLT_KEY_POLICIES_EXPLORER, "NoInstrumentation"},
+    {HKEY_CURRENT_USER, VLT_KEY_POLICIES_EXPLORER, "NoUserNameInStartMenu"},
+    {HKEY_CURRENT_USER, VLT_KEY_POLICIES_EXPLORER, "NoChangeKeyboardNavigationIndicators"},
+    {HKEY_CURRENT_USER, VLT_KEY_RUN_MRU, nullptr},
+    {HKEY_LOCAL_MACHINE, VLT_KEY_POLICIES_EXPLORER, "DisableLocalMachineRun"},
+    {HKEY_LOCAL_MACHINE, VLT_KEY_WINLOGON, "LegalNoticeCaption"},
+    {HKEY_LOCAL_MACHINE, VLT_KEY_WINLOGON, "AutoAdminLogon"},
+    {HKEY_LOCAL_MACHINE, VLT_KEY_WINLOGON, "cachedlogonscount"},
+    {HKEY_CURRENT_USER, VLT_KEY_IE_MAIN, "Search Page"},
+    {HKEY_CURRENT_USER, VLT_KEY_IE_MAIN, "Window Title"},
+    {HKEY_CURRENT_USER, VLT_KEY_INTERNET_SETTINGS, "MaxConnectionsPer1_0Server"},
+    {HKEY_CURRENT_USER, VLT_KEY_MEDIA_PLAYER_POLICY, "TitleBar"},
     {HKEY_LOCAL_MACHINE, VLT_KEY_POLICIES_EXPLORER, "NoStartMenuMFUprogramsList"},
     {HKEY_LOCAL_MACHINE, VLT_KEY_POLICIES_EXPLORER, "NoInstrumentation"},
     {HKEY_LOCAL_MACHINE, VLT_KEY_POLICIES_EXPLORER, "NoUserNameInStartMenu"},
@@ -68,6 +84,7 @@ void ClearAllTweaks()
         const CTweakTab& tab = TweakTab(t);
         for (int r = 0; r < tab.count; ++r) {
             const CTweakRow& row = tab.rows[r];
+            if (row.family == kFamilyRule) continue;
             if (!row.root) {
                 WritePrivateProfileStringA(row.key, row.value, nullptr, g_ini.SystemIniPath());
                 continue;

@@ -1,7 +1,7 @@
 // Shared by the tweak tests: putting every tweak of the catalogue into a known state.
 #pragma once
 
-#include "tweak_catalogue.h"
+#include "tweak_store.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -62,6 +62,7 @@ std::string Bytes(const RawValue& v)
 // The data state A leaves in the registry or System.ini, for the rows of plain families.
 void CheckStoredA(const CTweakRow& row)
 {
+    if (row.family == kFamilyRule) return;  // rows with rules of their own: tweak_special_test
     const CTweakValue a = StateValue(row, true);
     if (!row.root) {
         char buf[80] = {};
@@ -103,8 +104,11 @@ void CheckStoredA(const CTweakRow& row)
         EXPECT_EQ(static_cast<DWORD>(REG_SZ), raw.type);
         EXPECT_EQ(a.text[0].str() + '\0', Bytes(raw)) << row.value;
         break;
-    case kFamilyKeyPresence:
-        EXPECT_EQ(row.onValue == 1, KeyExists(row.root, row.key)) << row.key;
+    case kFamilyKeyPresent:
+        EXPECT_TRUE(KeyExists(row.root, row.key)) << row.key;
+        break;
+    case kFamilyKeyAbsent:
+        EXPECT_FALSE(KeyExists(row.root, row.key)) << row.key;
         break;
     default:
         break;  // rows with rules of their own: tweak_special_test

@@ -414,6 +414,7 @@ void CJunkCleaner::Pause(const std::atomic<bool>* cancel)
 
 int CJunkCleaner::Run(const bool ticked[kJunkTargetCount + 1], CJunkProgress* progress, const std::atomic<bool>* cancel)
 {
+    const std::atomic<bool>* previous = m_cancel;
     m_cancel = cancel;
     int all = 1;
     if (progress) progress->Stage(kJunkProgressStart);
@@ -434,6 +435,6 @@ int CJunkCleaner::Run(const bool ticked[kJunkTargetCount + 1], CJunkProgress* pr
         if (progress) progress->TargetDone(report);
     }
     if (progress) progress->Stage(kJunkProgressEnd);
-    m_cancel = nullptr;
+    m_cancel = previous;
     return all;
 }

@@ -145,6 +145,9 @@ public:
     // entries when cancel becomes true. Non-zero when every ticked target was cleaned whole.
     int Run(const bool ticked[kJunkTargetCount + 1], CJunkProgress* progress, const std::atomic<bool>* cancel = nullptr);
 
+    // Makes the walks of this cleaner stop soon once *cancel becomes true (null: never).
+    void SetCancel(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+
     const CJunkTargetReport& LastReport() const { return m_last; }
 
 private:

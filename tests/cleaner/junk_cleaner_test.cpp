@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <string>
 
@@ -444,6 +445,34 @@ TEST_F(JunkReal, DeleteFolderTreeRemovesOneFolderWithItsContent)
     EXPECT_EQ(0, m_cleaner.DeleteFolderTree(m_folders[3] + "\\cache"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(m_folders[3] + "\\cache"));
     EXPECT_TRUE(FileExists(m_folders[3] + "\\one.tmp"));
+}
+
+TEST_F(JunkReal, TheRecycleBinIsMeasuredAndEmptiedByTheShell)
+{
+    // A file sent to the recycle bin (the sandbox's own trash) the way Explorer sends it.
+    CString file = m_folders[2] + "\\binned.txt";
+    WriteFileBytes(file, std::string(1000, 'r'));
+    char from[MAX_PATH + 2] = {};
+    lstrcpynA(from, file, MAX_PATH);
+    SHFILEOPSTRUCTA op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from;
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    ASSERT_EQ(0, SHFileOperationA(&op));
+    ASSERT_FALSE(FileExists(file));
+    CJunkTargetReport preview;
+    EXPECT_EQ(1, m_cleaner.MeasureTarget(JUNK_RECYCLE_BIN, preview));
+    EXPECT_EQ(1u, preview.files);
+    EXPECT_EQ(1000u, preview.bytes);
+    EXPECT_EQ(1, m_cleaner.EmptyRecycleBin());
+    EXPECT_EQ(1u, m_cleaner.LastReport().files);
+    EXPECT_EQ(1000u, m_cleaner.LastReport().bytes);
+    EXPECT_EQ(0u, m_cleaner.LastReport().leftFiles);
+    CJunkTargetReport after;
+    EXPECT_EQ(1, m_cleaner.MeasureTarget(JUNK_RECYCLE_BIN, after));
+    EXPECT_EQ(0u, after.files);
+    // An empty bin empties with success too.
+    EXPECT_EQ(1, m_cleaner.EmptyRecycleBin());
 }
 
 // vltclean, run as a program: its lines (with the profile folder put in for <P>) and exit codes.

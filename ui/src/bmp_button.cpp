@@ -4,6 +4,7 @@
 #include "mem_dc.h"
 
 #include "fw/app.h"
+#include "fw/startup_trace.h"
 #include <commctrl.h>
 
 CBMPButton::CBMPButton() = default;
@@ -41,6 +42,7 @@ BOOL CBMPButton::Create(const char* caption, DWORD style, UINT normal, UINT hove
 BOOL CBMPButton::LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disabled, COLORREF transparent,
                              COLORREF tolerance)
 {
+    VltTrace::CImageSpan span;
     FreeBitmaps();
     const UINT ids[4] = {normal, hover, pressed, disabled};
     for (int i = 0; i < 4; ++i)

@@ -2,6 +2,7 @@
 #include "ximage.h"
 
 #include "fw/app.h"
+#include "fw/startup_trace.h"
 #include "fw/sysdll.h"
 #include <algorithm>
 
@@ -155,6 +156,7 @@ BOOL CISLDIB::BuildPalette()
 
 HBITMAP CISLDIB::LoadFromResource(UINT id)
 {
+    VltTrace::CImageSpan span;
     Release();
     m_bitmap = static_cast<HBITMAP>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0,
                                                LR_CREATEDIBSECTION));
@@ -164,6 +166,7 @@ HBITMAP CISLDIB::LoadFromResource(UINT id)
 
 HBITMAP CISLDIB::LoadFromFile(const char* path)
 {
+    VltTrace::CImageSpan span;
     Release();
     HANDLE file = path ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
                        : INVALID_HANDLE_VALUE;
@@ -224,6 +227,7 @@ HBITMAP CISLDIB::LoadFromFile(const char* path)
 
 HRGN CISLDIB::BitmapToRegion(HBITMAP bitmap, COLORREF transparent, COLORREF tolerance)
 {
+    VltTrace::CImageSpan span;
     std::vector<DWORD> pixels;
     int w = 0, h = 0;
     if (!ReadBitmapPixels(bitmap, pixels, &w, &h)) return nullptr;

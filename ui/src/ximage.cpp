@@ -3,6 +3,7 @@
 #include "isl_dib.h"
 
 #include "fw/app.h"
+#include "fw/startup_trace.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -222,6 +223,7 @@ bool CxImage::Decode(CxFile* file, DWORD imagetype)
 
 bool CxImage::Decode(const BYTE* data, DWORD size, DWORD imagetype)
 {
+    VltTrace::CImageSpan span;
     Destroy();
     DWORD detected = CxDetectImageType(data, size);
     if (detected == CXIMAGE_FORMAT_UNKNOWN) { m_lastError = "unknown image format"; return false; }
@@ -291,6 +293,7 @@ bool CxImage::Decode(const BYTE* data, DWORD size, DWORD imagetype)
 
 bool CxImage::LoadResource(HRSRC resource, DWORD imagetype, HMODULE module)
 {
+    VltTrace::CImageSpan span;
     if (!module) module = AfxGetResourceHandle();
     if (!resource) { Destroy(); m_lastError = "no resource"; return false; }
     HGLOBAL h = ::LoadResource(module, resource);

@@ -70,7 +70,14 @@ SIZE CBMPButton::GetBitmapSize() const
 void CBMPButton::SetToolTipText(const char* text)
 {
     m_tip = text ? text : "";
-    if (!m_hWnd) return;
+    // The tooltip window comes with the first mouse move over the button: some forty buttons are
+    // created at start-up and few are ever pointed at.
+    if (m_hTip) UpdateToolTip();
+}
+
+void CBMPButton::UpdateToolTip()
+{
+    if (!m_hWnd || (!m_hTip && m_tip.IsEmpty())) return;
     // TOOLINFO of the size every comctl32 accepts (5.80 and later).
     TOOLINFOA ti{};
     ti.cbSize = TTTOOLINFOA_V2_SIZE;
@@ -124,6 +131,13 @@ BOOL CBMPButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
     case WM_ERASEBKGND:
         return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { DrawFace(dc); });
     case WM_MOUSEMOVE:
+        if (!m_hTip && !m_tip.IsEmpty()) {
+            UpdateToolTip();
+            // The tooltip watches the button from the next message on; this one starts its timer.
+            MSG relay{m_hWnd, msg, w, l, static_cast<DWORD>(GetMessageTime()), {}};
+            GetCursorPos(&relay.pt);
+            if (m_hTip) ::SendMessageA(m_hTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));
+        }
         if (!m_hover) {
             m_hover = TRUE;
             TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hWnd, 0};

@@ -23,6 +23,9 @@ const UINT WM_VLT_TRAY_ANIMATION = WM_APP + 1;
 // When start-up marks are kept: the first timer after the window showed comes once every pending
 // paint is done, which is the moment the window is painted and idle.
 const UINT_PTR kStartupIdleTimer = 0x7654;
+// The tray icon is added by a timer set at initialisation: timers come after every pending paint, so
+// the call into the shell's notification area waits until the window has been painted.
+const UINT_PTR kTrayAddTimer = 0x7655;
 
 struct CButtonRow {
     UINT id;
@@ -109,7 +112,7 @@ BOOL CVeltraMainDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
     for (int i = 0; i < 5; ++i) m_hTrayIcons[i] = LoadProgramIcon(IDI_TRAY_1 + i, GetSystemMetrics(SM_CXSMICON));
-    AddTrayIcon();
+    SetTimer(kTrayAddTimer, 0);
 
     CreateButtons();
     VltTrace::Mark("pages");
@@ -454,6 +457,12 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         result = 0;
         return TRUE;
     case WM_TIMER:
+        if (w == kTrayAddTimer) {
+            KillTimer(kTrayAddTimer);
+            if (!m_trayAdded) AddTrayIcon();
+            result = 0;
+            return TRUE;
+        }
         if (w == kStartupIdleTimer) {
             KillTimer(kStartupIdleTimer);
             VltTrace::Mark("idle");

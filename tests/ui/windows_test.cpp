@@ -681,6 +681,35 @@ TEST_F(SkinWindows, GifControlPlaysFramesAtTheirDelays)
     host.DestroyWindow();
 }
 
+TEST_F(SkinWindows, ButtonsShowingTheSameResourcesShareOneBitmap)
+{
+    HostDialog host;
+    ASSERT_TRUE(host.Create(IDD_HOST));
+    HBITMAP shared = nullptr;
+    {
+        CBMPButton first, second;
+        ASSERT_TRUE(first.Create("", WS_CHILD, IDB_BUTTON0, IDB_BUTTON0, IDB_BUTTON2, IDB_BUTTON3, kMagenta, &host, 0x9025));
+        ASSERT_TRUE(second.Create("", WS_CHILD, IDB_BUTTON0, IDB_BUTTON1, IDB_BUTTON2, IDB_BUTTON3, kMagenta, &host, 0x9026));
+        shared = first.GetStateBitmap(CBMPButton::STATE_NORMAL);
+        ASSERT_NE(nullptr, shared);
+        EXPECT_EQ(shared, first.GetStateBitmap(CBMPButton::STATE_HOVER));
+        EXPECT_EQ(shared, second.GetStateBitmap(CBMPButton::STATE_NORMAL));
+        EXPECT_EQ(first.GetStateBitmap(CBMPButton::STATE_DISABLED), second.GetStateBitmap(CBMPButton::STATE_DISABLED));
+        EXPECT_NE(shared, second.GetStateBitmap(CBMPButton::STATE_HOVER));
+
+        // One button going leaves the other its bitmaps.
+        first.DestroyWindow();
+        first.LoadBitmaps(IDB_BUTTON1, IDB_BUTTON1, IDB_BUTTON1, IDB_BUTTON1, kMagenta);
+        BITMAP bm{};
+        EXPECT_NE(0, GetObjectA(shared, sizeof bm, &bm));
+        EXPECT_EQ(48, bm.bmWidth);
+    }
+    // The last one going frees them.
+    BITMAP bm{};
+    EXPECT_EQ(0, GetObjectA(shared, sizeof bm, &bm));
+    host.DestroyWindow();
+}
+
 TEST_F(SkinWindows, GifControlDecodesAResourceWhenItsFramesAreFirstNeeded)
 {
     HostDialog host;

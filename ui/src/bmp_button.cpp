@@ -2,6 +2,7 @@
 #include "gdi_extras.h"
 #include "isl_dib.h"
 #include "mem_dc.h"
+#include "shared_bitmaps.h"
 
 #include "fw/app.h"
 #include "fw/startup_trace.h"
@@ -19,7 +20,7 @@ CBMPButton::~CBMPButton()
 void CBMPButton::FreeBitmaps()
 {
     for (HBITMAP& b : m_bitmaps) {
-        if (b) DeleteObject(b);
+        vltui::ReleaseSharedBitmap(b);
         b = nullptr;
     }
 }
@@ -45,9 +46,8 @@ BOOL CBMPButton::LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disable
     VltTrace::CImageSpan span;
     FreeBitmaps();
     const UINT ids[4] = {normal, hover, pressed, disabled};
-    for (int i = 0; i < 4; ++i)
-        m_bitmaps[i] = static_cast<HBITMAP>(
-            LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(ids[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    // The bitmaps are shared with every other button that shows the same resources.
+    for (int i = 0; i < 4; ++i) m_bitmaps[i] = vltui::AcquireSharedBitmap(AfxGetResourceHandle(), ids[i]);
     m_transparent = transparent;
     m_tolerance = tolerance;
     if (!m_bitmaps[0]) return FALSE;

@@ -1,4 +1,5 @@
 #include "isl_dib.h"
+#include "gdi_extras.h"
 #include "ximage.h"
 
 #include "fw/app.h"
@@ -372,22 +373,11 @@ BOOL CISLDIB::PaintButtonRgn(HDC dc, HRGN region, COLORREF color)
     return ok;
 }
 
-namespace {
-typedef BOOL(WINAPI* AlphaBlendFn)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
-
-AlphaBlendFn AlphaBlendEntry()
-{
-    // Looked up once; the library stays loaded for the life of the process.
-    static AlphaBlendFn fn = GetSystemProc<AlphaBlendFn>(LoadSystemLibrary("msimg32.dll"), "AlphaBlend");
-    return fn;
-}
-}  // namespace
-
-BOOL CISLDIB::test_alphablend() { return AlphaBlendEntry() != nullptr; }
+BOOL CISLDIB::test_alphablend() { return vltui::AlphaBlendEntry() != nullptr; }
 
 BOOL CISLDIB::AlphaBlendSafe(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, int scx, int scy,
                              BLENDFUNCTION blend)
 {
-    AlphaBlendFn fn = AlphaBlendEntry();
+    vltui::AlphaBlendFn fn = vltui::AlphaBlendEntry();
     return fn ? fn(dst, x, y, cx, cy, src, sx, sy, scx, scy, blend) : FALSE;
 }

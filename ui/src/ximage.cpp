@@ -1,6 +1,6 @@
 // Image decoding through Debian's stb_image (the one place its implementation is compiled).
 #include "ximage.h"
-#include "isl_dib.h"
+#include "gdi_extras.h"
 
 #include "fw/app.h"
 #include "fw/startup_trace.h"
@@ -339,7 +339,8 @@ long CxImage::Draw(HDC dc, long x, long y, long cx, long cy)
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
 
-    if (m_hasAlpha && CISLDIB::test_alphablend()) {
+    vltui::AlphaBlendFn alphaBlend = vltui::AlphaBlendEntry();
+    if (m_hasAlpha && alphaBlend) {
         void* bits = nullptr;
         HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         if (!dib) return 0;
@@ -352,8 +353,7 @@ long CxImage::Draw(HDC dc, long x, long y, long cx, long cy)
         HDC mem = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(mem, dib);
         BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        BOOL ok = CISLDIB::AlphaBlendSafe(dc, x, y, cx, cy, mem, 0, 0, static_cast<int>(m_width),
-                                          static_cast<int>(m_height), bf);
+        BOOL ok = alphaBlend(dc, x, y, cx, cy, mem, 0, 0, static_cast<int>(m_width), static_cast<int>(m_height), bf);
         SelectObject(mem, old);
         DeleteDC(mem);
         DeleteObject(dib);

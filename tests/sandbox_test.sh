@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Proves the sandbox from the host's side: inside a test prefix the desktop, the documents folder
 # and the other user folders are real folders within the build tree, no drive maps the host's root,
-# and the recycle bin fills the build's own trash, never the user's.
+# the recycle bin fills the build's own trash, never the user's, and a crashing program ends at once
+# instead of waiting behind Wine's crash dialog.
 set -u
 probe=$1
 bin_dir=$(cd "$(dirname "$probe")" && pwd)
@@ -42,6 +43,15 @@ found=$(find "$HOME" -name "$marker*" 2>/dev/null | head -1)
 check "file is in the sandbox trash ($found)" '[ -n "$found" ]'
 user_trash_after=$(ls "$real_home/.local/share/Trash/files" 2>/dev/null | grep -c "$marker")
 check "the user's own trash is untouched" '[ "$user_trash_before" = "$user_trash_after" ]'
+
+# A crash: the prefix says not to show the crash dialog, and the program ends with an error. The bound
+# only keeps a dialog that nobody closes from holding the test until its own time-out.
+crash_setting=$(wine reg query 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog 2>/dev/null | tr -d '\r')
+check "the crash dialog is turned off" 'printf "%s" "$crash_setting" | grep -Eq "ShowCrashDialog[[:space:]]+REG_DWORD[[:space:]]+0x0"'
+(cd "$WINEPREFIX/drive_c/Veltra" && timeout 120 wine 'C:\Veltra\vltsandboxprobe.exe' --crash >/dev/null 2>&1)
+crash_rc=$?
+check "a crashing program ends with an error, not behind a dialog (exit $crash_rc)" \
+  '[ "$crash_rc" -ne 0 ] && [ "$crash_rc" -ne 124 ]'
 wineserver -k >/dev/null 2>&1 || true
 rm -rf "$WINEPREFIX" "$HOME"
 if [ $fail -ne 0 ]; then echo "sandbox test failed"; exit 1; fi

@@ -21,18 +21,26 @@ veltra_seal_prefix() {
   rm -f "$prefix/dosdevices/z:" "$prefix/dosdevices/z::"
 }
 
+# What the template holds besides a plain prefix; a template made by an older version of this file is
+# made again.
+VELTRA_TEMPLATE_VERSION=2
+
 # Makes the template prefix once (about 15 s); later calls return at once. Safe under parallel tests.
+# A program that crashes ends at once with its error (winedbg prints the backtrace on the console)
+# instead of waiting behind the crash dialog, which nobody closes under Xvfb.
 veltra_ensure_template() {
   mkdir -p "$VELTRA_WINE"
   (
     flock 9
-    if [ ! -f "$VELTRA_TEMPLATE/.veltra-ready" ]; then
+    if [ "$(cat "$VELTRA_TEMPLATE/.veltra-ready" 2>/dev/null)" != "$VELTRA_TEMPLATE_VERSION" ]; then
       rm -rf "$VELTRA_TEMPLATE" "$VELTRA_WINE/template-home"
       mkdir -p "$VELTRA_WINE/template-home"
       HOME="$VELTRA_WINE/template-home" WINEPREFIX="$VELTRA_TEMPLATE" wineboot -i >/dev/null 2>&1
+      HOME="$VELTRA_WINE/template-home" WINEPREFIX="$VELTRA_TEMPLATE" \
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
       HOME="$VELTRA_WINE/template-home" WINEPREFIX="$VELTRA_TEMPLATE" wineserver -w
       veltra_seal_prefix "$VELTRA_TEMPLATE"
-      touch "$VELTRA_TEMPLATE/.veltra-ready"
+      echo "$VELTRA_TEMPLATE_VERSION" > "$VELTRA_TEMPLATE/.veltra-ready"
     fi
   ) 9>"$VELTRA_WINE/.template.lock"
 }

@@ -7,6 +7,7 @@
 #include "work_folders.h"
 
 #include "fw/app.h"
+#include "fw/startup_trace.h"
 #include <cstdlib>
 
 const char* const kVeltraStateQuery = "VLT6_STATE_QUERY";
@@ -19,6 +20,12 @@ const UINT kTrayPeriodMs = 200;
 const char* const kTitle = "Veltra 2008";
 // Start and stop of the tray animation, posted so that any thread may ask for them.
 const UINT WM_VLT_TRAY_ANIMATION = WM_APP + 1;
+// When start-up marks are kept: the first timer after the window showed comes once every pending
+// paint is done, which is the moment the window is painted and idle.
+const UINT_PTR kStartupIdleTimer = 0x7654;
+// The tray icon is added by a timer set at initialisation: timers come after every pending paint, so
+// the call into the shell's notification area waits until the window has been painted.
+const UINT_PTR kTrayAddTimer = 0x7655;
 
 struct CButtonRow {
     UINT id;
@@ -91,6 +98,7 @@ CVeltraMainDlg::~CVeltraMainDlg()
 
 BOOL CVeltraMainDlg::OnInitDialog()
 {
+    VltTrace::Mark("main window");
     CSkinableDialog::OnInitDialog();
     LoadMainSkin();
 
@@ -104,10 +112,12 @@ BOOL CVeltraMainDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
     for (int i = 0; i < 5; ++i) m_hTrayIcons[i] = LoadProgramIcon(IDI_TRAY_1 + i, GetSystemMetrics(SM_CXSMICON));
-    AddTrayIcon();
+    SetTimer(kTrayAddTimer, 0);
 
     CreateButtons();
+    VltTrace::Mark("pages");
     CreatePages();
+    VltTrace::Mark("pages done");
 
     ShowTopic(TOPIC_AUTOTUNE);
     m_nSkinMode = 0;
@@ -131,6 +141,7 @@ BOOL CVeltraMainDlg::OnInitDialog()
         g_keyFilterWindow = m_hWnd;
     }
 
+    VltTrace::Mark("main window ready");
     if (panelExisted) return TRUE;
     SetForegroundWindow(m_hWnd);
     ::SetFocus(m_hWnd);
@@ -184,7 +195,10 @@ void CVeltraMainDlg::CreateHelpPanel()
 {
     if (!m_pHelpDlg) m_pHelpDlg = new CHelpSlideDlg(this);
     if (m_pHelpDlg->m_hWnd) return;
-    if (!m_pHelpDlg->Create(IDD_HELP_PANEL, this)) return;
+    VltTrace::Begin("CHelpSlideDlg");
+    BOOL created = m_pHelpDlg->Create(IDD_HELP_PANEL, this);
+    VltTrace::End("CHelpSlideDlg");
+    if (!created) return;
     m_pHelpDlg->SetSlideSpeed(3);
     m_pHelpDlg->SetSlideDirection(SLIDE_RIGHT);
 }
@@ -450,6 +464,19 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         result = 0;
         return TRUE;
     case WM_TIMER:
+        if (w == kTrayAddTimer) {
+            KillTimer(kTrayAddTimer);
+            if (!m_trayAdded) AddTrayIcon();
+            result = 0;
+            return TRUE;
+        }
+        if (w == kStartupIdleTimer) {
+            KillTimer(kStartupIdleTimer);
+            VltTrace::Mark("idle");
+            VltTrace::Flush();
+            result = 0;
+            return TRUE;
+        }
         if (w != kTrayTimer) return FALSE;
         OnTrayTimer();
         result = 0;
@@ -460,6 +487,11 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         return FALSE;
     case WM_SHOWWINDOW:
         if (IsHelpOpen()) m_pHelpDlg->ShowWindow(w ? SW_SHOWNA : SW_HIDE);
+        if (w && !m_startupShown && VltTrace::Enabled()) {
+            m_startupShown = true;
+            VltTrace::Mark("shown");
+            SetTimer(kStartupIdleTimer, 0);
+        }
         return FALSE;
     case WM_WINDOWPOSCHANGING: {
         WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(l);

@@ -129,4 +129,6 @@ private:
 
     UINT m_stateQuery = 0;
     HHOOK m_keyFilter = nullptr;
+    // Start-up marks (kept only for the start-up benchmark).
+    bool m_startupShown = false;
 };

@@ -5,7 +5,10 @@
 #include "work_folders.h"
 
 #include "fw/app.h"
+#include "fw/startup_trace.h"
 #include "fw/sysdll.h"
+#include <cctype>
+#include <typeinfo>
 #include "ximage.h"
 
 namespace {
@@ -59,9 +62,18 @@ CVeltraPageDlg::CVeltraPageDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int to
 
 BOOL CVeltraPageDlg::CreatePage()
 {
-    if (!Create(m_nIDTemplate, static_cast<CWnd*>(m_pMainWnd))) return FALSE;
-    SetWindowPos(m_hWnd, nullptr, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-    return TRUE;
+    // The start-up marks name the page by its class (the compiler's name, without its length prefix).
+    const char* name = nullptr;
+    if (VltTrace::Enabled()) {
+        name = typeid(*this).name();
+        while (std::isdigit(static_cast<unsigned char>(*name))) ++name;
+        VltTrace::Begin(name);
+    }
+    BOOL created = Create(m_nIDTemplate, static_cast<CWnd*>(m_pMainWnd));
+    if (created)
+        SetWindowPos(m_hWnd, nullptr, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    if (name) VltTrace::End(name);
+    return created;
 }
 
 BOOL CVeltraPageDlg::OnInitDialog()

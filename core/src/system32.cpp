@@ -369,18 +369,34 @@ int CSystem32::GetStatusInfo_IE(CString& text)
 
 int CSystem32::GetStatusInfo_IP(CString& text)
 {
+    // Winsock is loaded for this report only, not with the program.
+    typedef int(WSAAPI * StartupFn)(WORD, LPWSADATA);
+    typedef int(WSAAPI * CleanupFn)();
+    typedef int(WSAAPI * HostNameFn)(char*, int);
+    typedef hostent*(WSAAPI * HostByNameFn)(const char*);
+    typedef char*(WSAAPI * NtoaFn)(in_addr);
+    HMODULE ws = LoadSystemLibrary("ws2_32.dll");
+    StartupFn startup = GetSystemProc<StartupFn>(ws, "WSAStartup");
+    CleanupFn cleanup = GetSystemProc<CleanupFn>(ws, "WSACleanup");
+    HostNameFn hostName = GetSystemProc<HostNameFn>(ws, "gethostname");
+    HostByNameFn hostByName = GetSystemProc<HostByNameFn>(ws, "gethostbyname");
+    NtoaFn ntoa = GetSystemProc<NtoaFn>(ws, "inet_ntoa");
     WSADATA data;
-    if (WSAStartup(MAKEWORD(2, 0), &data) != 0) return 0;
+    if (!startup || !cleanup || !hostName || !hostByName || !ntoa || startup(MAKEWORD(2, 0), &data) != 0) {
+        if (ws) FreeLibrary(ws);
+        return 0;
+    }
     char host[256] = {};
-    if (gethostname(host, 255) == 0) {
-        hostent* he = gethostbyname(host);
+    if (hostName(host, 255) == 0) {
+        hostent* he = hostByName(host);
         if (he && he->h_addr_list && he->h_addr_list[0]) {
             in_addr addr;
             std::memcpy(&addr, he->h_addr_list[0], sizeof addr);
-            text = inet_ntoa(addr);
+            text = ntoa(addr);
         }
     }
-    WSACleanup();
+    cleanup();
+    FreeLibrary(ws);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "fw/app.h"
 #include "fw/wnd.h"
+#include "fw/startup_trace.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -18,6 +19,7 @@ CWinApp* AfxGetApp() { return g_app; }
 
 int AfxWinMain(HINSTANCE hInstance)
 {
+    VltTrace::Mark("winmain");
     if (!g_app) return 1;
     g_app->m_hInstance = hInstance;
     if (!g_resource) g_resource = hInstance;
@@ -28,7 +30,9 @@ int AfxWinMain(HINSTANCE hInstance)
             DispatchMessageA(&msg);
         }
     }
-    return g_app->ExitInstance();
+    int result = g_app->ExitInstance();
+    VltTrace::Flush();
+    return result;
 }
 
 HINSTANCE AfxGetResourceHandle() { return g_resource ? g_resource : GetModuleHandleA(nullptr); }

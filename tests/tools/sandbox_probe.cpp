@@ -1,5 +1,6 @@
 // Reports, for the sandbox test, where the prefix's user folders and drives lead on the host:
-// each line is "what<TAB>unix path". With "--trash FILE" it first sends FILE to the recycle bin.
+// each line is "what<TAB>unix path". With "--trash FILE" it first sends FILE to the recycle bin; with
+// "--crash" it writes through a null pointer, to show how a crashing program ends in the prefix.
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -21,6 +22,11 @@ static void Report(const char* what, const char* dosPath)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && !std::strcmp(argv[1], "--crash")) {
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+        return 0;
+    }
     if (argc == 3 && !std::strcmp(argv[1], "--trash")) {
         char from[MAX_PATH + 2] = {};
         std::strncpy(from, argv[2], MAX_PATH);

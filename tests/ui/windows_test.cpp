@@ -530,8 +530,8 @@ TEST_F(SkinWindows, BitmapButtonTakesItsShapeStatesAndTooltip)
 
     button.SetToolTipText("Autosintonizar");
     EXPECT_EQ(CString("Autosintonizar"), button.GetToolTipText());
-    ASSERT_NE(nullptr, button.GetToolTipHandle());
-    EXPECT_EQ(1, SendMessageA(button.GetToolTipHandle(), TTM_GETTOOLCOUNT, 0, 0));
+    // The tooltip window comes with the first mouse move over the button, with the button as its tool.
+    EXPECT_EQ(nullptr, button.GetToolTipHandle());
 
     struct { int state; COLORREF face; } faces[] = {
         {CBMPButton::STATE_NORMAL, RGB(0x30, 0x70, 0xD0)}, {CBMPButton::STATE_HOVER, RGB(0x50, 0xA0, 0xFF)},
@@ -545,6 +545,23 @@ TEST_F(SkinWindows, BitmapButtonTakesItsShapeStatesAndTooltip)
     EXPECT_EQ(CBMPButton::STATE_HOVER, button.GetDrawState());
     cap.Print(button);
     EXPECT_EQ(faces[1].face, cap.At(24, 10));
+    HWND tip = button.GetToolTipHandle();
+    ASSERT_NE(nullptr, tip);
+    EXPECT_EQ(1, SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0));
+    char text[1024] = {};  // the size TTM_GETTEXTA may fill
+    TOOLINFOA ti{};
+    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+    ti.hwnd = host.m_hWnd;
+    ti.uId = reinterpret_cast<UINT_PTR>(button.m_hWnd);
+    ti.lpszText = text;
+    SendMessageA(tip, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ("Autosintonizar", text);
+    // A later text goes to the same window; a second move makes no other.
+    button.SetToolTipText("Volver");
+    button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(21, 10));
+    EXPECT_EQ(tip, button.GetToolTipHandle());
+    SendMessageA(tip, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ("Volver", text);
 
     button.SendMessage(BM_SETSTATE, TRUE);
     EXPECT_EQ(CBMPButton::STATE_PRESSED, button.GetDrawState());
@@ -691,6 +708,64 @@ TEST_F(SkinWindows, GifControlPlaysFramesAtTheirDelays)
     EXPECT_FALSE(gif.IsLoaded());
     EXPECT_FALSE(gif.Draw());
     EXPECT_FALSE(gif.Load(nullptr, MAKEINTRESOURCEA(9999), "GIF"));
+    gif.DestroyWindow();
+    host.DestroyWindow();
+}
+
+TEST_F(SkinWindows, ButtonsShowingTheSameResourcesShareOneBitmap)
+{
+    HostDialog host;
+    ASSERT_TRUE(host.Create(IDD_HOST));
+    HBITMAP shared = nullptr;
+    {
+        CBMPButton first, second;
+        ASSERT_TRUE(first.Create("", WS_CHILD, IDB_BUTTON0, IDB_BUTTON0, IDB_BUTTON2, IDB_BUTTON3, kMagenta, &host, 0x9025));
+        ASSERT_TRUE(second.Create("", WS_CHILD, IDB_BUTTON0, IDB_BUTTON1, IDB_BUTTON2, IDB_BUTTON3, kMagenta, &host, 0x9026));
+        shared = first.GetStateBitmap(CBMPButton::STATE_NORMAL);
+        ASSERT_NE(nullptr, shared);
+        EXPECT_EQ(shared, first.GetStateBitmap(CBMPButton::STATE_HOVER));
+        EXPECT_EQ(shared, second.GetStateBitmap(CBMPButton::STATE_NORMAL));
+        EXPECT_EQ(first.GetStateBitmap(CBMPButton::STATE_DISABLED), second.GetStateBitmap(CBMPButton::STATE_DISABLED));
+        EXPECT_NE(shared, second.GetStateBitmap(CBMPButton::STATE_HOVER));
+
+        // One button going leaves the other its bitmaps.
+        first.DestroyWindow();
+        first.LoadBitmaps(IDB_BUTTON1, IDB_BUTTON1, IDB_BUTTON1, IDB_BUTTON1, kMagenta);
+        BITMAP bm{};
+        EXPECT_NE(0, GetObjectA(shared, sizeof bm, &bm));
+        EXPECT_EQ(48, bm.bmWidth);
+    }
+    // The last one going frees them.
+    BITMAP bm{};
+    EXPECT_EQ(0, GetObjectA(shared, sizeof bm, &bm));
+    host.DestroyWindow();
+}
+
+TEST_F(SkinWindows, GifControlDecodesAResourceWhenItsFramesAreFirstNeeded)
+{
+    HostDialog host;
+    ASSERT_TRUE(host.Create(IDD_HOST));
+    CGifAnimCtrl gif;
+    ASSERT_TRUE(gif.Create(RECT{0, 0, 30, 20}, &host, 1154, WS_CHILD));
+    // A resource that starts like a GIF is taken at once; its frames are decoded when first needed,
+    // and data that does not decode then leaves the control empty.
+    ASSERT_TRUE(gif.Load(nullptr, MAKEINTRESOURCEA(IDR_BROKEN_GIF), "GIF"));
+    EXPECT_TRUE(gif.IsLoaded());
+    EXPECT_EQ(0, gif.GetFrameCount());
+    EXPECT_FALSE(gif.IsLoaded());
+    EXPECT_FALSE(gif.Draw());
+
+    // Loaded hidden, the sample still plays as soon as it is asked to.
+    ASSERT_TRUE(gif.Load(nullptr, MAKEINTRESOURCEA(IDR_SAMPLE_GIF), "GIF"));
+    gif.SetBkColor(RGB(0xF9, 0xF9, 0xF9));
+    ASSERT_TRUE(gif.Draw());
+    EXPECT_TRUE(gif.IsPlaying());
+    EXPECT_EQ(3, gif.GetFrameCount());
+    EXPECT_EQ(10, gif.GetImageSize().cx);
+    Capture cap(30, 20);
+    cap.Print(gif);
+    EXPECT_EQ(RGB(255, 0, 0), cap.At(5, 5));
+    EXPECT_EQ(RGB(0xF9, 0xF9, 0xF9), cap.At(25, 15));
     gif.DestroyWindow();
     host.DestroyWindow();
 }

@@ -23,8 +23,10 @@ public:
     BOOL LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disabled, COLORREF transparent,
                      COLORREF tolerance = 0);
 
+    // The tooltip's text; its window is made when the mouse first moves over the button.
     void SetToolTipText(const char* text);
     CString GetToolTipText() const { return m_tip; }
+    // Null until the mouse has first moved over the button.
     HWND GetToolTipHandle() const { return m_hTip; }
     void SetHoverCursor(HCURSOR cursor) { m_hCursor = cursor; }
     HCURSOR GetHoverCursor() const { return m_hCursor; }
@@ -41,6 +43,8 @@ protected:
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     void FreeBitmaps();
     void DestroyToolTip();
+    // Makes the tooltip window (once) and gives it the button's text.
+    void UpdateToolTip();
 
     HBITMAP m_bitmaps[4] = {};
     COLORREF m_transparent = 0;

@@ -17,7 +17,10 @@ public:
     BOOL Create(const RECT& rect, CWnd* parent, UINT id, DWORD style = WS_CHILD | WS_VISIBLE);
 
     // Loads a GIF (or any image) resource, e.g. Load(nullptr, MAKEINTRESOURCEA(612), "GIF"); the
-    // resource module when module is null. FALSE leaves the control empty.
+    // resource module when module is null. FALSE (a missing resource, or data of no image format)
+    // leaves the control empty. The frames are decoded when first needed (shown, played or asked
+    // about), so an animation that stays hidden costs neither the time nor the memory of its frames;
+    // data that then fails to decode leaves the control empty.
     BOOL Load(HINSTANCE module, const char* name, const char* type);
     BOOL Load(const BYTE* data, DWORD size);
     void UnLoad();
@@ -28,10 +31,10 @@ public:
     BOOL Draw();
     void Stop();
     BOOL IsPlaying() const { return m_playing; }
-    BOOL IsLoaded() const { return m_image.IsValid(); }
+    BOOL IsLoaded() const { return m_pending != nullptr || m_image.IsValid(); }
 
-    long GetFrameCount() const { return m_image.GetNumFrames(); }
-    long GetFrame() const { return m_image.GetFrame(); }
+    long GetFrameCount() const { return Image().GetNumFrames(); }
+    long GetFrame() const { return Image().GetFrame(); }
     // The delay before the next frame, as the timer uses it.
     UINT GetFrameDelay(long frame) const;
     SIZE GetImageSize() const;
@@ -43,7 +46,12 @@ public:
 protected:
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
 
-    CxImage m_image;
+    // The image, decoded from the pending resource first if there is one.
+    CxImage& Image() const;
+
+    mutable CxImage m_image;
+    mutable const BYTE* m_pending = nullptr;  // resource data not decoded yet (lives with its module)
+    mutable DWORD m_pendingSize = 0;
     COLORREF m_bk = RGB(255, 255, 255);
     BOOL m_playing = FALSE;
 };

@@ -2,8 +2,10 @@
 #include "gdi_extras.h"
 #include "isl_dib.h"
 #include "mem_dc.h"
+#include "shared_bitmaps.h"
 
 #include "fw/app.h"
+#include "fw/startup_trace.h"
 #include <commctrl.h>
 
 CBMPButton::CBMPButton() = default;
@@ -26,7 +28,7 @@ void CBMPButton::DestroyToolTip()
 void CBMPButton::FreeBitmaps()
 {
     for (HBITMAP& b : m_bitmaps) {
-        if (b) DeleteObject(b);
+        vltui::ReleaseSharedBitmap(b);
         b = nullptr;
     }
 }
@@ -49,11 +51,11 @@ BOOL CBMPButton::Create(const char* caption, DWORD style, UINT normal, UINT hove
 BOOL CBMPButton::LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disabled, COLORREF transparent,
                              COLORREF tolerance)
 {
+    VltTrace::CImageSpan span;
     FreeBitmaps();
     const UINT ids[4] = {normal, hover, pressed, disabled};
-    for (int i = 0; i < 4; ++i)
-        m_bitmaps[i] = static_cast<HBITMAP>(
-            LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(ids[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    // The bitmaps are shared with every other button that shows the same resources.
+    for (int i = 0; i < 4; ++i) m_bitmaps[i] = vltui::AcquireSharedBitmap(AfxGetResourceHandle(), ids[i]);
     m_transparent = transparent;
     m_tolerance = tolerance;
     if (!m_bitmaps[0]) return FALSE;
@@ -76,7 +78,14 @@ SIZE CBMPButton::GetBitmapSize() const
 void CBMPButton::SetToolTipText(const char* text)
 {
     m_tip = text ? text : "";
-    if (!m_hWnd) return;
+    // The tooltip window comes with the first mouse move over the button: some forty buttons are
+    // created at start-up and few are ever pointed at.
+    if (m_hTip) UpdateToolTip();
+}
+
+void CBMPButton::UpdateToolTip()
+{
+    if (!m_hWnd || (!m_hTip && m_tip.IsEmpty())) return;
     // TOOLINFO of the size every comctl32 accepts (5.80 and later).
     TOOLINFOA ti{};
     ti.cbSize = TTTOOLINFOA_V2_SIZE;
@@ -134,6 +143,13 @@ BOOL CBMPButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         DestroyToolTip();
         return FALSE;
     case WM_MOUSEMOVE:
+        if (!m_hTip && !m_tip.IsEmpty()) {
+            UpdateToolTip();
+            // The tooltip watches the button from the next message on; this one starts its timer.
+            MSG relay{m_hWnd, msg, w, l, static_cast<DWORD>(GetMessageTime()), {}};
+            GetCursorPos(&relay.pt);
+            if (m_hTip) ::SendMessageA(m_hTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));
+        }
         if (!m_hover) {
             m_hover = TRUE;
             TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hWnd, 0};

@@ -1,6 +1,7 @@
 #include "charts.h"
 
 #include "fw/app.h"
+#include "fw/sysdll.h"
 #include "gdi_extras.h"
 #include "mem_dc.h"
 
@@ -600,8 +601,12 @@ BOOL CNetTrafficButton::AddSample(BOOL connected, BOOL available, double bytesPe
 
 void CNetTrafficButton::Sample()
 {
+    // "wininet.dll" is loaded when the graph first samples, not with the program.
+    typedef BOOL(WINAPI * ConnectedStateFn)(LPDWORD, LPSTR, DWORD, DWORD);
+    static ConnectedStateFn connectedState =
+        GetSystemProc<ConnectedStateFn>(LoadSystemLibrary("wininet.dll"), "InternetGetConnectedStateExA");
     DWORD flags = 0;
-    BOOL connected = ::InternetGetConnectedStateExA(&flags, nullptr, 0, 0);
+    BOOL connected = connectedState && connectedState(&flags, nullptr, 0, 0);
     if (!connected) return;
     double value = 0;
     BOOL available = m_reader.GetTraffic(m_nInterface, m_nType, value);

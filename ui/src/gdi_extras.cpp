@@ -11,6 +11,12 @@ GradientFillFn GradientFillEntry()
     return fn;
 }
 
+AlphaBlendFn AlphaBlendEntry()
+{
+    static AlphaBlendFn fn = GetSystemProc<AlphaBlendFn>(LoadSystemLibrary("msimg32.dll"), "AlphaBlend");
+    return fn;
+}
+
 BOOL FillGradient(HDC dc, const RECT& r, COLORREF c1, COLORREF c2, bool vertical, GradientFillFn fn)
 {
     if (!fn || r.right <= r.left || r.bottom <= r.top) return FALSE;

@@ -11,6 +11,11 @@ typedef BOOL(WINAPI* GradientFillFn)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG
 // "GradientFill" of "msimg32.dll", or nullptr when the library or the entry is missing.
 GradientFillFn GradientFillEntry();
 
+typedef BOOL(WINAPI* AlphaBlendFn)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+
+// "AlphaBlend" of "msimg32.dll", or nullptr when the library or the entry is missing.
+AlphaBlendFn AlphaBlendEntry();
+
 // Fills r with a gradient from c1 to c2 (horizontal or vertical); FALSE when GradientFill is missing.
 BOOL FillGradient(HDC dc, const RECT& r, COLORREF c1, COLORREF c2, bool vertical, GradientFillFn fn);
 

@@ -30,9 +30,25 @@ BOOL CGifAnimCtrl::Load(HINSTANCE module, const char* name, const char* type)
     UnLoad();
     if (!module) module = AfxGetResourceHandle();
     HRSRC res = FindResourceA(module, name, type);
-    if (!res || !m_image.LoadResource(res, CXIMAGE_FORMAT_UNKNOWN, module)) return FALSE;
+    HGLOBAL handle = res ? LoadResource(module, res) : nullptr;
+    const BYTE* data = handle ? static_cast<const BYTE*>(LockResource(handle)) : nullptr;
+    DWORD size = res ? SizeofResource(module, res) : 0;
+    if (!data || CxDetectImageType(data, size) == CXIMAGE_FORMAT_UNKNOWN) return FALSE;
+    m_pending = data;
+    m_pendingSize = size;
     if (m_hWnd) Invalidate(FALSE);
     return TRUE;
+}
+
+CxImage& CGifAnimCtrl::Image() const
+{
+    if (m_pending) {
+        const BYTE* data = m_pending;
+        m_pending = nullptr;
+        m_image.Decode(data, m_pendingSize, CXIMAGE_FORMAT_UNKNOWN);
+        m_image.SetBkColor(m_bk);
+    }
+    return m_image;
 }
 
 BOOL CGifAnimCtrl::Load(const BYTE* data, DWORD size)
@@ -46,6 +62,7 @@ BOOL CGifAnimCtrl::Load(const BYTE* data, DWORD size)
 void CGifAnimCtrl::UnLoad()
 {
     Stop();
+    m_pending = nullptr;
     m_image.Destroy();
     if (m_hWnd) Invalidate(FALSE);
 }
@@ -59,7 +76,7 @@ void CGifAnimCtrl::SetBkColor(COLORREF c)
 
 UINT CGifAnimCtrl::GetFrameDelay(long frame) const
 {
-    DWORD d = m_image.GetFrameDelay(frame);
+    DWORD d = Image().GetFrameDelay(frame);
     // Files that give no delay are shown at the pace browsers use; very short ones are slowed down.
     if (d == 0) return DEFAULT_DELAY_MS;
     return d < static_cast<DWORD>(MIN_DELAY_MS) ? static_cast<UINT>(MIN_DELAY_MS) : d;
@@ -67,14 +84,16 @@ UINT CGifAnimCtrl::GetFrameDelay(long frame) const
 
 SIZE CGifAnimCtrl::GetImageSize() const
 {
-    return SIZE{static_cast<LONG>(m_image.GetWidth()), static_cast<LONG>(m_image.GetHeight())};
+    const CxImage& image = Image();
+    return SIZE{static_cast<LONG>(image.GetWidth()), static_cast<LONG>(image.GetHeight())};
 }
 
 BOOL CGifAnimCtrl::Draw()
 {
-    if (!m_image.IsValid() || !m_hWnd) return FALSE;
-    m_playing = m_image.GetNumFrames() > 1;
-    if (m_playing) ::SetTimer(m_hWnd, FRAME_TIMER, GetFrameDelay(m_image.GetFrame()), nullptr);
+    CxImage& image = Image();
+    if (!image.IsValid() || !m_hWnd) return FALSE;
+    m_playing = image.GetNumFrames() > 1;
+    if (m_playing) ::SetTimer(m_hWnd, FRAME_TIMER, GetFrameDelay(image.GetFrame()), nullptr);
     Invalidate(FALSE);
     return TRUE;
 }
@@ -87,10 +106,11 @@ void CGifAnimCtrl::Stop()
 
 long CGifAnimCtrl::NextFrame()
 {
-    long n = m_image.GetNumFrames();
-    if (n > 0) m_image.SetFrame((m_image.GetFrame() + 1) % n);
+    CxImage& image = Image();
+    long n = image.GetNumFrames();
+    if (n > 0) image.SetFrame((image.GetFrame() + 1) % n);
     if (m_hWnd) Invalidate(FALSE);
-    return m_image.GetFrame();
+    return image.GetFrame();
 }
 
 void CGifAnimCtrl::Paint(HDC dc)
@@ -100,7 +120,7 @@ void CGifAnimCtrl::Paint(HDC dc)
     HBRUSH b = CreateSolidBrush(m_bk);
     FillRect(dc, &r, b);
     DeleteObject(b);
-    m_image.Draw(dc, 0, 0);
+    Image().Draw(dc, 0, 0);
 }
 
 BOOL CGifAnimCtrl::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)

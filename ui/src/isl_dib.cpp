@@ -1,7 +1,9 @@
 #include "isl_dib.h"
+#include "gdi_extras.h"
 #include "ximage.h"
 
 #include "fw/app.h"
+#include "fw/startup_trace.h"
 #include "fw/sysdll.h"
 #include <algorithm>
 
@@ -155,6 +157,7 @@ BOOL CISLDIB::BuildPalette()
 
 HBITMAP CISLDIB::LoadFromResource(UINT id)
 {
+    VltTrace::CImageSpan span;
     Release();
     m_bitmap = static_cast<HBITMAP>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0,
                                                LR_CREATEDIBSECTION));
@@ -164,6 +167,7 @@ HBITMAP CISLDIB::LoadFromResource(UINT id)
 
 HBITMAP CISLDIB::LoadFromFile(const char* path)
 {
+    VltTrace::CImageSpan span;
     Release();
     HANDLE file = path ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
                        : INVALID_HANDLE_VALUE;
@@ -224,6 +228,7 @@ HBITMAP CISLDIB::LoadFromFile(const char* path)
 
 HRGN CISLDIB::BitmapToRegion(HBITMAP bitmap, COLORREF transparent, COLORREF tolerance)
 {
+    VltTrace::CImageSpan span;
     std::vector<DWORD> pixels;
     int w = 0, h = 0;
     if (!ReadBitmapPixels(bitmap, pixels, &w, &h)) return nullptr;
@@ -368,22 +373,11 @@ BOOL CISLDIB::PaintButtonRgn(HDC dc, HRGN region, COLORREF color)
     return ok;
 }
 
-namespace {
-typedef BOOL(WINAPI* AlphaBlendFn)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
-
-AlphaBlendFn AlphaBlendEntry()
-{
-    // Looked up once; the library stays loaded for the life of the process.
-    static AlphaBlendFn fn = GetSystemProc<AlphaBlendFn>(LoadSystemLibrary("msimg32.dll"), "AlphaBlend");
-    return fn;
-}
-}  // namespace
-
-BOOL CISLDIB::test_alphablend() { return AlphaBlendEntry() != nullptr; }
+BOOL CISLDIB::test_alphablend() { return vltui::AlphaBlendEntry() != nullptr; }
 
 BOOL CISLDIB::AlphaBlendSafe(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, int scx, int scy,
                              BLENDFUNCTION blend)
 {
-    AlphaBlendFn fn = AlphaBlendEntry();
+    vltui::AlphaBlendFn fn = vltui::AlphaBlendEntry();
     return fn ? fn(dst, x, y, cx, cy, src, sx, sy, scx, scy, blend) : FALSE;
 }

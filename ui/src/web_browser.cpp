@@ -1,11 +1,32 @@
 #include "web_browser.h"
 
 #include "mem_dc.h"
+
+#include "fw/sysdll.h"
 #include <exdisp.h>
 #include <mshtml.h>
 #include <oleidl.h>
 
 namespace {
+
+// The string calls of "oleaut32.dll", loaded when a browser first needs them, not with the program.
+struct COleAutApi {
+    BSTR(WINAPI* SysAllocStringLen)(const OLECHAR*, UINT) = nullptr;
+    void(WINAPI* SysFreeString)(BSTR) = nullptr;
+    COleAutApi()
+    {
+        HMODULE m = LoadSystemLibrary("oleaut32.dll");
+        SysAllocStringLen = GetSystemProc<decltype(SysAllocStringLen)>(m, "SysAllocStringLen");
+        SysFreeString = GetSystemProc<decltype(SysFreeString)>(m, "SysFreeString");
+    }
+    bool Ready() const { return SysAllocStringLen && SysFreeString; }
+};
+
+const COleAutApi& OleAut()
+{
+    static COleAutApi api;
+    return api;
+}
 const char kHostClass[] = "VltWebBrowserHost";
 const char kNotice[] = "El explorador web no está disponible.";
 // The HTML document class of the system's HTML engine (mshtml).
@@ -224,16 +245,16 @@ BOOL CWebBrowser2::DestroyWindow()
 
 BOOL CWebBrowser2::Navigate(const char* pszURL)
 {
-    if (!m_pBrowser || !pszURL) return FALSE;
+    if (!m_pBrowser || !pszURL || !OleAut().Ready()) return FALSE;
     int n = ::MultiByteToWideChar(CP_ACP, 0, pszURL, -1, nullptr, 0);
     if (n <= 0) return FALSE;
-    BSTR url = ::SysAllocStringLen(nullptr, static_cast<UINT>(n - 1));
+    BSTR url = OleAut().SysAllocStringLen(nullptr, static_cast<UINT>(n - 1));
     if (!url) return FALSE;
     ::MultiByteToWideChar(CP_ACP, 0, pszURL, -1, url, n);
-    VARIANT empty;
-    ::VariantInit(&empty);
+    VARIANT empty{};
+    V_VT(&empty) = VT_EMPTY;
     HRESULT hr = m_pBrowser->Navigate(url, &empty, &empty, &empty, &empty);
-    ::SysFreeString(url);
+    OleAut().SysFreeString(url);
     return SUCCEEDED(hr);
 }
 
@@ -247,7 +268,7 @@ CString CWebBrowser2::GetLocationURL() const
             ::WideCharToMultiByte(CP_ACP, 0, url, -1, out.GetBuffer(n), n, nullptr, nullptr);
             out.ReleaseBuffer();
         }
-        ::SysFreeString(url);
+        if (OleAut().Ready()) OleAut().SysFreeString(url);
     }
     return out;
 }

@@ -1,8 +1,9 @@
 // Image decoding through Debian's stb_image (the one place its implementation is compiled).
 #include "ximage.h"
-#include "isl_dib.h"
+#include "gdi_extras.h"
 
 #include "fw/app.h"
+#include "fw/startup_trace.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -222,6 +223,7 @@ bool CxImage::Decode(CxFile* file, DWORD imagetype)
 
 bool CxImage::Decode(const BYTE* data, DWORD size, DWORD imagetype)
 {
+    VltTrace::CImageSpan span;
     Destroy();
     DWORD detected = CxDetectImageType(data, size);
     if (detected == CXIMAGE_FORMAT_UNKNOWN) { m_lastError = "unknown image format"; return false; }
@@ -291,6 +293,7 @@ bool CxImage::Decode(const BYTE* data, DWORD size, DWORD imagetype)
 
 bool CxImage::LoadResource(HRSRC resource, DWORD imagetype, HMODULE module)
 {
+    VltTrace::CImageSpan span;
     if (!module) module = AfxGetResourceHandle();
     if (!resource) { Destroy(); m_lastError = "no resource"; return false; }
     HGLOBAL h = ::LoadResource(module, resource);
@@ -336,7 +339,8 @@ long CxImage::Draw(HDC dc, long x, long y, long cx, long cy)
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
 
-    if (m_hasAlpha && CISLDIB::test_alphablend()) {
+    vltui::AlphaBlendFn alphaBlend = vltui::AlphaBlendEntry();
+    if (m_hasAlpha && alphaBlend) {
         void* bits = nullptr;
         HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         if (!dib) return 0;
@@ -349,8 +353,7 @@ long CxImage::Draw(HDC dc, long x, long y, long cx, long cy)
         HDC mem = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(mem, dib);
         BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        BOOL ok = CISLDIB::AlphaBlendSafe(dc, x, y, cx, cy, mem, 0, 0, static_cast<int>(m_width),
-                                          static_cast<int>(m_height), bf);
+        BOOL ok = alphaBlend(dc, x, y, cx, cy, mem, 0, 0, static_cast<int>(m_width), static_cast<int>(m_height), bf);
         SelectObject(mem, old);
         DeleteDC(mem);
         DeleteObject(dib);

@@ -598,6 +598,8 @@ TEST_F(SkinWindows, BitmapButtonTooltipGoesWithTheButtonAndIsNotDestroyedTwice)
         ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, IDB_BUTTON0, IDB_BUTTON1, IDB_BUTTON2, IDB_BUTTON3,
                                   kMagenta, &host, 0x9004, 0x080808));
         button.SetToolTipText("Ayuda");
+        // The tooltip window is made on the first mouse move over the button.
+        button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
         HWND tip = button.GetToolTipHandle();
         ASSERT_TRUE(IsWindow(tip));
         button.DestroyWindow();
@@ -610,6 +612,7 @@ TEST_F(SkinWindows, BitmapButtonTooltipGoesWithTheButtonAndIsNotDestroyedTwice)
     ASSERT_TRUE(button->Create("", WS_CHILD | WS_VISIBLE, IDB_BUTTON0, IDB_BUTTON1, IDB_BUTTON2, IDB_BUTTON3,
                                kMagenta, &host, 0x9005, 0x080808));
     button->SetToolTipText("Ayuda");
+    button->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     HWND tip = button->GetToolTipHandle();
     ASSERT_TRUE(IsWindow(tip));
     host.DestroyWindow();

@@ -278,7 +278,7 @@ const CTopicItemRow kToolsItems[] = {
     {IDC_TOOLS_ITEM_UNINSTALL, 3, 631, 928, IDI_ITEM_UNINSTALL, TOOLS_UNINSTALL},
     {IDC_TOOLS_ITEM_NETREPAIR, 4, 632, 929, IDI_ITEM_NETREPAIR, TOOLS_REPAIR},
 };
-const CTitlePageLayout kToolsLayout{kToolsPages,  Count(kToolsPages), kToolsItems, Count(kToolsItems),
+const CTitlePageLayout kToolsLayout{kToolsPages, Count(kToolsPages), kToolsItems, Count(kToolsItems),
                                     "\\log\\LoadingOptTools.dat", true};
 
 // Optimization, with the warning popup.

@@ -19,7 +19,7 @@ const UINT WM_GARBAGE_DONE = WM_APP + 0x52;    // the run has ended
 
 class CTopicItemDlg_Optimize_Garbage : public CTopicItemDlg {
 public:
-    explicit CTopicItemDlg_Optimize_Garbage(CVeltraMainDlg* mainWnd);
+    explicit CTopicItemDlg_Optimize_Garbage(IVeltraMainWindow* mainWnd);
     ~CTopicItemDlg_Optimize_Garbage() override;
     BOOL OnInitDialog() override;
 

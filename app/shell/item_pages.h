@@ -10,7 +10,7 @@
 #define VLT_ITEM_PAGE(Name, Template, Topic, Title, Subtitle, Desc, Image)                                  \
     class Name : public CTopicItemDlg {                                                                     \
     public:                                                                                                 \
-        explicit Name(CVeltraMainDlg* mainWnd)                                                              \
+        explicit Name(IVeltraMainWindow* mainWnd)                                                              \
             : CTopicItemDlg(Template, mainWnd, Topic, CPageBanner{Title, Subtitle, Desc, Image}) {}         \
     };
 

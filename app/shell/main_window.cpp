@@ -3,7 +3,6 @@
 #include "help_panel.h"
 #include "resource.h"
 #include "title_pages.h"
-#include "veltra_app.h"
 #include "work_folders.h"
 
 #include "fw/app.h"
@@ -263,8 +262,7 @@ void CVeltraMainDlg::SetNavigationEnabled(bool enabled)
 
 void CVeltraMainDlg::ShowMemMonitor(bool show)
 {
-    CVeltraApp* app = dynamic_cast<CVeltraApp*>(AfxGetApp());
-    if (app && app->m_pMemMonitor && app->m_pMemMonitor->m_hWnd) app->m_pMemMonitor->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (m_pMemMonitor && m_pMemMonitor->m_hWnd) m_pMemMonitor->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 // ---------------------------------------------------------------------------------------------

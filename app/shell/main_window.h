@@ -4,13 +4,13 @@
 #pragma once
 
 #include "bmp_button.h"
+#include "page_base.h"
 #include "program_options.h"
 #include "shell_rules.h"
 #include "skinable_dialog.h"
 
 #include <shellapi.h>
 
-class CVeltraPageDlg;
 class CTopicTitleDlg_Autotune;
 class CTopicTitleDlg_Status;
 class CTopicTitleDlg_Optimize;
@@ -18,7 +18,6 @@ class CTopicTitleDlg_Customize;
 class CTopicTitleDlg_Report;
 class CTopicTitleDlg_Option;
 class CHelpSlideDlg;
-class CTopicItemDlg_Optimize_Tools_FreeMemory;
 
 // The tray icon's callback message, and the worker notifications shown on the AutoTune page.
 const UINT WM_VLT_TRAY = WM_USER;
@@ -35,7 +34,7 @@ const UINT WM_VLT_JUNKCLEAN_STAGE = WM_USER + 5;
 //   6  1 while the tray animation runs                 7  how often the Options page was asked to refill
 extern const char* const kVeltraStateQuery;
 
-class CVeltraMainDlg : public CSkinableDialog {
+class CVeltraMainDlg : public CSkinableDialog, public IVeltraMainWindow {
 public:
     explicit CVeltraMainDlg(CProgramOptions* options, CWnd* parent = nullptr);
     ~CVeltraMainDlg() override;
@@ -46,30 +45,33 @@ public:
     void OnCancel() override {}
 
     // Switches to a topic (0 AutoTune … 5 Options); an index outside 0…5 hides every page.
-    void ShowTopic(int index);
+    void ShowTopic(int index) override;
     // Opens the help panel with the text, or with the current topic's help when the text is empty;
     // an open panel only changes its text.
-    void ShowHelp(const char* text);
+    void ShowHelp(const char* text) override;
     // Locks or frees the topic buttons (all but AutoTune), the help button and AutoTune's start button.
-    void SetNavigationEnabled(bool enabled);
-    // The memory monitor bar of the application object, when it exists.
+    void SetNavigationEnabled(bool enabled) override;
+    // The memory monitor bar, when there is one: the application object hands it over before the
+    // window runs (it keeps owning it).
+    void SetMemMonitor(CWnd* monitor) { m_pMemMonitor = monitor; }
     void ShowMemMonitor(bool show);
+    CWnd* PageParent() override { return this; }
     // Tray animation: may be started from any thread (the window's own thread sets the timer).
-    void StartTrayAnimation();
-    void StopTrayAnimation();
-    void Restore();
+    void StartTrayAnimation() override;
+    void StopTrayAnimation() override;
+    void Restore() override;
     void Centre();
     // Has the Options page copy the options record into its check boxes again (its RefillOptions);
     // the memory monitor bar asks for it when it hides itself and brings this window back.
-    void RefillOptionsPage();
+    void RefillOptionsPage() override;
 
     // The free-memory page registers itself here: its threshold is saved when the window closes.
-    void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory* page) { m_pFreeMemoryPage = page; }
-    CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const { return m_pFreeMemoryPage; }
+    void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory* page) override { m_pFreeMemoryPage = page; }
+    CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const override { return m_pFreeMemoryPage; }
 
-    CProgramOptions* GetOptions() const { return m_pOptions; }
-    CVeltraPageDlg* GetTitlePage(int topic) const;
-    CTopicTitleDlg_Report* GetReportPage() const { return m_pDlgReport; }
+    CProgramOptions* GetOptions() const override { return m_pOptions; }
+    CVeltraPageDlg* GetTitlePage(int topic) const override;
+    CTopicTitleDlg_Report* GetReportPage() const override { return m_pDlgReport; }
     CTopicTitleDlg_Autotune* GetAutoTunePage() const { return m_pDlgAutoTune; }
     bool IsHelpOpen() const;
 
@@ -125,6 +127,7 @@ private:
     CRITICAL_SECTION m_cs;
 
     CTopicItemDlg_Optimize_Tools_FreeMemory* m_pFreeMemoryPage = nullptr;
+    CWnd* m_pMemMonitor = nullptr;
     int m_nOptionRefills = 0;
 
     UINT m_stateQuery = 0;

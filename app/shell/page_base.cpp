@@ -1,5 +1,4 @@
 #include "page_base.h"
-#include "main_window.h"
 #include "resource.h"
 #include "shell_rules.h"
 #include "work_folders.h"
@@ -55,8 +54,8 @@ CString BannerTitleText(const CPageBanner& banner)
 // ---------------------------------------------------------------------------------------------
 // CVeltraPageDlg
 
-CVeltraPageDlg::CVeltraPageDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int topic)
-    : CSkinableDialog(nIDTemplate, static_cast<CWnd*>(mainWnd)), m_pMainWnd(mainWnd), m_nTopic(topic)
+CVeltraPageDlg::CVeltraPageDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int topic)
+    : CSkinableDialog(nIDTemplate, mainWnd ? mainWnd->PageParent() : nullptr), m_pMainWnd(mainWnd), m_nTopic(topic)
 {
 }
 
@@ -69,7 +68,7 @@ BOOL CVeltraPageDlg::CreatePage()
         while (std::isdigit(static_cast<unsigned char>(*name))) ++name;
         VltTrace::Begin(name);
     }
-    BOOL created = Create(m_nIDTemplate, static_cast<CWnd*>(m_pMainWnd));
+    BOOL created = Create(m_nIDTemplate, m_pMainWnd ? m_pMainWnd->PageParent() : nullptr);
     if (created)
         SetWindowPos(m_hWnd, nullptr, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     if (name) VltTrace::End(name);
@@ -236,7 +235,7 @@ void CVeltraPageDlg::EnableThemedTabBackground(HWND wnd)
 // ---------------------------------------------------------------------------------------------
 // CTopicItemDlg
 
-CTopicItemDlg::CTopicItemDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int topic, const CPageBanner& banner)
+CTopicItemDlg::CTopicItemDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int topic, const CPageBanner& banner)
     : CVeltraPageDlg(nIDTemplate, mainWnd, topic), m_banner(banner)
 {
 }

@@ -1,6 +1,6 @@
 // The common page base: every title page and item page of the main window is a frameless child
 // with the page face (bitmap 417), a banner, and on request the back button and label and the apply
-// and undo buttons; it reaches the main window for ShowTopic and ShowHelp.
+// and undo buttons; it reaches the main window through IVeltraMainWindow.
 #pragma once
 
 #include "bmp_button.h"
@@ -9,7 +9,41 @@
 #include "skinable_dialog.h"
 #include "topic_controls.h"
 
-class CVeltraMainDlg;
+class CProgramOptions;
+class CTopicItemDlg_Optimize_Tools_FreeMemory;
+class CTopicTitleDlg_Report;
+class CVeltraPageDlg;
+
+// What the pages (and the memory monitor bar) ask of the main window. The main window implements
+// it; pages know only this, so the main window's header, which knows every page, is never theirs.
+class IVeltraMainWindow {
+public:
+    virtual ~IVeltraMainWindow() = default;
+
+    // The window the pages are children of.
+    virtual CWnd* PageParent() = 0;
+    // Switches to a topic (0 AutoTune … 5 Options); an index outside 0…5 hides every page.
+    virtual void ShowTopic(int index) = 0;
+    // Opens the help panel with the text, or with the current topic's help when the text is empty.
+    virtual void ShowHelp(const char* text) = 0;
+    // Locks or frees the topic buttons (all but AutoTune), the help button and AutoTune's start button.
+    virtual void SetNavigationEnabled(bool enabled) = 0;
+    // Tray animation: may be started from any thread.
+    virtual void StartTrayAnimation() = 0;
+    virtual void StopTrayAnimation() = 0;
+    // Brings the window back from the tray or the task bar.
+    virtual void Restore() = 0;
+    // Has the Options page copy the options record into its check boxes again.
+    virtual void RefillOptionsPage() = 0;
+    // The options record (null in tests that run pages alone).
+    virtual CProgramOptions* GetOptions() const = 0;
+    // The title page of a topic, and the Maintenance one by its type (null before they exist).
+    virtual CVeltraPageDlg* GetTitlePage(int topic) const = 0;
+    virtual CTopicTitleDlg_Report* GetReportPage() const = 0;
+    // The free-memory page registers itself: its threshold is saved when the window closes.
+    virtual void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory* page) = 0;
+    virtual CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const = 0;
+};
 
 // A page's banner: title (with an optional second text joined by " - "), description and image.
 struct CPageBanner {
@@ -22,7 +56,7 @@ CString BannerTitleText(const CPageBanner& banner);
 
 class CVeltraPageDlg : public CSkinableDialog {
 public:
-    CVeltraPageDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int topic);
+    CVeltraPageDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int topic);
 
     // Creates the page (hidden) as a child of the main window at (18, 112). Pages of every level are
     // siblings in the main window, so a title page can hide itself while one of its pages shows.
@@ -68,7 +102,7 @@ public:
     // Tab pages: the tab-control texture of the visual style as background, when UxTheme offers it.
     static void EnableThemedTabBackground(HWND wnd);
 
-    CVeltraMainDlg* m_pMainWnd;
+    IVeltraMainWindow* m_pMainWnd;
     int m_nTopic;
 
 protected:
@@ -88,7 +122,7 @@ protected:
 // label) and the line saying that the function comes in a later version.
 class CTopicItemDlg : public CVeltraPageDlg {
 public:
-    CTopicItemDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int topic, const CPageBanner& banner);
+    CTopicItemDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int topic, const CPageBanner& banner);
     BOOL OnInitDialog() override;
     // Some pages are shown without their banner (the junk cleaner from Maintenance).
     void ShowBanner(bool show);

@@ -1,8 +1,8 @@
 #include "title_pages.h"
-#include "main_window.h"
 #include "work_folders.h"
 
 #include "fw/app.h"
+#include <memory>
 
 namespace {
 const COLORREF kMagenta = RGB(0xFF, 0x00, 0xFF);
@@ -11,9 +11,9 @@ const COLORREF kMagenta = RGB(0xFF, 0x00, 0xFF);
 // ---------------------------------------------------------------------------------------------
 // CTopicTitleDlg
 
-CTopicTitleDlg::CTopicTitleDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int topic, UINT bannerId,
-                               const CPageBanner& banner)
-    : CVeltraPageDlg(nIDTemplate, mainWnd, topic), m_nBannerId(bannerId), m_banner(banner)
+CTopicTitleDlg::CTopicTitleDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int topic, UINT bannerId,
+                               const CPageBanner& banner, const CTitlePageLayout* layout)
+    : CVeltraPageDlg(nIDTemplate, mainWnd, topic), m_nBannerId(bannerId), m_banner(banner), m_pLayout(layout)
 {
 }
 
@@ -25,6 +25,8 @@ CTopicTitleDlg::~CTopicTitleDlg()
         delete page;
     }
     for (CItemEntry& item : m_items) delete item.control;
+    if (m_pWarningPopup && m_pWarningPopup->m_hWnd) m_pWarningPopup->DestroyWindow();
+    delete m_pWarningPopup;
 }
 
 BOOL CTopicTitleDlg::OnInitDialog()
@@ -34,7 +36,35 @@ BOOL CTopicTitleDlg::OnInitDialog()
         StyleBanner(m_wndTitle, m_banner);
         PlaceBanner(m_wndTitle);
     }
+    if (m_pLayout) BuildLayout(*m_pLayout);
     return TRUE;
+}
+
+void CTopicTitleDlg::BuildLayout(const CTitlePageLayout& layout)
+{
+    if (layout.backControls) CreateBackControls();
+    std::unique_ptr<CPageLoadLog> log;
+    if (layout.logFile) log.reset(new CPageLoadLog(ProgramFolder() + layout.logFile));
+    for (int i = 0; i < layout.pageCount; ++i) {
+        const CHostedPageRow& row = layout.pages[i];
+        if (!row.logLine && log) log->Close();
+        int index = AddPage(row.create(m_pMainWnd));
+        if (row.hideBanner)
+            if (CTopicItemDlg* page = dynamic_cast<CTopicItemDlg*>(GetPage(index))) page->ShowBanner(false);
+        if (row.logLine && log) log->Line(row.logLine);
+    }
+    if (layout.warningPopup) {
+        m_pWarningPopup = new CCommonDlg_WarningPopup(m_pMainWnd ? m_pMainWnd->PageParent() : nullptr);
+        if (m_pWarningPopup->Create(IDD_WARNING_POPUP))
+            SetWindowPos(m_pWarningPopup->m_hWnd, nullptr, 100, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+        if (log) log->Line("Warning Popup Loaded ...");
+    }
+    log.reset();  // closes it
+    for (int i = 0; i < layout.itemCount; ++i) {
+        const CTopicItemRow& row = layout.items[i];
+        AddItem(row.controlId, row.slot, row.title, row.desc, row.icon, row.page, row.topic);
+    }
+    if (layout.hiddenControl) ::ShowWindow(GetDlgItem(layout.hiddenControl), SW_HIDE);
 }
 
 int CTopicTitleDlg::AddPage(CVeltraPageDlg* page)
@@ -50,7 +80,7 @@ int CTopicTitleDlg::AddPage(CVeltraPageDlg* page)
     return created ? static_cast<int>(m_pages.size()) - 1 : -1;
 }
 
-void CTopicTitleDlg::AddItem(UINT controlId, int slot, UINT title, UINT desc, UINT icon, int pageIndex)
+void CTopicTitleDlg::AddItem(UINT controlId, int slot, UINT title, UINT desc, UINT icon, int pageIndex, int topic)
 {
     CTopicItem* item = new CTopicItem;
     if (!item->SubclassDlgItem(controlId, this)) {
@@ -59,7 +89,7 @@ void CTopicTitleDlg::AddItem(UINT controlId, int slot, UINT title, UINT desc, UI
     }
     StyleTopicItem(*item, title, desc, icon);
     PlaceTopicItem(*item, slot);
-    m_items.push_back(CItemEntry{item, controlId, pageIndex});
+    m_items.push_back(CItemEntry{item, controlId, pageIndex, topic});
 }
 
 CVeltraPageDlg* CTopicTitleDlg::GetPage(int index) const
@@ -98,8 +128,16 @@ BOOL CTopicTitleDlg::OnPageCommand(UINT id, UINT code)
     if (code != STN_CLICKED) return FALSE;
     for (const CItemEntry& item : m_items) {
         if (item.id != id) continue;
-        if (item.page >= 0) ShowItemPage(item.page);
-        else OnItemClicked(id);
+        if (item.page < 0) {
+            OnItemClicked(id);
+        } else if (item.topic < 0) {
+            ShowItemPage(item.page);
+        } else {
+            // A page of another topic's title page: this page makes way for it.
+            ShowWindow(SW_HIDE);
+            CVeltraPageDlg* other = m_pMainWnd ? m_pMainWnd->GetTitlePage(item.topic) : nullptr;
+            if (CTopicTitleDlg* title = dynamic_cast<CTopicTitleDlg*>(other)) title->ShowItemPage(item.page);
+        }
         return TRUE;
     }
     return FALSE;
@@ -108,7 +146,7 @@ BOOL CTopicTitleDlg::OnPageCommand(UINT id, UINT code)
 // ---------------------------------------------------------------------------------------------
 // CTopicTitleDlg_Autotune
 
-CTopicTitleDlg_Autotune::CTopicTitleDlg_Autotune(CVeltraMainDlg* mainWnd)
+CTopicTitleDlg_Autotune::CTopicTitleDlg_Autotune(IVeltraMainWindow* mainWnd)
     : CTopicTitleDlg(IDD_TITLE_AUTOTUNE, mainWnd, TOPIC_AUTOTUNE, IDC_AUTOTUNE_BANNER,
                      CPageBanner{664, 0, 663, IDR_PNG_BANNER_AUTOTUNE})
 {
@@ -189,180 +227,150 @@ BOOL CTopicTitleDlg_Autotune::OnPageCommand(UINT id, UINT code)
 }
 
 // ---------------------------------------------------------------------------------------------
-// CTopicTitleDlg_Status
+// The layouts of the title pages
 
-CTopicTitleDlg_Status::CTopicTitleDlg_Status(CVeltraMainDlg* mainWnd)
+namespace {
+
+template <class Page>
+CVeltraPageDlg* MakePage(IVeltraMainWindow* mainWnd)
+{
+    return new Page(mainWnd);
+}
+
+template <class Row, int N>
+constexpr int Count(const Row (&)[N])
+{
+    return N;
+}
+
+// System information: five report items; the sixth page, the local system tools, is reached from
+// Maintenance.
+const CHostedPageRow kStatusPages[] = {
+    {&MakePage<CTopicItemDlg_Status_OS>, nullptr},
+    {&MakePage<CTopicItemDlg_Status_Computer>, nullptr},
+    {&MakePage<CTopicItemDlg_Status_Hardware>, nullptr},
+    {&MakePage<CTopicItemDlg_Status_Network>, nullptr},
+    {&MakePage<CTopicItemDlg_Status_Process>, nullptr},
+    {&MakePage<CTopicItemDlg_Status_Misc>, nullptr},
+};
+static_assert(Count(kStatusPages) == CTopicTitleDlg_Status::PAGE_MISC + 1, "one row per page of the enum");
+const CTopicItemRow kStatusItems[] = {
+    {IDC_STATUS_ITEM_OS, 1, 652, 651, IDI_ITEM_OS, CTopicTitleDlg_Status::PAGE_OS},
+    {IDC_STATUS_ITEM_COMPUTER, 2, 654, 653, IDI_ITEM_COMPUTER, CTopicTitleDlg_Status::PAGE_COMPUTER},
+    {IDC_STATUS_ITEM_HARDWARE, 3, 655, 656, IDI_ITEM_HARDWARE, CTopicTitleDlg_Status::PAGE_HARDWARE},
+    {IDC_STATUS_ITEM_NETWORK, 4, 658, 657, IDI_ITEM_NETWORK, CTopicTitleDlg_Status::PAGE_NETWORK},
+    {IDC_STATUS_ITEM_PROCESS, 5, 660, 659, IDI_ITEM_PROCESSES, CTopicTitleDlg_Status::PAGE_PROCESS},
+};
+const CTitlePageLayout kStatusLayout{kStatusPages, Count(kStatusPages), kStatusItems, Count(kStatusItems)};
+
+// The optimization tools (a page hosted by Optimization, with its own items). Its log covers the
+// first three pages; it is closed before the network repair page.
+enum { TOOLS_MEMORY, TOOLS_BURNIN, TOOLS_UNINSTALL, TOOLS_REPAIR };
+const CHostedPageRow kToolsPages[] = {
+    {&MakePage<CTopicItemDlg_Optimize_Tools_FreeMemory>, "Free Memory page Loaded ..."},
+    {&MakePage<CTopicItemDlg_Optimize_Tools_CPUBurnInTest>, "Burn In Test page Loaded ..."},
+    {&MakePage<CTopicItemDlg_Optimize_Tools_ProgramUninstall>, "Uninstall Program page Loaded ..."},
+    {&MakePage<CTopicItemDlg_Optimize_Tools_NetworkRepair>, nullptr},
+};
+const CTopicItemRow kToolsItems[] = {
+    {IDC_TOOLS_ITEM_FREEMEMORY, 1, 925, 926, IDI_ITEM_FREEMEM, TOOLS_MEMORY},
+    {IDC_TOOLS_ITEM_BURNIN, 2, 630, 927, IDI_ITEM_BURNIN, TOOLS_BURNIN},
+    {IDC_TOOLS_ITEM_UNINSTALL, 3, 631, 928, IDI_ITEM_UNINSTALL, TOOLS_UNINSTALL},
+    {IDC_TOOLS_ITEM_NETREPAIR, 4, 632, 929, IDI_ITEM_NETREPAIR, TOOLS_REPAIR},
+};
+const CTitlePageLayout kToolsLayout{kToolsPages, Count(kToolsPages), kToolsItems, Count(kToolsItems),
+                                    "\\log\\LoadingOptTools.dat", true};
+
+// Optimization, with the warning popup.
+const CHostedPageRow kOptimizePages[] = {
+    {&MakePage<CTopicItemDlg_Optimize_Registry>, "Registry Optimizer Loaded ..."},
+    {&MakePage<CTopicItemDlg_Optimize_HDD>, "Hard Disk Optimizer Loaded ..."},
+    {&MakePage<CTopicItemDlg_Optimize_Tweaks>, "Performance Tweaks Loaded ..."},
+    {&MakePage<CTopicItemDlg_Optimize_Tools>, "Optimize Tools Loaded ..."},
+};
+static_assert(Count(kOptimizePages) == CTopicTitleDlg_Optimize::PAGE_TOOLS + 1, "one row per page of the enum");
+const CTopicItemRow kOptimizeItems[] = {
+    {IDC_OPTIMIZE_ITEM_REGISTRY, 1, 229, 902, IDI_ITEM_REGISTRY, CTopicTitleDlg_Optimize::PAGE_REGISTRY},
+    {IDC_OPTIMIZE_ITEM_HDD, 2, 230, 903, IDI_ITEM_HARDDISK, CTopicTitleDlg_Optimize::PAGE_HDD},
+    {IDC_OPTIMIZE_ITEM_TWEAKS, 3, 901, 904, IDI_ITEM_TWEAKS, CTopicTitleDlg_Optimize::PAGE_TWEAKS},
+    {IDC_OPTIMIZE_ITEM_TOOLS, 4, 624, 905, IDI_ITEM_OPTTOOLS, CTopicTitleDlg_Optimize::PAGE_TOOLS},
+};
+const CTitlePageLayout kOptimizeLayout{kOptimizePages, Count(kOptimizePages), kOptimizeItems, Count(kOptimizeItems),
+                                       "\\log\\LoadingOpt.dat", false, true};
+
+// Customization, with the warning popup.
+const CHostedPageRow kCustomizePages[] = {
+    {&MakePage<CTopicItemDlg_Customize_Desktop>, "User Interface page Loaded ..."},
+    {&MakePage<CTopicItemDlg_Customize_System>, "System page Loaded ..."},
+    {&MakePage<CTopicItemDlg_Customize_LogOnOff>, "Log on Off page Loaded ..."},
+    {&MakePage<CTopicItemDlg_Customize_Network>, "Network page Loaded ..."},
+    {&MakePage<CTopicItemDlg_Customize_Security>, "Security page Loaded ..."},
+    {&MakePage<CTopicItemDlg_Customize_Misc>, "C Misc page Loaded ..."},
+};
+const CTopicItemRow kCustomizeItems[] = {
+    {IDC_CUSTOMIZE_ITEM_DESKTOP, 1, 910, 911, IDI_ITEM_DESKTOP, 0},
+    {IDC_CUSTOMIZE_ITEM_SYSTEM, 2, 912, 913, IDI_ITEM_SYSTEM, 1},
+    {IDC_CUSTOMIZE_ITEM_LOGONOFF, 3, 914, 915, IDI_ITEM_LOGON, 2},
+    {IDC_CUSTOMIZE_ITEM_NETWORK, 4, 658, 917, IDI_ITEM_CUSTNET, 3},
+    {IDC_CUSTOMIZE_ITEM_SECURITY, 5, 918, 919, IDI_ITEM_SECURITY, 4},
+    {IDC_CUSTOMIZE_ITEM_MISC, 6, 920, 921, IDI_ITEM_MISC, 5},
+};
+const CTitlePageLayout kCustomizeLayout{kCustomizePages, Count(kCustomizePages), kCustomizeItems,
+                                        Count(kCustomizeItems), "\\log\\LoadingCsut.dat", false, true};
+
+// Maintenance: it also hosts the benchmark page that AutoTune leads to (its own item stays hidden);
+// the junk cleaner shows without its banner here; the local system tools item opens the
+// miscellaneous page of System information.
+const CHostedPageRow kReportPages[] = {
+    {&MakePage<CTopicItemDlg_Report_Benchmark>, nullptr},
+    {&MakePage<CTopicItemDlg_Report_SystemLog>, nullptr},
+    {&MakePage<CTopicItemDlg_Optimize_Garbage>, nullptr, true},
+};
+static_assert(Count(kReportPages) == CTopicTitleDlg_Report::PAGE_GARBAGE + 1, "one row per page of the enum");
+const CTopicItemRow kReportItems[] = {
+    {IDC_REPORT_ITEM_BACKUP, 1, 646, 645, IDI_ITEM_BACKUP, CTopicTitleDlg_Report::PAGE_SYSTEMLOG},
+    {IDC_REPORT_ITEM_CLEANER, 2, 648, 647, IDI_ITEM_CLEANER, CTopicTitleDlg_Report::PAGE_GARBAGE},
+    {IDC_REPORT_ITEM_LOCALTOOLS, 3, 650, 649, IDI_ITEM_LOCALTOOLS, CTopicTitleDlg_Status::PAGE_MISC, TOPIC_STATUS},
+};
+const CTitlePageLayout kReportLayout{kReportPages, Count(kReportPages), kReportItems, Count(kReportItems),
+                                     nullptr, false, false, IDC_REPORT_ITEM_BENCHMARK};
+
+}  // namespace
+
+CTopicTitleDlg_Status::CTopicTitleDlg_Status(IVeltraMainWindow* mainWnd)
     : CTopicTitleDlg(IDD_TITLE_STATUS, mainWnd, TOPIC_STATUS, IDC_PAGE_BANNER,
-                     CPageBanner{672, 0, 671, IDR_PNG_BANNER_SYSINFO})
+                     CPageBanner{672, 0, 671, IDR_PNG_BANNER_SYSINFO}, &kStatusLayout)
 {
 }
 
-BOOL CTopicTitleDlg_Status::OnInitDialog()
-{
-    CTopicTitleDlg::OnInitDialog();
-    int os = AddPage(new CTopicItemDlg_Status_OS(m_pMainWnd));
-    int computer = AddPage(new CTopicItemDlg_Status_Computer(m_pMainWnd));
-    int hardware = AddPage(new CTopicItemDlg_Status_Hardware(m_pMainWnd));
-    int network = AddPage(new CTopicItemDlg_Status_Network(m_pMainWnd));
-    int process = AddPage(new CTopicItemDlg_Status_Process(m_pMainWnd));
-    AddPage(new CTopicItemDlg_Status_Misc(m_pMainWnd));
-    AddItem(IDC_STATUS_ITEM_OS, 1, 652, 651, IDI_ITEM_OS, os);
-    AddItem(IDC_STATUS_ITEM_COMPUTER, 2, 654, 653, IDI_ITEM_COMPUTER, computer);
-    AddItem(IDC_STATUS_ITEM_HARDWARE, 3, 655, 656, IDI_ITEM_HARDWARE, hardware);
-    AddItem(IDC_STATUS_ITEM_NETWORK, 4, 658, 657, IDI_ITEM_NETWORK, network);
-    AddItem(IDC_STATUS_ITEM_PROCESS, 5, 660, 659, IDI_ITEM_PROCESSES, process);
-    return TRUE;
-}
-
-// ---------------------------------------------------------------------------------------------
-// CTopicItemDlg_Optimize_Tools
-
-CTopicItemDlg_Optimize_Tools::CTopicItemDlg_Optimize_Tools(CVeltraMainDlg* mainWnd)
+CTopicItemDlg_Optimize_Tools::CTopicItemDlg_Optimize_Tools(IVeltraMainWindow* mainWnd)
     : CTopicTitleDlg(IDD_OPTIMIZE_TOOLS, mainWnd, TOPIC_OPTIMIZE, IDC_PAGE_BANNER,
-                     CPageBanner{666, 624, 665, IDR_PNG_BANNER_OPTIMIZE})
+                     CPageBanner{666, 624, 665, IDR_PNG_BANNER_OPTIMIZE}, &kToolsLayout)
 {
 }
 
-BOOL CTopicItemDlg_Optimize_Tools::OnInitDialog()
-{
-    CTopicTitleDlg::OnInitDialog();
-    CreateBackControls();
-    CPageLoadLog log(ProgramFolder() + "\\log\\LoadingOptTools.dat");
-    int memory = AddPage(new CTopicItemDlg_Optimize_Tools_FreeMemory(m_pMainWnd));
-    log.Line("Free Memory page Loaded ...");
-    int burnIn = AddPage(new CTopicItemDlg_Optimize_Tools_CPUBurnInTest(m_pMainWnd));
-    log.Line("Burn In Test page Loaded ...");
-    int uninstall = AddPage(new CTopicItemDlg_Optimize_Tools_ProgramUninstall(m_pMainWnd));
-    log.Line("Uninstall Program page Loaded ...");
-    log.Close();
-    int repair = AddPage(new CTopicItemDlg_Optimize_Tools_NetworkRepair(m_pMainWnd));
-    AddItem(IDC_TOOLS_ITEM_FREEMEMORY, 1, 925, 926, IDI_ITEM_FREEMEM, memory);
-    AddItem(IDC_TOOLS_ITEM_BURNIN, 2, 630, 927, IDI_ITEM_BURNIN, burnIn);
-    AddItem(IDC_TOOLS_ITEM_UNINSTALL, 3, 631, 928, IDI_ITEM_UNINSTALL, uninstall);
-    AddItem(IDC_TOOLS_ITEM_NETREPAIR, 4, 632, 929, IDI_ITEM_NETREPAIR, repair);
-    return TRUE;
-}
-
-// ---------------------------------------------------------------------------------------------
-// CTopicTitleDlg_Optimize
-
-CTopicTitleDlg_Optimize::CTopicTitleDlg_Optimize(CVeltraMainDlg* mainWnd)
+CTopicTitleDlg_Optimize::CTopicTitleDlg_Optimize(IVeltraMainWindow* mainWnd)
     : CTopicTitleDlg(IDD_TITLE_OPTIMIZE, mainWnd, TOPIC_OPTIMIZE, IDC_OPTIMIZE_BANNER,
-                     CPageBanner{666, 0, 665, IDR_PNG_BANNER_OPTIMIZE})
+                     CPageBanner{666, 0, 665, IDR_PNG_BANNER_OPTIMIZE}, &kOptimizeLayout)
 {
 }
 
-CTopicTitleDlg_Optimize::~CTopicTitleDlg_Optimize()
-{
-    if (m_pWarningPopup && m_pWarningPopup->m_hWnd) m_pWarningPopup->DestroyWindow();
-    delete m_pWarningPopup;
-}
-
-BOOL CTopicTitleDlg_Optimize::OnInitDialog()
-{
-    CTopicTitleDlg::OnInitDialog();
-    CPageLoadLog log(ProgramFolder() + "\\log\\LoadingOpt.dat");
-    int registry = AddPage(new CTopicItemDlg_Optimize_Registry(m_pMainWnd));
-    log.Line("Registry Optimizer Loaded ...");
-    int hdd = AddPage(new CTopicItemDlg_Optimize_HDD(m_pMainWnd));
-    log.Line("Hard Disk Optimizer Loaded ...");
-    int tweaks = AddPage(new CTopicItemDlg_Optimize_Tweaks(m_pMainWnd));
-    log.Line("Performance Tweaks Loaded ...");
-    int tools = AddPage(new CTopicItemDlg_Optimize_Tools(m_pMainWnd));
-    log.Line("Optimize Tools Loaded ...");
-    m_pWarningPopup = new CCommonDlg_WarningPopup(static_cast<CWnd*>(m_pMainWnd));
-    if (m_pWarningPopup->Create(IDD_WARNING_POPUP))
-        SetWindowPos(m_pWarningPopup->m_hWnd, nullptr, 100, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
-    log.Line("Warning Popup Loaded ...");
-    log.Close();
-    AddItem(IDC_OPTIMIZE_ITEM_REGISTRY, 1, 229, 902, IDI_ITEM_REGISTRY, registry);
-    AddItem(IDC_OPTIMIZE_ITEM_HDD, 2, 230, 903, IDI_ITEM_HARDDISK, hdd);
-    AddItem(IDC_OPTIMIZE_ITEM_TWEAKS, 3, 901, 904, IDI_ITEM_TWEAKS, tweaks);
-    AddItem(IDC_OPTIMIZE_ITEM_TOOLS, 4, 624, 905, IDI_ITEM_OPTTOOLS, tools);
-    return TRUE;
-}
-
-// ---------------------------------------------------------------------------------------------
-// CTopicTitleDlg_Customize
-
-CTopicTitleDlg_Customize::CTopicTitleDlg_Customize(CVeltraMainDlg* mainWnd)
+CTopicTitleDlg_Customize::CTopicTitleDlg_Customize(IVeltraMainWindow* mainWnd)
     : CTopicTitleDlg(IDD_TITLE_CUSTOMIZE, mainWnd, TOPIC_CUSTOMIZE, IDC_PAGE_BANNER,
-                     CPageBanner{IDS_CUSTOMIZE_TITLE, 0, IDS_CUSTOMIZE_DESC, IDR_PNG_BANNER_CUSTOMIZE})
+                     CPageBanner{IDS_CUSTOMIZE_TITLE, 0, IDS_CUSTOMIZE_DESC, IDR_PNG_BANNER_CUSTOMIZE}, &kCustomizeLayout)
 {
 }
 
-CTopicTitleDlg_Customize::~CTopicTitleDlg_Customize()
-{
-    if (m_pWarningPopup && m_pWarningPopup->m_hWnd) m_pWarningPopup->DestroyWindow();
-    delete m_pWarningPopup;
-}
-
-BOOL CTopicTitleDlg_Customize::OnInitDialog()
-{
-    CTopicTitleDlg::OnInitDialog();
-    CPageLoadLog log(ProgramFolder() + "\\log\\LoadingCsut.dat");
-    int desktop = AddPage(new CTopicItemDlg_Customize_Desktop(m_pMainWnd));
-    log.Line("User Interface page Loaded ...");
-    int system = AddPage(new CTopicItemDlg_Customize_System(m_pMainWnd));
-    log.Line("System page Loaded ...");
-    int logon = AddPage(new CTopicItemDlg_Customize_LogOnOff(m_pMainWnd));
-    log.Line("Log on Off page Loaded ...");
-    int network = AddPage(new CTopicItemDlg_Customize_Network(m_pMainWnd));
-    log.Line("Network page Loaded ...");
-    int security = AddPage(new CTopicItemDlg_Customize_Security(m_pMainWnd));
-    log.Line("Security page Loaded ...");
-    int misc = AddPage(new CTopicItemDlg_Customize_Misc(m_pMainWnd));
-    log.Line("C Misc page Loaded ...");
-    m_pWarningPopup = new CCommonDlg_WarningPopup(static_cast<CWnd*>(m_pMainWnd));
-    if (m_pWarningPopup->Create(IDD_WARNING_POPUP))
-        SetWindowPos(m_pWarningPopup->m_hWnd, nullptr, 100, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
-    log.Line("Warning Popup Loaded ...");
-    log.Close();
-    AddItem(IDC_CUSTOMIZE_ITEM_DESKTOP, 1, 910, 911, IDI_ITEM_DESKTOP, desktop);
-    AddItem(IDC_CUSTOMIZE_ITEM_SYSTEM, 2, 912, 913, IDI_ITEM_SYSTEM, system);
-    AddItem(IDC_CUSTOMIZE_ITEM_LOGONOFF, 3, 914, 915, IDI_ITEM_LOGON, logon);
-    AddItem(IDC_CUSTOMIZE_ITEM_NETWORK, 4, 658, 917, IDI_ITEM_CUSTNET, network);
-    AddItem(IDC_CUSTOMIZE_ITEM_SECURITY, 5, 918, 919, IDI_ITEM_SECURITY, security);
-    AddItem(IDC_CUSTOMIZE_ITEM_MISC, 6, 920, 921, IDI_ITEM_MISC, misc);
-    return TRUE;
-}
-
-// ---------------------------------------------------------------------------------------------
-// CTopicTitleDlg_Report
-
-CTopicTitleDlg_Report::CTopicTitleDlg_Report(CVeltraMainDlg* mainWnd)
+CTopicTitleDlg_Report::CTopicTitleDlg_Report(IVeltraMainWindow* mainWnd)
     : CTopicTitleDlg(IDD_TITLE_REPORT, mainWnd, TOPIC_REPORT, IDC_PAGE_BANNER,
-                     CPageBanner{670, 0, 669, IDR_PNG_BANNER_MAINTENANCE})
+                     CPageBanner{670, 0, 669, IDR_PNG_BANNER_MAINTENANCE}, &kReportLayout)
 {
-}
-
-BOOL CTopicTitleDlg_Report::OnInitDialog()
-{
-    CTopicTitleDlg::OnInitDialog();
-    AddPage(new CTopicItemDlg_Report_Benchmark(m_pMainWnd));
-    int systemLog = AddPage(new CTopicItemDlg_Report_SystemLog(m_pMainWnd));
-    int garbage = AddPage(new CTopicItemDlg_Optimize_Garbage(m_pMainWnd));
-    // Reached from Maintenance, the junk cleaner shows without its banner.
-    if (CVeltraPageDlg* cleaner = GetPage(garbage)) static_cast<CTopicItemDlg*>(cleaner)->ShowBanner(false);
-    AddItem(IDC_REPORT_ITEM_BACKUP, 1, 646, 645, IDI_ITEM_BACKUP, systemLog);
-    AddItem(IDC_REPORT_ITEM_CLEANER, 2, 648, 647, IDI_ITEM_CLEANER, garbage);
-    AddItem(IDC_REPORT_ITEM_LOCALTOOLS, 3, 650, 649, IDI_ITEM_LOCALTOOLS, -1);
-    ::ShowWindow(GetDlgItem(IDC_REPORT_ITEM_BENCHMARK), SW_HIDE);
-    return TRUE;
-}
-
-void CTopicTitleDlg_Report::OnItemClicked(UINT controlId)
-{
-    if (controlId != IDC_REPORT_ITEM_LOCALTOOLS || !m_pMainWnd) return;
-    ShowWindow(SW_HIDE);
-    if (auto* status = static_cast<CTopicTitleDlg_Status*>(m_pMainWnd->GetTitlePage(TOPIC_STATUS)))
-        status->ShowItemPage(CTopicTitleDlg_Status::PAGE_MISC);
 }
 
 // ---------------------------------------------------------------------------------------------
 // CTopicTitleDlg_Option
 
-CTopicTitleDlg_Option::CTopicTitleDlg_Option(CVeltraMainDlg* mainWnd)
+CTopicTitleDlg_Option::CTopicTitleDlg_Option(IVeltraMainWindow* mainWnd)
     : CTopicTitleDlg(IDD_TITLE_OPTION, mainWnd, TOPIC_OPTION, IDC_PAGE_BANNER,
                      CPageBanner{674, 0, 673, IDR_PNG_BANNER_OPTIONS})
 {

@@ -7,10 +7,43 @@
 
 #include <vector>
 
-// A page that hosts item pages: each topic item shows one of them.
+// What a title page hosts and shows, as data. The pages are created in the order of their rows;
+// while a page-load log is open, each row's line is written after its page is created, and the log
+// is closed before the first row without a line (the pages from there on are not logged).
+struct CHostedPageRow {
+    CVeltraPageDlg* (*create)(IVeltraMainWindow* mainWnd);
+    const char* logLine;      // null: not logged (the log is closed before this page)
+    bool hideBanner = false;  // the page shows without its banner when reached from here
+};
+// A topic item: the control, its slot (1…6), title and description strings, icon, and what a click
+// shows: hosted page `page` of this title page, or, with `topic` set, hosted page `page` of that
+// topic's title page (this page hides itself first).
+struct CTopicItemRow {
+    UINT controlId;
+    int slot;
+    UINT title;
+    UINT desc;
+    UINT icon;
+    int page;
+    int topic = -1;  // -1: this title page
+};
+struct CTitlePageLayout {
+    const CHostedPageRow* pages;
+    int pageCount;
+    const CTopicItemRow* items;
+    int itemCount;
+    const char* logFile = nullptr;  // below the program folder; null: no page-load log
+    bool backControls = false;      // a hosted title page has the back button and label
+    bool warningPopup = false;      // the warning popup is created after the pages (and logged)
+    UINT hiddenControl = 0;         // a control of the dialog template that stays hidden
+};
+
+// A page that hosts item pages: each topic item shows one of them. Its pages and items come from
+// its layout; BuildLayout is the one routine that creates and places them.
 class CTopicTitleDlg : public CVeltraPageDlg {
 public:
-    CTopicTitleDlg(UINT nIDTemplate, CVeltraMainDlg* mainWnd, int topic, UINT bannerId, const CPageBanner& banner);
+    CTopicTitleDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int topic, UINT bannerId, const CPageBanner& banner,
+                   const CTitlePageLayout* layout = nullptr);
     ~CTopicTitleDlg() override;
 
     BOOL OnInitDialog() override;
@@ -25,11 +58,14 @@ public:
     CVeltraPageDlg* GetPage(int index) const;
 
 protected:
+    // Creates the layout's pages, popup and items, writing its page-load log.
+    void BuildLayout(const CTitlePageLayout& layout);
     // Creates a hosted page (hidden, at the page position); its index, or -1 when it failed. A failed
     // page keeps its place as an empty one (GetPage gives null), so later pages keep their indexes.
     int AddPage(CVeltraPageDlg* page);
-    // Styles and places the topic item of control id in a slot; a click shows hosted page pageIndex.
-    void AddItem(UINT controlId, int slot, UINT title, UINT desc, UINT icon, int pageIndex);
+    // Styles and places the topic item of control id in a slot; a click shows hosted page pageIndex
+    // (of the title page of topic, when topic is not -1).
+    void AddItem(UINT controlId, int slot, UINT title, UINT desc, UINT icon, int pageIndex, int topic = -1);
     // The click on one of the page's topic items (only called for items added with a page index -1).
     virtual void OnItemClicked(UINT controlId) { (void)controlId; }
     BOOL OnPageCommand(UINT id, UINT code) override;
@@ -37,21 +73,25 @@ protected:
     UINT m_nBannerId;
     CPageBanner m_banner;
     CTopicTitle m_wndTitle;
+    const CTitlePageLayout* m_pLayout;
 
     struct CItemEntry {
         CTopicItem* control;
         UINT id;
         int page;
+        int topic;
     };
     std::vector<CItemEntry> m_items;
     std::vector<CVeltraPageDlg*> m_pages;
+    // The warning popup in front of the advanced tweak pages (layouts that ask for it).
+    CCommonDlg_WarningPopup* m_pWarningPopup = nullptr;
 };
 
 // Topic 0: the AutoTune page. Its analysis and tuning pass are not part of this version: the page
 // shows its texts and its start button, which stays disabled.
 class CTopicTitleDlg_Autotune : public CTopicTitleDlg {
 public:
-    explicit CTopicTitleDlg_Autotune(CVeltraMainDlg* mainWnd);
+    explicit CTopicTitleDlg_Autotune(IVeltraMainWindow* mainWnd);
     BOOL OnInitDialog() override;
     // The ready-state layout and texts; run at initialisation and on every switch to the topic.
     void Refresh();
@@ -80,38 +120,26 @@ private:
 class CTopicTitleDlg_Status : public CTopicTitleDlg {
 public:
     enum { PAGE_OS, PAGE_COMPUTER, PAGE_HARDWARE, PAGE_NETWORK, PAGE_PROCESS, PAGE_MISC };
-    explicit CTopicTitleDlg_Status(CVeltraMainDlg* mainWnd);
-    BOOL OnInitDialog() override;
+    explicit CTopicTitleDlg_Status(IVeltraMainWindow* mainWnd);
 };
 
 // The optimization tools page of topic 2: free memory, burn-in test, uninstaller, network repair.
 class CTopicItemDlg_Optimize_Tools : public CTopicTitleDlg {
 public:
-    explicit CTopicItemDlg_Optimize_Tools(CVeltraMainDlg* mainWnd);
-    BOOL OnInitDialog() override;
+    explicit CTopicItemDlg_Optimize_Tools(IVeltraMainWindow* mainWnd);
 };
 
 // Topic 2: Optimization, with its page-load log "\log\LoadingOpt.dat".
 class CTopicTitleDlg_Optimize : public CTopicTitleDlg {
 public:
     enum { PAGE_REGISTRY, PAGE_HDD, PAGE_TWEAKS, PAGE_TOOLS };
-    explicit CTopicTitleDlg_Optimize(CVeltraMainDlg* mainWnd);
-    ~CTopicTitleDlg_Optimize() override;
-    BOOL OnInitDialog() override;
-
-private:
-    CCommonDlg_WarningPopup* m_pWarningPopup = nullptr;
+    explicit CTopicTitleDlg_Optimize(IVeltraMainWindow* mainWnd);
 };
 
 // Topic 3: Customization, with its page-load log "\log\LoadingCsut.dat".
 class CTopicTitleDlg_Customize : public CTopicTitleDlg {
 public:
-    explicit CTopicTitleDlg_Customize(CVeltraMainDlg* mainWnd);
-    ~CTopicTitleDlg_Customize() override;
-    BOOL OnInitDialog() override;
-
-private:
-    CCommonDlg_WarningPopup* m_pWarningPopup = nullptr;
+    explicit CTopicTitleDlg_Customize(IVeltraMainWindow* mainWnd);
 };
 
 // Topic 4: Maintenance: backup and restore, junk cleaner and the local system tools; it also hosts
@@ -119,16 +147,12 @@ private:
 class CTopicTitleDlg_Report : public CTopicTitleDlg {
 public:
     enum { PAGE_BENCHMARK, PAGE_SYSTEMLOG, PAGE_GARBAGE };
-    explicit CTopicTitleDlg_Report(CVeltraMainDlg* mainWnd);
-    BOOL OnInitDialog() override;
-
-protected:
-    void OnItemClicked(UINT controlId) override;
+    explicit CTopicTitleDlg_Report(IVeltraMainWindow* mainWnd);
 };
 
 // Topic 5: Options. The option check boxes come with the Options page of a later version.
 class CTopicTitleDlg_Option : public CTopicTitleDlg {
 public:
-    explicit CTopicTitleDlg_Option(CVeltraMainDlg* mainWnd);
+    explicit CTopicTitleDlg_Option(IVeltraMainWindow* mainWnd);
     BOOL OnInitDialog() override;
 };

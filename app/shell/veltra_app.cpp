@@ -100,6 +100,7 @@ BOOL CVeltraApp::InitInstance()
     }
 
     CVeltraMainDlg dlg(&m_Options);
+    dlg.SetMemMonitor(m_pMemMonitor);
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;

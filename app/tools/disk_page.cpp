@@ -109,7 +109,7 @@ void CDiskRedirector::OnPieceShown(const char* pszPiece)
 // ---------------------------------------------------------------------------------------------
 // CTopicItemDlg_Optimize_HDD
 
-CTopicItemDlg_Optimize_HDD::CTopicItemDlg_Optimize_HDD(CVeltraMainDlg* mainWnd)
+CTopicItemDlg_Optimize_HDD::CTopicItemDlg_Optimize_HDD(IVeltraMainWindow* mainWnd)
     : CTopicItemDlg(IDD_OPTIMIZE_HDD, mainWnd, TOPIC_OPTIMIZE, CPageBanner{666, 230, 665, IDR_PNG_BANNER_OPTIMIZE})
 {
 }

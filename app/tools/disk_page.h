@@ -50,7 +50,7 @@ private:
 
 class CTopicItemDlg_Optimize_HDD : public CTopicItemDlg {
 public:
-    explicit CTopicItemDlg_Optimize_HDD(CVeltraMainDlg* mainWnd);
+    explicit CTopicItemDlg_Optimize_HDD(IVeltraMainWindow* mainWnd);
     ~CTopicItemDlg_Optimize_HDD() override;
 
     BOOL OnInitDialog() override;

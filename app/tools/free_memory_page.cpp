@@ -1,5 +1,5 @@
 #include "free_memory_page.h"
-#include "main_window.h"
+#include "program_options.h"
 #include "resource.h"
 #include "shell_rules.h"
 
@@ -45,7 +45,7 @@ CString Number(const char* format, int value)
 
 }  // namespace
 
-CTopicItemDlg_Optimize_Tools_FreeMemory::CTopicItemDlg_Optimize_Tools_FreeMemory(CVeltraMainDlg* mainWnd)
+CTopicItemDlg_Optimize_Tools_FreeMemory::CTopicItemDlg_Optimize_Tools_FreeMemory(IVeltraMainWindow* mainWnd)
     : CTopicItemDlg(IDD_OPTIMIZE_TOOLS_FREEMEMORY, mainWnd, TOPIC_OPTIMIZE, CPageBanner{666, 624, 925, IDR_PNG_BANNER_OPTIMIZE})
 {
 }

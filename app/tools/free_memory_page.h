@@ -10,7 +10,7 @@
 
 class CTopicItemDlg_Optimize_Tools_FreeMemory : public CTopicItemDlg {
 public:
-    explicit CTopicItemDlg_Optimize_Tools_FreeMemory(CVeltraMainDlg* mainWnd);
+    explicit CTopicItemDlg_Optimize_Tools_FreeMemory(IVeltraMainWindow* mainWnd);
     ~CTopicItemDlg_Optimize_Tools_FreeMemory() override;
 
     BOOL OnInitDialog() override;

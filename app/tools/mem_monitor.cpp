@@ -1,5 +1,5 @@
 #include "mem_monitor.h"
-#include "main_window.h"
+#include "page_base.h"
 #include "resource.h"
 
 #include "fw/app.h"
@@ -214,8 +214,8 @@ void CVLTMemMonitorDlg::OnRunDone(CFreeMemoryResult* result)
 void CVLTMemMonitorDlg::RestoreMainWindow()
 {
     ShowWindow(SW_HIDE);
-    CVeltraMainDlg* main = dynamic_cast<CVeltraMainDlg*>(AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
-    if (!main || !main->m_hWnd) return;
+    IVeltraMainWindow* main = dynamic_cast<IVeltraMainWindow*>(AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
+    if (!main || !main->PageParent() || !main->PageParent()->m_hWnd) return;
     main->Restore();
     main->RefillOptionsPage();
 }

@@ -4,9 +4,11 @@
 #include "item_pages.h"
 #include "title_pages.h"
 #include "test_support.h"
+#include "work_folders.h"
 
 #include "fw/controls.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vlttest;
 
@@ -242,6 +244,106 @@ TEST_F(PageBase, APageThatCannotBeCreatedLeavesAHoleAndLaterPagesKeepTheirIndexe
     title.LoadSkin();
     title.ResetView();
     EXPECT_FALSE(IsWindowVisible(first->m_hWnd));
+}
+
+namespace {
+
+// The main window as the pages see it: records what they ask for.
+class CFakeMainWindow : public IVeltraMainWindow {
+public:
+    explicit CFakeMainWindow(CWnd* host) : m_host(host) {}
+    CWnd* PageParent() override { return m_host; }
+    void ShowTopic(int index) override { shownTopics.push_back(index); }
+    void ShowHelp(const char*) override {}
+    void SetNavigationEnabled(bool) override {}
+    void StartTrayAnimation() override {}
+    void StopTrayAnimation() override {}
+    void Restore() override {}
+    void RefillOptionsPage() override {}
+    CProgramOptions* GetOptions() const override { return nullptr; }
+    CVeltraPageDlg* GetTitlePage(int topic) const override
+    {
+        askedTitlePages.push_back(topic);
+        return nullptr;
+    }
+    CTopicTitleDlg_Report* GetReportPage() const override { return nullptr; }
+    void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory*) override {}
+    CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const override { return nullptr; }
+
+    std::vector<int> shownTopics;
+    mutable std::vector<int> askedTitlePages;
+
+private:
+    CWnd* m_host;
+};
+
+class CPlainPage : public CVeltraPageDlg {
+public:
+    CPlainPage(UINT templateId, IVeltraMainWindow* mainWnd) : CVeltraPageDlg(templateId, mainWnd, TOPIC_OPTIMIZE) {}
+};
+
+const CHostedPageRow kTestPages[] = {
+    {[](IVeltraMainWindow* w) -> CVeltraPageDlg* { return new CPlainPage(IDD_OPTIMIZE_REGISTRY, w); }, "First Loaded ..."},
+    {[](IVeltraMainWindow* w) -> CVeltraPageDlg* { return new CPlainPage(1, w); }, "Missing Loaded ..."},
+    {[](IVeltraMainWindow* w) -> CVeltraPageDlg* { return new CPlainPage(IDD_OPTIMIZE_HDD, w); }, nullptr},
+    {[](IVeltraMainWindow* w) -> CVeltraPageDlg* { return new CPlainPage(IDD_OPTIMIZE_TWEAKS, w); }, "After Close ..."},
+};
+const CTopicItemRow kTestItems[] = {
+    {IDC_TOOLS_ITEM_FREEMEMORY, 1, 925, 926, IDI_ITEM_FREEMEM, 3},
+    {IDC_TOOLS_ITEM_BURNIN, 2, 630, 927, IDI_ITEM_BURNIN, 1},
+    {IDC_TOOLS_ITEM_UNINSTALL, 3, 631, 928, IDI_ITEM_UNINSTALL, 5, TOPIC_STATUS},
+};
+const CTitlePageLayout kTestLayout{kTestPages, 4, kTestItems, 3, "\\log\\LayoutTest.dat", true, true, IDC_TOOLS_ITEM_NETREPAIR};
+
+class CLayoutTitle : public CTopicTitleDlg {
+public:
+    explicit CLayoutTitle(IVeltraMainWindow* mainWnd)
+        : CTopicTitleDlg(IDD_OPTIMIZE_TOOLS, mainWnd, TOPIC_OPTIMIZE, IDC_PAGE_BANNER, CPageBanner{}, &kTestLayout)
+    {
+    }
+};
+
+}  // namespace
+
+TEST_F(PageBase, ATitlePageIsBuiltFromItsLayoutAndTalksToTheMainWindowThroughItsInterface)
+{
+    CString logPath = ProgramFolder() + "\\log\\LayoutTest.dat";
+    DeleteFileA(logPath);
+    CFakeMainWindow main(&m_host);
+    CLayoutTitle title(&main);
+    ASSERT_TRUE(title.CreatePage());
+
+    // Pages in the order of their rows, the failed one a hole; all children of the main window.
+    EXPECT_EQ(4, title.GetPageCount());
+    EXPECT_EQ(nullptr, title.GetPage(1));
+    for (int i : {0, 2, 3}) {
+        ASSERT_NE(nullptr, title.GetPage(i)) << i;
+        EXPECT_EQ(m_host.m_hWnd, GetParent(title.GetPage(i)->m_hWnd)) << i;
+    }
+    // The log holds the lines of the leading logged rows, the hole's included; it was closed before
+    // the first row without a line, so the later line and the popup's are not in it.
+    EXPECT_EQ(std::string("First Loaded ...\r\nMissing Loaded ...\r\n"), ReadFileBytes(logPath));
+    // The control the layout hides.
+    EXPECT_FALSE(::IsWindowVisible(title.GetDlgItem(IDC_TOOLS_ITEM_NETREPAIR)));
+
+    // An item shows its hosted page; an item on the hole shows nothing.
+    title.ShowWindow(SW_SHOW);
+    auto click = [&title](UINT id) {
+        SendMessageA(title.m_hWnd, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(title.GetDlgItem(id)));
+    };
+    click(IDC_TOOLS_ITEM_FREEMEMORY);
+    EXPECT_TRUE(::IsWindowVisible(title.GetPage(3)->m_hWnd));
+    EXPECT_FALSE(::IsWindowVisible(title.GetPage(0)->m_hWnd));
+    // An item of another topic's page: the title page hides itself and asks the main window for it.
+    title.ShowWindow(SW_SHOW);
+    click(IDC_TOOLS_ITEM_UNINSTALL);
+    EXPECT_FALSE(::IsWindowVisible(title.m_hWnd));
+    EXPECT_EQ(std::vector<int>{TOPIC_STATUS}, main.askedTitlePages);
+    // The back button goes back to the page's topic through the main window.
+    SendMessageA(title.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_BTN_BACK, BN_CLICKED), 0);
+    EXPECT_EQ(std::vector<int>{TOPIC_OPTIMIZE}, main.shownTopics);
+    title.DestroyWindow();
+    DeleteFileA(logPath);
 }
 
 TEST(PageLoadLog, LinesEndInCrLfAndTheFileStartsAnew)

@@ -418,3 +418,30 @@
 #define IDS_JUNK_PAGE_REPORT_HEAD        5353
 #define IDS_JUNK_PAGE_TOTAL              5354
 #define IDS_VLTCLEAN_USAGE               5360
+// Network repair page (dialog IDD_OPTIMIZE_TOOLS_NETREPAIR) and its texts (5800–5899).
+#define IDC_NETREPAIR_INTRO              5800  // what the button does
+#define IDC_NETREPAIR_LOG                5801  // one line per step, then the verdict (read-only edit box)
+#define IDC_NETREPAIR_HINT               5802  // why Winsock is not reset, and how to do it
+#define IDC_BTN_NETREPAIR                36923 // the repair button
+// "Reparar red" button 150 x 32, transparent 0xFF00FF (drawn by art/netrepair_art.py).
+#define IDB_BTN_NETREPAIR_NORMAL         5810
+#define IDB_BTN_NETREPAIR_HOVER          5811
+#define IDB_BTN_NETREPAIR_PRESSED        5812
+#define IDB_BTN_NETREPAIR_DISABLED       5813
+// Texts: steps, results (%1 the error number, %2 the system's text), lines, verdicts, page.
+#define IDS_NETREPAIR_STEP_ADAPTERS      5820
+#define IDS_NETREPAIR_STEP_RENEW         5821
+#define IDS_NETREPAIR_STEP_ARP           5822
+#define IDS_NETREPAIR_STEP_DNS           5823
+#define IDS_NETREPAIR_RESULT_OK          5830
+#define IDS_NETREPAIR_RESULT_NOT_SUPPORTED 5831
+#define IDS_NETREPAIR_RESULT_ERROR       5832
+#define IDS_NETREPAIR_RESULT_STATIC      5833
+#define IDS_NETREPAIR_RESULT_NO_ADAPTERS 5834
+#define IDS_NETREPAIR_LINE_ADAPTER       5840  // %1 step, %2 adapter, %3 result
+#define IDS_NETREPAIR_LINE_SYSTEM        5841  // %1 step, %2 result
+#define IDS_NETREPAIR_VERDICT_DONE       5850
+#define IDS_NETREPAIR_VERDICT_PARTIAL    5851  // %1 steps that failed, %2 steps
+#define IDS_NETREPAIR_RUNNING            5860
+#define IDS_NETREPAIR_INTRO              5861
+#define IDS_NETREPAIR_HINT               5862

@@ -28,7 +28,6 @@ VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Registry, IDD_OPTIMIZE_REGISTRY, TOPIC_OPTI
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tweaks, IDD_OPTIMIZE_TWEAKS, TOPIC_OPTIMIZE, 666, 901, 665, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_CPUBurnInTest, IDD_OPTIMIZE_TOOLS_BURNIN, TOPIC_OPTIMIZE, 666, 624, 630, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_ProgramUninstall, IDD_OPTIMIZE_TOOLS_UNINSTALL, TOPIC_OPTIMIZE, 666, 624, 631, IDR_PNG_BANNER_OPTIMIZE)
-VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_NetworkRepair, IDD_OPTIMIZE_TOOLS_NETREPAIR, TOPIC_OPTIMIZE, 666, 624, 632, IDR_PNG_BANNER_OPTIMIZE)
 
 // Customization (strings 668 "PERSONALIZAR" and 667, image 608).
 VLT_ITEM_PAGE(CTopicItemDlg_Customize_Desktop, IDD_CUSTOMIZE_DESKTOP, TOPIC_CUSTOMIZE, 668, 910, 667, IDR_PNG_BANNER_CUSTOMIZE)
@@ -51,6 +50,8 @@ VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT
 #include "disk_page.h"
 // The junk cleaner (Maintenance).
 #include "garbage_page.h"
+// The network repair page of the optimization tools.
+#include "network_repair_page.h"
 
 // The warning popup in front of the advanced tweak pages: created with its title page and kept
 // hidden; its texts and answers come with the tweak pages.

@@ -375,3 +375,46 @@
 #define IDS_DISK_TOOL_MISSING            5152   // the tool does not exist (%s: its name)
 #define IDS_DISK_TOOL_FAILED             5153   // the tool could not be started (%s: its name, %lu: the error)
 #define IDS_DISK_COMMAND_TOO_LONG        5154   // the command line does not fit in 260 characters
+// Junk cleaner page (dialog IDD_OPTIMIZE_GARBAGE) and its texts, shared with vltclean.
+// The page's check boxes and their labels, top to bottom, with the status line.
+#define IDC_GARBAGE_CHK_RECYCLE          1011   // target 1, label 1135 (string 365)
+#define IDC_GARBAGE_LBL_RECYCLE          1135
+#define IDC_GARBAGE_CHK_RECENT           1012   // target 3, label 1133 (string 366)
+#define IDC_GARBAGE_LBL_RECENT           1133
+#define IDC_GARBAGE_CHK_HISTORY          1136   // target 5, label 1134 (string 367)
+#define IDC_GARBAGE_LBL_HISTORY          1134
+#define IDC_GARBAGE_CHK_INTERNET         1137   // target 7, label 1144 (string 368)
+#define IDC_GARBAGE_LBL_INTERNET         1144
+#define IDC_GARBAGE_CHK_WINTEMP          1139   // target 2, label 1138 (string 369)
+#define IDC_GARBAGE_LBL_WINTEMP          1138
+#define IDC_GARBAGE_CHK_COOKIES          1141   // target 4, label 1140 (string 370)
+#define IDC_GARBAGE_LBL_COOKIES          1140
+#define IDC_GARBAGE_CHK_LOCALTEMP        1143   // target 6, label 1142 (string 371)
+#define IDC_GARBAGE_LBL_LOCALTEMP        1142
+#define IDC_GARBAGE_STATUS               1090   // progress texts while a run goes on
+#define IDC_GARBAGE_BTN_CLEAN            5300   // "Borrar"
+#define IDC_GARBAGE_REPORT               5301   // what the ticked targets hold, then what went and what stayed
+// Texts: the targets' names 5310…5316 in target order, the reasons, the report lines (with %1…%6).
+#define IDS_JUNK_NAME_FIRST              5310
+#define IDS_JUNK_REASON_IN_USE           5320
+#define IDS_JUNK_REASON_ACCESS_DENIED    5321
+#define IDS_JUNK_REASON_LINK             5322
+#define IDS_JUNK_REASON_NOT_EMPTY        5323
+#define IDS_JUNK_REASON_GONE             5324
+#define IDS_JUNK_REASON_BAD_NAME         5325
+#define IDS_JUNK_REASON_CANCELLED        5326
+#define IDS_JUNK_REASON_OTHER            5327
+#define IDS_JUNK_ERROR_NO_FOLDER         5330
+#define IDS_JUNK_ERROR_MISSING           5331
+#define IDS_JUNK_ERROR_RECYCLE_BIN       5332
+#define IDS_JUNK_LINE_PREVIEW            5340
+#define IDS_JUNK_LINE_CLEANED            5341
+#define IDS_JUNK_LINE_FAILURE            5342
+#define IDS_JUNK_LINE_ERROR              5343
+#define IDS_JUNK_WORD_FILES              5344
+#define IDS_JUNK_PAGE_MEASURING          5350
+#define IDS_JUNK_PAGE_PICK               5351
+#define IDS_JUNK_PAGE_PREVIEW_HEAD       5352
+#define IDS_JUNK_PAGE_REPORT_HEAD        5353
+#define IDS_JUNK_PAGE_TOTAL              5354
+#define IDS_VLTCLEAN_USAGE               5360

@@ -42,7 +42,6 @@ VLT_ITEM_PAGE(CTopicItemDlg_Customize_Misc, IDD_CUSTOMIZE_MISC, TOPIC_CUSTOMIZE,
 // AutoTune and goes back there.
 VLT_ITEM_PAGE(CTopicItemDlg_Report_Benchmark, IDD_REPORT_BENCHMARK, TOPIC_AUTOTUNE, 233, 0, 232, IDR_PNG_BANNER_AUTOTUNE)
 VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT, 670, 646, 669, IDR_PNG_BANNER_MAINTENANCE)
-VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Garbage, IDD_OPTIMIZE_GARBAGE, TOPIC_REPORT, 670, 648, 669, IDR_PNG_BANNER_MAINTENANCE)
 
 #undef VLT_ITEM_PAGE
 
@@ -50,6 +49,8 @@ VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Garbage, IDD_OPTIMIZE_GARBAGE, TOPIC_REPORT
 #include "free_memory_page.h"
 // The disk page (check and defragment), with its drive picker.
 #include "disk_page.h"
+// The junk cleaner (Maintenance).
+#include "garbage_page.h"
 
 // The warning popup in front of the advanced tweak pages: created with its title page and kept
 // hidden; its texts and answers come with the tweak pages.

@@ -1,0 +1,53 @@
+// The junk cleaner page (Maintenance): seven check boxes with their descriptions, a preview of what
+// the ticked targets hold, "Borrar", the progress texts while it runs and a report of what went and
+// what stayed. Measuring and cleaning run on a worker thread that only posts to the page; closing
+// the page stops the worker and waits for it.
+#pragma once
+
+#include "junk_cleaner.h"
+#include "page_base.h"
+
+#include <atomic>
+#include <vector>
+
+// The rule of "Borrar": enabled when at least one of the seven boxes is ticked.
+bool GarbageCleanEnabled(const bool ticked[kJunkTargetCount + 1]);
+
+// Messages the worker posts to the page (the progress itself is WM_USER + 5 with the index).
+const UINT WM_GARBAGE_TARGET = WM_APP + 0x51;  // wParam: index into the run's reports
+const UINT WM_GARBAGE_DONE = WM_APP + 0x52;    // the run has ended
+
+class CTopicItemDlg_Optimize_Garbage : public CTopicItemDlg {
+public:
+    explicit CTopicItemDlg_Optimize_Garbage(CVeltraMainDlg* mainWnd);
+    ~CTopicItemDlg_Optimize_Garbage() override;
+    BOOL OnInitDialog() override;
+
+    // The check box of each target (index 1…7), in the target order.
+    static UINT CheckBoxId(int target);
+
+protected:
+    BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
+    BOOL OnPageCommand(UINT id, UINT code) override;
+
+private:
+    struct CRun;
+    static DWORD WINAPI Worker(LPVOID param);
+    void ReadTicks(bool ticked[kJunkTargetCount + 1]);
+    void UpdateCleanButton();
+    void Start(bool clean);
+    void StopWorker();
+    void ShowReport();
+
+    CLabel m_lblTargets[kJunkTargetCount + 1];
+    CButton m_chkTargets[kJunkTargetCount + 1];
+    CButton m_btnClean;
+    CLabel m_lblStatus;
+    CEdit m_editReport;
+    HFONT m_font = nullptr;
+
+    CRun* m_run = nullptr;
+    HANDLE m_thread = nullptr;
+    bool m_remeasure = false;     // a box changed while a measure ran
+    bool m_cleanPending = false;  // "Borrar" pressed while a measure ran
+};

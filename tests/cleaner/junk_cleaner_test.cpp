@@ -1,0 +1,491 @@
+// The junk cleaner: where each target lives, the "Borrar" rule, the progress with its pauses, the
+// seam cases (links to files, reparse tags, attributes that cannot be reset, a run stopped midway),
+// and the real folders of the prefix: preview equals clean, read-only and hidden files, a file in
+// use, a path longer than 260 characters, and vltclean's lines and exit codes.
+#include "garbage_page.h"
+#include "junk_cleaner.h"
+#include "test_support.h"
+
+#include "fw/clock.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <shlobj.h>
+#include <string>
+
+using namespace vlttest;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Target folders from the shell's folders
+
+TEST(JunkTargets, FoldersAreDerivedFromTheShellFolders)
+{
+    struct Row {
+        int target;
+        const char* base;
+        const char* folder;  // "" when the target fails
+    } rows[] = {
+        {2, "C:\\WINDOWS", "C:\\TEMP"},
+        {2, "D:\\Sys\\WINNT", "D:\\Sys\\TEMP"},
+        {2, "C:\\WINDOWS\\", "C:\\WINDOWS\\TEMP"},
+        {2, "WINDOWS", ""},
+        {2, "", ""},
+        {3, "C:\\Documents and Settings\\ana\\Reciente", "C:\\Documents and Settings\\ana\\Reciente"},
+        {4, "C:\\Documents and Settings\\ana\\Cookies", "C:\\Documents and Settings\\ana\\Cookies"},
+        {5, "C:\\Documents and Settings\\ana\\Configuración local\\Historial",
+         "C:\\Documents and Settings\\ana\\Configuración local\\Historial"},
+        {6, "C:\\Documents and Settings\\ana", "C:\\Documents and Settings\\ana\\Local Settings\\Temp"},
+        {7, "C:\\Documents and Settings\\ana",
+         "C:\\Documents and Settings\\ana\\Local Settings\\Temporary Internet Files"},
+        {6, "", ""},
+        {1, "C:\\x", ""},
+        {8, "C:\\x", ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_STREQ(r.folder, JunkTargetFolderFrom(r.target, r.base).GetString()) << r.target << " " << r.base;
+    const int csidl[] = {-1, -1, 0x24, 8, 0x21, 0x22, 0x28, 0x28, -1};
+    for (int t = 0; t <= 8; ++t) EXPECT_EQ(csidl[t], JunkTargetCsidl(t)) << t;
+}
+
+// The shell's folders as a table: a folder the shell does not know fails the target untouched.
+class CTableFolders : public CJunkFolders {
+public:
+    int GetSpecialFolderPath(CString& path, unsigned int csidl) override
+    {
+        auto it = paths.find(csidl);
+        if (it == paths.end()) return 0;
+        path = it->second.c_str();
+        return 1;
+    }
+    std::map<unsigned int, std::string> paths;
+};
+
+TEST(JunkTargets, AnUnknownOrEmptyShellFolderFailsTheTarget)
+{
+    CTableFolders folders;
+    folders.paths[0x24] = "WINDOWS";  // no backslash
+    folders.paths[0x28] = "";
+    CJunkCleaner cleaner(nullptr, &folders);
+    for (int t = 2; t <= 7; ++t) {
+        CJunkTargetReport r;
+        EXPECT_EQ(0, cleaner.MeasureTarget(t, r)) << t;
+        EXPECT_EQ(JUNKERR_NO_FOLDER, r.error) << t;
+    }
+    EXPECT_EQ(0, cleaner.CleanCookies());
+    EXPECT_EQ(JUNKERR_NO_FOLDER, cleaner.LastReport().error);
+}
+
+TEST(JunkPage, CleanButtonIsEnabledExactlyWhenABoxIsTicked)
+{
+    bool ticked[8] = {};
+    EXPECT_FALSE(GarbageCleanEnabled(ticked));
+    for (int t = 1; t <= 7; ++t) {
+        bool one[8] = {};
+        one[t] = true;
+        EXPECT_TRUE(GarbageCleanEnabled(one)) << t;
+    }
+    ticked[0] = true;  // not a target
+    EXPECT_FALSE(GarbageCleanEnabled(ticked));
+    const UINT ids[8] = {0, 1011, 1139, 1012, 1141, 1136, 1143, 1137};
+    for (int t = 1; t <= 7; ++t) EXPECT_EQ(ids[t], CTopicItemDlg_Optimize_Garbage::CheckBoxId(t)) << t;
+}
+
+TEST(JunkTexts, ReasonsAndSizes)
+{
+    struct Row {
+        DWORD error;
+        const char* text;
+    } rows[] = {{ERROR_SHARING_VIOLATION, "en uso por otro programa"},
+                {ERROR_ACCESS_DENIED, "acceso denegado"},
+                {ERROR_REPARSE_TAG_INVALID, "es un enlace a otra carpeta y no se sigue"},
+                {ERROR_REPARSE_ATTRIBUTE_CONFLICT, "es un enlace a otra carpeta y no se sigue"},
+                {ERROR_DIR_NOT_EMPTY, "la carpeta no est\xE1 vac\xED" "a"},
+                {ERROR_CANCELLED, "detenido al cerrar la ventana"},
+                {1117, "error 1117"}};
+    for (const Row& r : rows) EXPECT_EQ(std::string(r.text), JunkFailureReason(r.error).GetString()) << r.error;
+    struct Size {
+        unsigned long long bytes;
+        const char* text;
+    } sizes[] = {{0, "0 bytes"}, {1023, "1023 bytes"}, {1536, "1,5 KB"}, {5u * 1024 * 1024, "5,0 MB"},
+                 {3ull << 30, "3,0 GB"}};
+    for (const Size& s : sizes) EXPECT_STREQ(s.text, JunkSizeText(s.bytes).GetString()) << s.bytes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The enumeration seam
+
+class CMemoryFileSystem : public CFileTreeSystem {
+public:
+    void Add(const std::wstring& path, DWORD attributes, DWORD tag = 0, unsigned long long size = 0)
+    {
+        CFileTreeEntry e;
+        e.name = path.substr(path.rfind(L'\\') + 1);
+        e.attributes = attributes;
+        e.reparseTag = tag;
+        e.size = size;
+        m_entries[path] = e;
+    }
+    bool Has(const std::wstring& path) const { return m_entries.count(path) != 0; }
+    DWORD Query(const std::wstring& path, CFileTreeEntry& entry) override
+    {
+        auto it = m_entries.find(path);
+        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
+        entry = it->second;
+        return ERROR_SUCCESS;
+    }
+    DWORD List(const std::wstring& folder, std::vector<CFileTreeEntry>& entries) override
+    {
+        entries.clear();
+        for (const auto& p : m_entries) {
+            if (p.first.size() > folder.size() + 1 && p.first.compare(0, folder.size() + 1, folder + L"\\") == 0 &&
+                p.first.find(L'\\', folder.size() + 1) == std::wstring::npos)
+                entries.push_back(p.second);
+        }
+        return ERROR_SUCCESS;
+    }
+    DWORD SetAttributes(const std::wstring& path, DWORD attributes) override
+    {
+        if (lockedAttributes.count(path)) return ERROR_SHARING_VIOLATION;
+        auto it = m_entries.find(path);
+        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
+        it->second.attributes = (it->second.attributes & FILE_ATTRIBUTE_DIRECTORY) |
+                                (attributes == FILE_ATTRIBUTE_NORMAL ? 0 : attributes);
+        return ERROR_SUCCESS;
+    }
+    DWORD RemoveFile(const std::wstring& path) override
+    {
+        removed.push_back(path);
+        auto it = m_entries.find(path);
+        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
+        if (it->second.attributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
+        m_entries.erase(it);
+        if (cancelAfterFirst && removed.size() == 1) *cancelAfterFirst = true;
+        return ERROR_SUCCESS;
+    }
+    DWORD RemoveFolder(const std::wstring& path) override
+    {
+        removed.push_back(path);
+        auto it = m_entries.find(path);
+        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
+        if (!(it->second.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            std::vector<CFileTreeEntry> inside;
+            List(path, inside);
+            if (!inside.empty()) return ERROR_DIR_NOT_EMPTY;
+        }
+        m_entries.erase(it);
+        return ERROR_SUCCESS;
+    }
+    std::set<std::wstring> lockedAttributes;
+    std::vector<std::wstring> removed;
+    std::atomic<bool>* cancelAfterFirst = nullptr;
+
+private:
+    std::map<std::wstring, CFileTreeEntry> m_entries;
+};
+
+const DWORD kDir = FILE_ATTRIBUTE_DIRECTORY;
+const DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
+
+class JunkSeam : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders.paths[0x24] = "C:\\WINDOWS";
+        fs.Add(L"C:\\TEMP", kDir);
+        fs.Add(L"C:\\TEMP\\a.tmp", FILE_ATTRIBUTE_ARCHIVE, 0, 100);
+        fs.Add(L"C:\\TEMP\\ro.tmp", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, 0, 7);
+        fs.Add(L"C:\\TEMP\\sub", kDir);
+        fs.Add(L"C:\\TEMP\\sub\\b.tmp", FILE_ATTRIBUTE_ARCHIVE, 0, 20);
+        // A junction, a directory symbolic link, a file symbolic link and a mount point: each goes
+        // as the entry itself; what they lead to is not in the tree and never asked for.
+        fs.Add(L"C:\\TEMP\\junction", kDir | kReparse, IO_REPARSE_TAG_MOUNT_POINT);
+        fs.Add(L"C:\\TEMP\\dirlink", kDir | kReparse, IO_REPARSE_TAG_SYMLINK);
+        fs.Add(L"C:\\TEMP\\filelink", FILE_ATTRIBUTE_ARCHIVE | kReparse, IO_REPARSE_TAG_SYMLINK, 5000);
+        // A deduplicated file is the file's own data kept elsewhere: deleted and counted as a file.
+        fs.Add(L"C:\\TEMP\\dedup.bin", FILE_ATTRIBUTE_ARCHIVE | kReparse, IO_REPARSE_TAG_DEDUP, 300);
+        // A reparse point without a tag: a link of unknown kind, kept and reported.
+        fs.Add(L"C:\\TEMP\\unknown", kDir | kReparse, 0);
+        fs.Add(L"C:\\TEMP\\unknown\\inside.txt", FILE_ATTRIBUTE_ARCHIVE, 0, 9);
+    }
+    CTableFolders folders;
+    CMemoryFileSystem fs;
+};
+
+TEST_F(JunkSeam, LinksGoAsEntriesAndTheMeasureMatchesTheCleaning)
+{
+    CJunkCleaner cleaner(&fs, &folders);
+    CJunkTargetReport preview, cleaned;
+    EXPECT_EQ(0, cleaner.MeasureTarget(JUNK_WINDOWS_TEMP, preview)) << "the unknown link is reported";
+    EXPECT_EQ(0, cleaner.CleanTarget(JUNK_WINDOWS_TEMP, cleaned));
+    // Files: a.tmp, ro.tmp, b.tmp, dedup.bin, and the three links as entries.
+    EXPECT_EQ(7u, preview.files);
+    EXPECT_EQ(427u, preview.bytes);
+    EXPECT_EQ(1u, preview.folders);
+    EXPECT_EQ(preview.files, cleaned.files);
+    EXPECT_EQ(preview.bytes, cleaned.bytes);
+    EXPECT_EQ(preview.folders, cleaned.folders);
+    ASSERT_EQ(1u, cleaned.failures.size());
+    EXPECT_STREQ("C:\\TEMP\\unknown", cleaned.failures[0].path.GetString());
+    EXPECT_EQ(DWORD(ERROR_REPARSE_TAG_INVALID), cleaned.failures[0].error);
+    EXPECT_STREQ("2   no borrado: C:\\TEMP\\unknown (es un enlace a otra carpeta y no se sigue)",
+                 JunkFailureLine(2, cleaned.failures[0]).GetString());
+    EXPECT_TRUE(fs.Has(L"C:\\TEMP")) << "the target folder stays";
+    EXPECT_TRUE(fs.Has(L"C:\\TEMP\\unknown\\inside.txt"));
+    for (const std::wstring& p : fs.removed) EXPECT_EQ(std::wstring::npos, p.find(L"unknown\\")) << "walked into a link";
+}
+
+TEST_F(JunkSeam, AFileWhoseAttributesCannotBeResetIsReportedAndTheTargetGoesOn)
+{
+    fs.lockedAttributes.insert(L"C:\\TEMP\\ro.tmp");
+    CJunkCleaner cleaner(&fs, &folders);
+    EXPECT_EQ(0, cleaner.CleanWindowsTemp());
+    const CJunkTargetReport& r = cleaner.LastReport();
+    bool reported = false;
+    for (const CJunkFailure& f : r.failures) reported = reported || f.path == "C:\\TEMP\\ro.tmp";
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(fs.Has(L"C:\\TEMP\\ro.tmp"));
+    // Entries after it in the walk went all the same.
+    EXPECT_FALSE(fs.Has(L"C:\\TEMP\\sub\\b.tmp"));
+    EXPECT_FALSE(fs.Has(L"C:\\TEMP\\a.tmp"));
+    EXPECT_EQ(6u, r.files);
+}
+
+// The progress of a run: 0, each ticked target's number, 8, and 2000 ms on the clock after each
+// step but the last, without sleeping.
+class CRecordedProgress : public CJunkProgress {
+public:
+    explicit CRecordedProgress(CFakeClock& clock) : m_clock(clock) {}
+    void Stage(int index) override { stages.push_back({index, m_clock.m_slept}); }
+    void TargetDone(const CJunkTargetReport& r) override { done.push_back(r.target); }
+    std::vector<std::pair<int, DWORD>> stages;
+    std::vector<int> done;
+
+private:
+    CFakeClock& m_clock;
+};
+
+TEST_F(JunkSeam, ProgressRunsZeroToEightWithThePauseAfterEachStep)
+{
+    CFakeClock clock;
+    CClockScope scope(clock);
+    // Every folder target in the empty tree of folders fails; the order and pauses are the same.
+    CJunkCleaner cleaner(&fs, &folders);
+    bool all[8] = {false, false, true, true, true, true, true, true};
+    CRecordedProgress progress(clock);
+    cleaner.Run(all, &progress);
+    const std::vector<std::pair<int, DWORD>> expected = {{0, 0},     {2, 2000},  {3, 4000},  {4, 6000},
+                                                         {5, 8000},  {6, 10000}, {7, 12000}, {8, 14000}};
+    EXPECT_EQ(expected, progress.stages);
+    EXPECT_EQ((std::vector<int>{2, 3, 4, 5, 6, 7}), progress.done);
+
+    bool some[8] = {false, false, false, true, false, false, false, true};
+    CFakeClock clock2;
+    CClockScope scope2(clock2);
+    CRecordedProgress progress2(clock2);
+    cleaner.Run(some, &progress2);
+    const std::vector<std::pair<int, DWORD>> expected2 = {{0, 0}, {3, 2000}, {7, 4000}, {8, 6000}};
+    EXPECT_EQ(expected2, progress2.stages);
+}
+
+TEST_F(JunkSeam, AStoppedRunEndsAfterTheEntryItIsOnAndReportsTheRest)
+{
+    CFakeClock clock;
+    CClockScope scope(clock);
+    std::atomic<bool> cancel{false};
+    fs.cancelAfterFirst = &cancel;
+    CJunkCleaner cleaner(&fs, &folders);
+    bool ticked[8] = {false, false, true, true, false, false, false, false};
+    CRecordedProgress progress(clock);
+    EXPECT_EQ(0, cleaner.Run(ticked, &progress, &cancel));
+    EXPECT_EQ(1u, fs.removed.size()) << "nothing removed after the stop";
+    EXPECT_EQ((std::vector<int>{2, 3}), progress.done);
+    EXPECT_EQ(8, progress.stages.back().first);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real folders of the prefix
+
+std::wstring Wide(const CString& s)
+{
+    std::wstring w;
+    for (int i = 0; i < s.GetLength(); ++i) w += static_cast<wchar_t>(static_cast<unsigned char>(s[i]));
+    return w;
+}
+
+void WriteWide(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD n = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    CloseHandle(h);
+}
+
+void Make(const CString& folder) { SHCreateDirectoryExA(nullptr, folder, nullptr); }
+
+class JunkReal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int t = 2; t <= 7; ++t) {
+            ASSERT_TRUE(m_cleaner.TargetFolder(t, m_folders[t])) << t;
+            RemoveTree(m_folders[t]);
+            Make(m_folders[t]);
+        }
+    }
+    // The folders are left empty, not removed: the shell knows a special folder only while it exists.
+    void TearDown() override
+    {
+        for (int t = 2; t <= 7; ++t) {
+            RemoveTree(m_folders[t]);
+            Make(m_folders[t]);
+        }
+    }
+    // Some files and folders in a target: 3 files of 10, 200 and 4096 bytes, 2 folders.
+    void Fill(int t)
+    {
+        const CString& f = m_folders[t];
+        Make(f + "\\cache\\deep");
+        WriteFileBytes(f + "\\one.tmp", std::string(10, 'a'));
+        WriteFileBytes(f + "\\cache\\two.dat", std::string(200, 'b'));
+        WriteFileBytes(f + "\\cache\\deep\\three.dat", std::string(4096, 'c'));
+    }
+    CJunkCleaner m_cleaner;
+    CString m_folders[8];
+};
+
+TEST_F(JunkReal, PreviewEqualsCleanAndTheTargetFolderStays)
+{
+    for (int t = 2; t <= 7; ++t) {
+        Fill(t);
+        if (t == 4) {
+            // Read-only, hidden and system files and a read-only folder go too.
+            WriteFileBytes(m_folders[t] + "\\ro.txt", "12345");
+            SetFileAttributesA(m_folders[t] + "\\ro.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                                              FILE_ATTRIBUTE_SYSTEM);
+            SetFileAttributesA(m_folders[t] + "\\cache", FILE_ATTRIBUTE_READONLY);
+        }
+        CJunkTargetReport preview, cleaned;
+        EXPECT_EQ(1, m_cleaner.MeasureTarget(t, preview)) << t;
+        const unsigned long long files = t == 4 ? 4 : 3, bytes = t == 4 ? 4311 : 4306;
+        EXPECT_EQ(files, preview.files) << t;
+        EXPECT_EQ(2u, preview.folders) << t;
+        EXPECT_EQ(bytes, preview.bytes) << t;
+        EXPECT_EQ(1, m_cleaner.CleanTarget(t, cleaned)) << t;
+        EXPECT_EQ(preview.files, cleaned.files) << t;
+        EXPECT_EQ(preview.folders, cleaned.folders) << t;
+        EXPECT_EQ(preview.bytes, cleaned.bytes) << t;
+        EXPECT_EQ(0u, cleaned.leftFiles) << t;
+        DWORD a = GetFileAttributesA(m_folders[t]);
+        EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) << "the folder stays " << t;
+        EXPECT_FALSE(FileExists(m_folders[t] + "\\one.tmp")) << t;
+    }
+}
+
+TEST_F(JunkReal, AMissingFolderFailsAndAnEmptyOneSucceeds)
+{
+    EXPECT_EQ(1, m_cleaner.CleanLocalTemp());
+    RemoveTree(m_folders[6]);
+    EXPECT_EQ(0, m_cleaner.CleanLocalTemp());
+    EXPECT_EQ(JUNKERR_MISSING, m_cleaner.LastReport().error);
+    EXPECT_EQ(0, m_cleaner.DeleteFolderContents(m_folders[6]));
+    CJunkTargetReport r;
+    EXPECT_EQ(0, m_cleaner.MeasureTarget(6, r));
+    EXPECT_EQ(JUNKERR_MISSING, r.error);
+}
+
+TEST_F(JunkReal, AFileInUseIsReportedAndTheRestGoes)
+{
+    Fill(2);
+    CString held = m_folders[2] + "\\cache\\held.log";
+    WriteFileBytes(held, "busy");
+    HANDLE h = CreateFileA(held, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    EXPECT_EQ(0, m_cleaner.CleanWindowsTemp());
+    CJunkTargetReport r = m_cleaner.LastReport();
+    CloseHandle(h);
+    ASSERT_EQ(1u, r.failures.size());
+    EXPECT_EQ(held, r.failures[0].path);
+    EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), r.failures[0].error);
+    EXPECT_EQ(3u, r.files);
+    EXPECT_EQ(1u, r.folders) << "deep went; cache stays with the file";
+    EXPECT_EQ(1u, r.leftFiles);
+    EXPECT_EQ(4u, r.leftBytes);
+    EXPECT_TRUE(FileExists(held));
+    EXPECT_FALSE(FileExists(m_folders[2] + "\\one.tmp"));
+}
+
+TEST_F(JunkReal, PathsLongerThan260CharactersAreDeleted)
+{
+    std::wstring path = Wide(m_folders[7]);
+    for (int i = 0; i < 6; ++i) {
+        path += L"\\" + std::wstring(60, static_cast<wchar_t>(L'a' + i));
+        CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
+    }
+    ASSERT_GT(path.size(), 300u);
+    WriteWide(path + L"\\long.txt", "0123456789");
+    CJunkTargetReport preview;
+    EXPECT_EQ(1, m_cleaner.MeasureTarget(7, preview));
+    EXPECT_EQ(1u, preview.files);
+    EXPECT_EQ(6u, preview.folders);
+    EXPECT_EQ(1, m_cleaner.CleanInternetTempFiles());
+    EXPECT_EQ(10u, m_cleaner.LastReport().bytes);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((L"\\\\?\\" + Wide(m_folders[7]) + L"\\" +
+                                                           std::wstring(60, L'a')).c_str()));
+}
+
+TEST_F(JunkReal, DeleteFolderTreeRemovesOneFolderWithItsContent)
+{
+    Fill(3);
+    EXPECT_EQ(0, m_cleaner.DeleteFolderTree(m_folders[3] + "\\cache"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(m_folders[3] + "\\cache"));
+    EXPECT_TRUE(FileExists(m_folders[3] + "\\one.tmp"));
+}
+
+// vltclean, run as a program: its lines (with the profile folder put in for <P>) and exit codes.
+std::string Expand(std::string text, const CString& profile)
+{
+    for (size_t at; (at = text.find("<P>")) != std::string::npos;) text.replace(at, 3, profile.GetString());
+    return text;
+}
+
+TEST_F(JunkReal, VltcleanPrintsThePreviewAndTheCleaningAndExitsWithItsCodes)
+{
+    CString profile;
+    ASSERT_TRUE(CJunkFolders().GetSpecialFolderPath(profile, 0x28));
+    Fill(2);
+    Fill(6);
+    std::string out;
+    EXPECT_EQ(0, RunProcess(ProgramDir() + "\\vltclean.exe 2 6", &out));
+    EXPECT_EQ(Expand("2 Archivos temporales de Windows: 3 archivos, 2 carpetas, 4306 bytes en C:\\TEMP\r\n"
+                     "6 Archivos temporales locales: 3 archivos, 2 carpetas, 4306 bytes en <P>\\Local Settings\\Temp\r\n",
+                     profile),
+              out);
+    CString held = m_folders[6] + "\\cache\\held.log";
+    WriteFileBytes(held, "busy");
+    HANDLE h = CreateFileA(held, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    EXPECT_EQ(1, RunProcess(ProgramDir() + "\\vltclean.exe --clean 6 2", &out));
+    CloseHandle(h);
+    EXPECT_EQ(Expand("2 Archivos temporales de Windows: borrados 3 archivos, 2 carpetas, 4306 bytes; quedan 0 archivos, 0 bytes\r\n"
+                     "6 Archivos temporales locales: borrados 3 archivos, 1 carpetas, 4306 bytes; quedan 1 archivos, 4 bytes\r\n"
+                     "6   no borrado: <P>\\Local Settings\\Temp\\cache\\held.log (en uso por otro programa)\r\n",
+                     profile),
+              out);
+    EXPECT_EQ(0, RunProcess(ProgramDir() + "\\vltclean.exe --clean 2 6", &out));
+    EXPECT_EQ(Expand("2 Archivos temporales de Windows: borrados 0 archivos, 0 carpetas, 0 bytes; quedan 0 archivos, 0 bytes\r\n"
+                     "6 Archivos temporales locales: borrados 1 archivos, 1 carpetas, 4 bytes; quedan 0 archivos, 0 bytes\r\n",
+                     profile),
+              out);
+    RemoveTree(m_folders[2]);
+    EXPECT_EQ(1, RunProcess(ProgramDir() + "\\vltclean.exe 2", &out));
+    EXPECT_EQ("2 Archivos temporales de Windows: la carpeta C:\\TEMP no existe\r\n", out);
+    for (const char* wrong : {"0", "8", "12", "--fix", "-c"})
+        EXPECT_EQ(2, RunProcess(ProgramDir() + "\\vltclean.exe " + wrong, &out)) << wrong;
+}
+
+}  // namespace

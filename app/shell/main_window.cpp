@@ -456,9 +456,10 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
     case WM_VLT_AUTOTUNE_RESULT: {
         CAutoTuneResult* done = reinterpret_cast<CAutoTuneResult*>(l);
         if (m_pAutoTune) m_pAutoTune->Join();
+        // The page shows the result before the window is free again.
+        if (done && m_pDlgAutoTune) m_pDlgAutoTune->OnResult(*done);
         StopTrayAnimation();
         SetNavigationEnabled(true);
-        if (done && m_pDlgAutoTune) m_pDlgAutoTune->OnResult(*done);
         delete done;
         result = 0;
         return TRUE;

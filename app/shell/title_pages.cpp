@@ -133,7 +133,7 @@ BOOL CTopicTitleDlg_Autotune::OnInitDialog()
     StyleLabel(m_lblStatus, 9, RGB(0x0B, 0x3D, 0x8E), true);
     m_animation.Create(none, this, IDC_AUTOTUNE_ANIMATION, WS_CHILD);
     // The recommendation list of the analysis: read-only, shown once the analysis is done.
-    RECT list{100, 145, 600, 260};
+    RECT list{100, 158, 600, 260};
     m_editList.Create(WS_CHILD | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, list, this,
                       IDC_AUTOTUNE_LIST);
     m_listFont = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -182,7 +182,8 @@ void CTopicTitleDlg_Autotune::ShowCompleted()
     m_lblMain.SetText(LoadStringText(382));
     SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 220, 250, 50, SWP_NOZORDER | SWP_SHOWWINDOW);
     m_lblStatus.SetText(LoadStringText(383));
-    m_itemBenchmark.ShowWindow(SW_SHOW);
+    // The item stands beside the status line: its own slot (6) lies under the note.
+    PlaceTopicItem(m_itemBenchmark, 4);
     if (m_btnAutoTune.m_hWnd) m_btnAutoTune.ShowWindow(SW_HIDE);
 }
 
@@ -236,7 +237,7 @@ void CTopicTitleDlg_Autotune::OnResult(const CAutoTuneResult& result)
         if (m_animation.m_hWnd) m_animation.ShowWindow(SW_HIDE);
         m_lblMain.SetTransparent(true).SetFontName("Tahoma").SetFontSize(9);
         m_lblMain.SetText("Veltra ha finalizado el análisis del sistema.\n\nSe muestra una lista con las recomendaciones.");
-        SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 40, SWP_NOZORDER | SWP_SHOWWINDOW);
+        SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 48, SWP_NOZORDER | SWP_SHOWWINDOW);
         CString list;
         for (const CString& line : AutoTuneRecommendationLines(m_analysis)) list += line + "\r\n";
         if (m_editList.m_hWnd) {

@@ -1,8 +1,8 @@
 #include "benchmark_page.h"
 
 #include "autotune.h"
-#include "main_window.h"
 #include "resource.h"
+#include "shell_rules.h"
 #include "work_folders.h"
 
 namespace {
@@ -97,7 +97,8 @@ BOOL CTopicItemDlg_Report_Benchmark::OnInitDialog()
 CString CTopicItemDlg_Report_Benchmark::ReportPath() const
 {
     char module[260] = {};
-    HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : m_hWnd;
+    // The page is a child of the main window.
+    HWND main = ::GetParent(m_hWnd) ? ::GetParent(m_hWnd) : m_hWnd;
     CString path = GetWindowModuleFileNameA(main, module, sizeof module) ? CString(module) : CString();
     if (path.IsEmpty() && GetModuleFileNameA(nullptr, module, sizeof module)) path = module;
     int slash = path.ReverseFind('\\');

@@ -182,8 +182,10 @@ void CTopicTitleDlg_Autotune::ShowCompleted()
     m_lblMain.SetText(LoadStringText(382));
     SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 220, 250, 50, SWP_NOZORDER | SWP_SHOWWINDOW);
     m_lblStatus.SetText(LoadStringText(383));
-    // The item stands beside the status line: its own slot (6) lies under the note.
-    PlaceTopicItem(m_itemBenchmark, 4);
+    // The item stands beside the status line, below the main text: its own slot (6) lies under
+    // the note.
+    PlaceTopicItem(m_itemBenchmark, 6);
+    SetWindowPos(m_itemBenchmark.m_hWnd, nullptr, 350, 225, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
     if (m_btnAutoTune.m_hWnd) m_btnAutoTune.ShowWindow(SW_HIDE);
 }
 

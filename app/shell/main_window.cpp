@@ -506,10 +506,15 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         EndDialog(IDCANCEL);
         result = 0;
         return TRUE;
-    case WM_DESTROY:
+    case WM_DESTROY: {
         KillTimer(kTrayTimer);
+        // A result of AutoTune that arrived while the window closed is not shown any more.
+        MSG pending;
+        while (PeekMessageA(&pending, m_hWnd, WM_VLT_AUTOTUNE_RESULT, WM_VLT_AUTOTUNE_RESULT, PM_REMOVE))
+            delete reinterpret_cast<CAutoTuneResult*>(pending.lParam);
         DeleteTrayIcon();
         return FALSE;
+    }
     default:
         return CSkinableDialog::OnMessage(msg, w, l, result);
     }

@@ -63,6 +63,7 @@ CString SpecialFolder(int csidl)
 struct CSample {
     std::string status;
     bool navigationFree;
+    bool trayAnimated;
 };
 
 class AutoTuneUi : public ::testing::Test {
@@ -123,13 +124,15 @@ protected:
         HWND optimize = GetDlgItem(main, kTopicOptimize);
         SendMessageA(page, WM_COMMAND, IDC_BTN_AUTOTUNE_START, 0);
         // The handler has locked the window before it returns.
-        samples.push_back({"(started)", IsWindowEnabled(optimize) != 0});
+        auto animated = [&] { return SendMessageA(main, kQuery, 6, 0) == 1; };
+        samples.push_back({"(started)", IsWindowEnabled(optimize) != 0, animated()});
         WaitFor([&] {
             std::string text = TextOf(status);
-            if (samples.back().status != text) samples.push_back({text, IsWindowEnabled(optimize) != 0});
+            if (samples.back().status != text) samples.push_back({text, IsWindowEnabled(optimize) != 0, animated()});
             return done();
         }, 180000);
-        samples.push_back({"(done)", IsWindowEnabled(optimize) != 0});
+        WaitFor([&] { return !animated(); }, 5000);
+        samples.push_back({"(done)", IsWindowEnabled(optimize) != 0, animated()});
         return samples;
     }
 
@@ -160,7 +163,13 @@ TEST_F(AutoTuneUi, AnalysisThenTuningPassThenTheReportOnTheBenchmarkPage)
     for (size_t i = 0; i + 1 < analysis.size(); ++i) {
         if (analysis[i].status == analysed) continue;
         EXPECT_FALSE(analysis[i].navigationFree) << "navigation free while the analysis ran, at " << analysis[i].status;
+        // The animation starts by a posted message: from the first notification on (sample 1 is
+        // still the text from before the start).
+        if (i > 1) {
+            EXPECT_TRUE(analysis[i].trayAnimated) << "tray icon still while the analysis ran, at " << analysis[i].status;
+        }
     }
+    EXPECT_FALSE(analysis.back().trayAnimated) << "the tray animation stops with the analysis";
     EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(main, kTopicOptimize)) != 0; }))
         << "navigation free again once the analysis is done";
     EXPECT_TRUE(IsWindowEnabled(start));
@@ -197,6 +206,9 @@ TEST_F(AutoTuneUi, AnalysisThenTuningPassThenTheReportOnTheBenchmarkPage)
     for (size_t i = 0; i + 1 < pass.size(); ++i) {
         if (pass[i].status == completed) continue;
         EXPECT_FALSE(pass[i].navigationFree) << "navigation free while the pass ran, at " << pass[i].status;
+        if (i > 1) {
+            EXPECT_TRUE(pass[i].trayAnimated) << "tray icon still while the pass ran, at " << pass[i].status;
+        }
         ++seenLocked;
     }
     EXPECT_GE(seenLocked, 4u) << "the pass's stages were seen while it ran";

@@ -445,3 +445,29 @@
 #define IDS_NETREPAIR_RUNNING            5860
 #define IDS_NETREPAIR_INTRO              5861
 #define IDS_NETREPAIR_HINT               5862
+
+// AutoTune and benchmark page
+#define IDC_AUTOTUNE_LIST                5500   // the recommendation list after the analysis (read-only edit)
+#define IDC_BENCHMARK_BROWSER            1046   // the browser control of the benchmark page
+#define IDC_BENCHMARK_TEXT               5501   // the report as text where the browser cannot show it
+// Texts: the recommendation lines (%1…%4 are the values), the tuning pass's lines, the report.
+#define IDS_AUTOTUNE_LINE_CATEGORY       5510
+#define IDS_AUTOTUNE_LINE_STARTUP        5511
+#define IDS_AUTOTUNE_LINE_COM            5512
+#define IDS_AUTOTUNE_LINE_JUNK           5513
+#define IDS_AUTOTUNE_LINE_JUNK_ERROR     5514
+#define IDS_AUTOTUNE_LINE_MEMORY         5515
+#define IDS_AUTOTUNE_LINE_MEMORY_UNKNOWN 5516
+#define IDS_AUTOTUNE_PASS_CATEGORY       5520
+#define IDS_AUTOTUNE_PASS_BACKUP         5521
+#define IDS_AUTOTUNE_PASS_NO_BACKUP      5522
+#define IDS_AUTOTUNE_PASS_BACKUP_FAILED  5523
+#define IDS_AUTOTUNE_PASS_DELETED        5524
+#define IDS_AUTOTUNE_PASS_KEPT           5525
+#define IDS_AUTOTUNE_PASS_JUNK           5526
+#define IDS_AUTOTUNE_PASS_MEMORY         5527
+#define IDS_AUTOTUNE_PASS_STOPPED        5528
+#define IDS_AUTOTUNE_REPORT_TITLE        5530
+#define IDS_AUTOTUNE_REPORT_ANALYSIS     5531
+#define IDS_AUTOTUNE_REPORT_PASS         5532
+#define IDS_AUTOTUNE_REPORT_MISSING      5533

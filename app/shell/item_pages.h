@@ -39,7 +39,6 @@ VLT_ITEM_PAGE(CTopicItemDlg_Customize_Misc, IDD_CUSTOMIZE_MISC, TOPIC_CUSTOMIZE,
 
 // Maintenance (strings 670 "MANTENIMIENTO" and 669, image 604); the benchmark page is reached from
 // AutoTune and goes back there.
-VLT_ITEM_PAGE(CTopicItemDlg_Report_Benchmark, IDD_REPORT_BENCHMARK, TOPIC_AUTOTUNE, 233, 0, 232, IDR_PNG_BANNER_AUTOTUNE)
 VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT, 670, 646, 669, IDR_PNG_BANNER_MAINTENANCE)
 
 #undef VLT_ITEM_PAGE
@@ -52,6 +51,8 @@ VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT
 #include "garbage_page.h"
 // The network repair page of the optimization tools.
 #include "network_repair_page.h"
+// The benchmark report page (Maintenance, reached from AutoTune).
+#include "benchmark_page.h"
 
 // The warning popup in front of the advanced tweak pages: created with its title page and kept
 // hidden; its texts and answers come with the tweak pages.

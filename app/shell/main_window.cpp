@@ -2,6 +2,7 @@
 #include "about_dlg.h"
 #include "help_panel.h"
 #include "resource.h"
+#include "settings_snapshot.h"
 #include "title_pages.h"
 #include "work_folders.h"
 
@@ -69,6 +70,8 @@ CVeltraMainDlg::CVeltraMainDlg(CProgramOptions* options, CWnd* parent)
 
 CVeltraMainDlg::~CVeltraMainDlg()
 {
+    // The worker ends before the pages it reports to go.
+    delete m_pAutoTune;
     DeleteTrayIcon();
     if (m_keyFilter) UnhookWindowsHookEx(m_keyFilter);
     if (g_keyFilterHook == m_keyFilter) {
@@ -260,6 +263,23 @@ void CVeltraMainDlg::SetNavigationEnabled(bool enabled)
     m_btnHelp.EnableWindow(enabled);
 }
 
+void CVeltraMainDlg::StartAutoTune(int phase, const CAutoTuneAnalysis& analysis)
+{
+    if (IsAutoTuneRunning()) return;
+    if (!m_pAutoTune) m_pAutoTune = new CAutoTuneRunner;
+    // The way back from AutoTune's changes: a settings snapshot before the first phase; its failure
+    // does not stop the flow.
+    if (phase == 0) CSettingsSnapshot().TakeSnapshot(99);
+    SetNavigationEnabled(false);
+    StartTrayAnimation();
+    if (!m_pAutoTune->Start(m_hWnd, phase, analysis, ProgramFolder())) {
+        StopTrayAnimation();
+        SetNavigationEnabled(true);
+    }
+}
+
+bool CVeltraMainDlg::IsAutoTuneRunning() const { return m_pAutoTune && m_pAutoTune->IsRunning(); }
+
 void CVeltraMainDlg::ShowMemMonitor(bool show)
 {
     if (m_pMemMonitor && m_pMemMonitor->m_hWnd) m_pMemMonitor->ShowWindow(show ? SW_SHOW : SW_HIDE);
@@ -442,12 +462,20 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
     case WM_VLT_REGSCAN_STAGE:
     case WM_VLT_REGFIX_STAGE:
     case WM_VLT_JUNKCLEAN_STAGE:
-        if (m_pDlgAutoTune) {
-            m_pDlgAutoTune->SetStatusText(AutoTuneStatusText(msg, w));
-            if (msg == WM_VLT_AUTOTUNE_STATE && (w == 0 || w == 1)) m_pDlgAutoTune->EnableStartButton(w == 1);
-        }
+        if (m_pDlgAutoTune) m_pDlgAutoTune->OnNotification(msg, w);
         result = 0;
         return TRUE;
+    case WM_VLT_AUTOTUNE_RESULT: {
+        CAutoTuneResult* done = reinterpret_cast<CAutoTuneResult*>(l);
+        if (m_pAutoTune) m_pAutoTune->Join();
+        // The page shows the result before the window is free again.
+        if (done && m_pDlgAutoTune) m_pDlgAutoTune->OnResult(*done);
+        StopTrayAnimation();
+        SetNavigationEnabled(true);
+        delete done;
+        result = 0;
+        return TRUE;
+    }
     case WM_VLT_TRAY_ANIMATION:
         KillTimer(kTrayTimer);
         if (w) {
@@ -501,15 +529,22 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         return FALSE;
     }
     case WM_CLOSE:
+        // AutoTune stops at its next step; a fix already deleting finishes with its backup whole.
+        if (m_pAutoTune) m_pAutoTune->Stop(120000);
         SaveAutoFreeThreshold();
         DeleteTrayIcon();
         EndDialog(IDCANCEL);
         result = 0;
         return TRUE;
-    case WM_DESTROY:
+    case WM_DESTROY: {
         KillTimer(kTrayTimer);
+        // A result of AutoTune that arrived while the window closed is not shown any more.
+        MSG pending;
+        while (PeekMessageA(&pending, m_hWnd, WM_VLT_AUTOTUNE_RESULT, WM_VLT_AUTOTUNE_RESULT, PM_REMOVE))
+            delete reinterpret_cast<CAutoTuneResult*>(pending.lParam);
         DeleteTrayIcon();
         return FALSE;
+    }
     default:
         return CSkinableDialog::OnMessage(msg, w, l, result);
     }

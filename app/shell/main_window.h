@@ -18,6 +18,7 @@ class CTopicTitleDlg_Customize;
 class CTopicTitleDlg_Report;
 class CTopicTitleDlg_Option;
 class CHelpSlideDlg;
+class CAutoTuneRunner;
 
 // The tray icon's callback message, and the worker notifications shown on the AutoTune page.
 const UINT WM_VLT_TRAY = WM_USER;
@@ -64,6 +65,11 @@ public:
     // Has the Options page copy the options record into its check boxes again (its RefillOptions);
     // the memory monitor bar asks for it when it hides itself and brings this window back.
     void RefillOptionsPage() override;
+    // AutoTune: phase 0 writes settings snapshot 99 first; both phases lock the navigation, animate
+    // the tray icon and run on a worker until its result arrives. analysis: what the analysis found
+    // (the tuning pass reports on it).
+    void StartAutoTune(int phase, const CAutoTuneAnalysis& analysis) override;
+    bool IsAutoTuneRunning() const override;
 
     // The free-memory page registers itself here: its threshold is saved when the window closes.
     void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory* page) override { m_pFreeMemoryPage = page; }
@@ -129,6 +135,7 @@ private:
     CTopicItemDlg_Optimize_Tools_FreeMemory* m_pFreeMemoryPage = nullptr;
     CWnd* m_pMemMonitor = nullptr;
     int m_nOptionRefills = 0;
+    CAutoTuneRunner* m_pAutoTune = nullptr;
 
     UINT m_stateQuery = 0;
     HHOOK m_keyFilter = nullptr;

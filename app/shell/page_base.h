@@ -9,6 +9,7 @@
 #include "skinable_dialog.h"
 #include "topic_controls.h"
 
+struct CAutoTuneAnalysis;
 class CProgramOptions;
 class CTopicItemDlg_Optimize_Tools_FreeMemory;
 class CTopicTitleDlg_Report;
@@ -43,6 +44,10 @@ public:
     // The free-memory page registers itself: its threshold is saved when the window closes.
     virtual void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory* page) = 0;
     virtual CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const = 0;
+    // AutoTune: phase 0 (analysis) or 1 (tuning pass) on the main window's worker; navigation stays
+    // locked until its result arrives.
+    virtual void StartAutoTune(int phase, const CAutoTuneAnalysis& analysis) = 0;
+    virtual bool IsAutoTuneRunning() const = 0;
 };
 
 // A page's banner: title (with an optional second text joined by " - "), description and image.

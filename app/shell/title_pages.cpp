@@ -1,5 +1,8 @@
 #include "title_pages.h"
+#include "program_options.h"
 #include "work_folders.h"
+
+#include "fw/clock.h"
 
 #include "fw/app.h"
 #include <memory>
@@ -152,6 +155,11 @@ CTopicTitleDlg_Autotune::CTopicTitleDlg_Autotune(IVeltraMainWindow* mainWnd)
 {
 }
 
+CTopicTitleDlg_Autotune::~CTopicTitleDlg_Autotune()
+{
+    if (m_listFont) DeleteObject(m_listFont);
+}
+
 BOOL CTopicTitleDlg_Autotune::OnInitDialog()
 {
     CTopicTitleDlg::OnInitDialog();
@@ -169,6 +177,13 @@ BOOL CTopicTitleDlg_Autotune::OnInitDialog()
     StyleLabel(m_lblMain, 8);
     StyleLabel(m_lblStatus, 9, RGB(0x0B, 0x3D, 0x8E), true);
     m_animation.Create(none, this, IDC_AUTOTUNE_ANIMATION, WS_CHILD);
+    // The recommendation list of the analysis: read-only, shown once the analysis is done.
+    RECT list{100, 158, 600, 260};
+    m_editList.Create(WS_CHILD | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, list, this,
+                      IDC_AUTOTUNE_LIST);
+    m_listFont = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    if (m_listFont && m_editList.m_hWnd) m_editList.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_listFont), FALSE);
     SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);
     Refresh();
     return TRUE;
@@ -176,22 +191,47 @@ BOOL CTopicTitleDlg_Autotune::OnInitDialog()
 
 void CTopicTitleDlg_Autotune::Refresh()
 {
+    if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
+    if (m_bTuned) {
+        ShowCompleted();
+        return;
+    }
     m_lblNote2.SetTransparent(true).SetTextColor(RGB(0x00, 0x00, 0xFF));
     m_lblNote2.ShowWindow(SW_HIDE);
     m_itemBenchmark.ShowWindow(SW_HIDE);
+    SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);
     SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 240, 500, 20, SWP_NOZORDER | SWP_SHOWWINDOW);
     m_lblMain.SetText(LoadStringText(380));
     m_lblStatus.SetText(LoadStringText(381));
     if (m_btnAutoTune.m_hWnd) {
         SetWindowPos(m_btnAutoTune.m_hWnd, nullptr, 100, 295, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
-        // Until the analysis exists the button shows that it cannot be pressed.
-        m_btnAutoTune.EnableWindow(CanRun());
+        // While a phase runs the navigation lock keeps the button disabled.
+        bool busy = m_pMainWnd && m_pMainWnd->IsAutoTuneRunning();
+        m_btnAutoTune.EnableWindow(CanRun() && !busy);
     }
     if (m_animation.m_hWnd) {
         if (!m_animation.IsLoaded()) m_animation.Load(nullptr, MAKEINTRESOURCEA(IDR_GIF_AUTOTUNE), "GIF");
         m_animation.SetBkColor(RGB(0xF9, 0xF9, 0xF9));
         SetWindowPos(m_animation.m_hWnd, nullptr, 100, 180, 480, 50, SWP_NOZORDER | SWP_HIDEWINDOW);
     }
+}
+
+void CTopicTitleDlg_Autotune::ShowCompleted()
+{
+    if (m_animation.m_hWnd) m_animation.ShowWindow(SW_HIDE);
+    if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
+    m_lblNote2.SetTransparent(true).SetTextColor(RGB(0x00, 0x00, 0xFF));
+    m_lblNote2.SetText(LoadStringText(216));
+    SetWindowPos(m_lblNote2.m_hWnd, nullptr, 100, 290, 480, 50, SWP_NOZORDER | SWP_SHOWWINDOW);
+    SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);
+    m_lblMain.SetText(LoadStringText(382));
+    SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 220, 250, 50, SWP_NOZORDER | SWP_SHOWWINDOW);
+    m_lblStatus.SetText(LoadStringText(383));
+    // The item stands beside the status line, below the main text: its own slot (6) lies under
+    // the note.
+    PlaceTopicItem(m_itemBenchmark, 6);
+    SetWindowPos(m_itemBenchmark.m_hWnd, nullptr, 350, 225, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    if (m_btnAutoTune.m_hWnd) m_btnAutoTune.ShowWindow(SW_HIDE);
 }
 
 void CTopicTitleDlg_Autotune::SetStatusText(const char* text)
@@ -205,6 +245,80 @@ CString CTopicTitleDlg_Autotune::GetStatusText() const { return m_lblStatus.GetW
 void CTopicTitleDlg_Autotune::EnableStartButton(bool enable)
 {
     if (m_btnAutoTune.m_hWnd) m_btnAutoTune.EnableWindow(enable && CanRun());
+}
+
+void CTopicTitleDlg_Autotune::OpenStatusLog(bool fresh)
+{
+    EnsureFolder(LogFolder());
+    if (fresh) {
+        CStdioFile log;
+        log.Open(LogFolder() + "\\AutoTuneStatus.dat", CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+    }
+    m_bLogging = 1;
+}
+
+void CTopicTitleDlg_Autotune::OnNotification(UINT message, WPARAM stage)
+{
+    CString text = AutoTuneStatusText(message, stage);
+    SetStatusText(text);
+    if (message == WM_USER + 1 && (stage == 0 || stage == 1)) EnableStartButton(stage == 1);
+    // Every notification of a run is kept in the status log, in the order it arrived.
+    if (m_bLogging) {
+        CStdioFile log;
+        if (log.Open(LogFolder() + "\\AutoTuneStatus.dat",
+                     CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::typeText)) {
+            log.SeekToEnd();
+            CString line;
+            line.Format("%u %u %s\n", message - WM_USER, static_cast<unsigned>(stage), text.GetString());
+            log.WriteString(line);
+        }
+    }
+}
+
+void CTopicTitleDlg_Autotune::OnResult(const CAutoTuneResult& result)
+{
+    m_bLogging = 0;
+    if (result.phase == 0) {
+        if (!result.analysis.done) return;
+        m_analysis = result.analysis;
+        if (m_animation.m_hWnd) m_animation.ShowWindow(SW_HIDE);
+        m_lblMain.SetTransparent(true).SetFontName("Tahoma").SetFontSize(9);
+        m_lblMain.SetText("Veltra ha finalizado el análisis del sistema.\n\nSe muestra una lista con las recomendaciones.");
+        SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 48, SWP_NOZORDER | SWP_SHOWWINDOW);
+        CString list;
+        for (const CString& line : AutoTuneRecommendationLines(m_analysis)) list += line + "\r\n";
+        if (m_editList.m_hWnd) {
+            m_editList.SetWindowText(list);
+            m_editList.ShowWindow(SW_SHOW);
+        }
+        m_lblStatus.SetTransparent(true).SetFontName("Tahoma").SetFontSize(9);
+        m_lblStatus.SetText("Haga clic en Autosintonizar para continuar.");
+        SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 265, 500, 20, SWP_NOZORDER | SWP_SHOWWINDOW);
+        m_bAnalysed = 1;
+    } else if (result.pass.done) {
+        m_bTuned = 1;
+        ShowCompleted();
+    }
+}
+
+void CTopicTitleDlg_Autotune::OnStart()
+{
+    if (!m_pMainWnd || m_pMainWnd->IsAutoTuneRunning()) return;
+    if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
+    if (m_animation.m_hWnd) m_animation.ShowWindow(SW_SHOW);
+    m_lblMain.SetText(LoadStringText(384));
+    SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);
+    SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 160, 500, 20, SWP_NOZORDER | SWP_SHOWWINDOW);
+    OpenStatusLog(!m_bAnalysed);
+    if (!m_bAnalysed) {
+        m_pMainWnd->StartAutoTune(0, m_analysis);
+        // "Previous Auto Tune": the date of this start; a failing write is ignored.
+        SYSTEMTIME now;
+        VltLocalTime(&now);
+        if (CProgramOptions* options = m_pMainWnd->GetOptions()) options->SetPreviousAutoTune(AutoTuneDateText(now));
+    } else {
+        m_pMainWnd->StartAutoTune(1, m_analysis);
+    }
 }
 
 void CTopicTitleDlg_Autotune::OnItemClicked(UINT controlId)
@@ -221,8 +335,10 @@ BOOL CTopicTitleDlg_Autotune::OnPageCommand(UINT id, UINT code)
         OnItemClicked(id);
         return TRUE;
     }
-    // The start button does nothing while AutoTune cannot run (it is disabled as well).
-    if (id == IDC_BTN_AUTOTUNE_START) return TRUE;
+    if (id == IDC_BTN_AUTOTUNE_START) {
+        OnStart();
+        return TRUE;
+    }
     return CTopicTitleDlg::OnPageCommand(id, code);
 }
 

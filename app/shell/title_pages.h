@@ -2,6 +2,7 @@
 // in their slots and the item pages they host (created once, shown one at a time).
 #pragma once
 
+#include "autotune.h"
 #include "gif_anim.h"
 #include "item_pages.h"
 
@@ -87,32 +88,51 @@ protected:
     CCommonDlg_WarningPopup* m_pWarningPopup = nullptr;
 };
 
-// Topic 0: the AutoTune page. Its analysis and tuning pass are not part of this version: the page
-// shows its texts and its start button, which stays disabled.
+// Topic 0: the AutoTune page: the ready state, the analysis with its recommendation list, the
+// tuning pass and the completed state that leads to the benchmark report.
 class CTopicTitleDlg_Autotune : public CTopicTitleDlg {
 public:
     explicit CTopicTitleDlg_Autotune(IVeltraMainWindow* mainWnd);
+    ~CTopicTitleDlg_Autotune() override;
     BOOL OnInitDialog() override;
-    // The ready-state layout and texts; run at initialisation and on every switch to the topic.
+    // The ready-state layout and texts; run at initialisation and on every switch to the topic
+    // (once the tuning pass has completed, the completed-state layout instead).
     void Refresh();
     void SetStatusText(const char* text);
     CString GetStatusText() const;
-    // The start button follows the navigation lock, but only once AutoTune can run.
+    // The start button follows the navigation lock.
     void EnableStartButton(bool enable);
-    // Whether the AutoTune analysis exists in this version.
-    static bool CanRun() { return false; }
+    static bool CanRun() { return true; }
+    // A notification of the work (WM_USER+1, +2, +3, +5): the status text, the start button, and a
+    // line in the status log "\log\AutoTuneStatus.dat".
+    void OnNotification(UINT message, WPARAM stage);
+    // The end of a phase: the recommendation list after the analysis, the completed state after
+    // the tuning pass.
+    void OnResult(const CAutoTuneResult& result);
+    int IsAnalysed() const { return m_bAnalysed; }
+    int IsTuned() const { return m_bTuned; }
 
 protected:
     void OnItemClicked(UINT controlId) override;
     BOOL OnPageCommand(UINT id, UINT code) override;
 
 private:
+    void OnStart();
+    void ShowCompleted();
+    void OpenStatusLog(bool fresh);
+
     CTopicItem m_itemBenchmark;
     CBMPButton m_btnAutoTune;
     CLabel m_lblMain;
     CLabel m_lblStatus;
     CLabel m_lblNote2;
     CGifAnimCtrl m_animation;
+    CEdit m_editList;
+    HFONT m_listFont = nullptr;
+    int m_bAnalysed = 0;  // the analysis finished; never reset while the program runs
+    int m_bTuned = 0;     // the tuning pass finished
+    CAutoTuneAnalysis m_analysis;
+    int m_bLogging = 0;   // notifications go to the status log while a phase runs
 };
 
 // Topic 1: System information, five report items and six pages (the sixth, the local system tools,

@@ -12,6 +12,37 @@
 const char* const kVeltraWindowClass = "VLT6_APP";
 const char* const kVeltraInstanceMutex = VELTRA_INSTANCE_MUTEX_NAME;
 
+namespace {
+
+// The clock of the UI tests of the real program: every fixed wait is divided by
+// VELTRA_CLOCK_DIVISOR (2…1000), so that runs with their pauses keep their order and their
+// intermediate states but take a fraction of the time. Without the variable the system's clock is
+// used as it is.
+class CDividedClock : public IClock {
+public:
+    explicit CDividedClock(DWORD divisor) : m_divisor(divisor) {}
+    void Sleep(DWORD ms) override { SystemClock().Sleep(ms / m_divisor); }
+    DWORD TickCount() override { return SystemClock().TickCount(); }
+    void LocalTime(SYSTEMTIME* st) override { SystemClock().LocalTime(st); }
+    void TimeZone(TIME_ZONE_INFORMATION* tz, DWORD* id) override { SystemClock().TimeZone(tz, id); }
+
+private:
+    DWORD m_divisor;
+};
+
+void InstallDividedClockFromEnvironment()
+{
+    char value[16] = {};
+    DWORD n = GetEnvironmentVariableA("VELTRA_CLOCK_DIVISOR", value, sizeof value);
+    if (n == 0 || n >= sizeof value) return;
+    int divisor = atoi(value);
+    if (divisor < 2 || divisor > 1000) return;
+    static CDividedClock clock(static_cast<DWORD>(divisor));
+    VltSetClock(&clock);
+}
+
+}  // namespace
+
 CVeltraApp& VeltraApp() { return *static_cast<CVeltraApp*>(AfxGetApp()); }
 
 bool RegisterVeltraWindowClass(HINSTANCE instance)
@@ -75,6 +106,7 @@ BOOL CVeltraApp::InitInstance()
     SetRegistryKey("Orvanti");
 
     m_Options.LoadOptions();
+    InstallDividedClockFromEnvironment();
 
     if (m_Options.Option1 == 1) {
         CVLTSplashDlg* splash = new CVLTSplashDlg;

@@ -178,7 +178,7 @@ TEST_F(MainWindow, BenchmarkItemOfAutoTuneLeadsToTheBenchmarkPageAndBack)
     EXPECT_EQ(0, Query(main, 0));
 }
 
-TEST_F(MainWindow, AutoTuneShowsItsTextsAndItsStartButtonCannotBePressed)
+TEST_F(MainWindow, AutoTuneShowsItsTextsAndItsStartButtonFollowsTheNotifications)
 {
     HWND main = Launch();
     ASSERT_NE(nullptr, main);
@@ -188,10 +188,16 @@ TEST_F(MainWindow, AutoTuneShowsItsTextsAndItsStartButtonCannotBePressed)
     HWND start = GetDlgItem(page, IDC_BTN_AUTOTUNE_START);
     ASSERT_NE(nullptr, start);
     EXPECT_TRUE(IsWindowVisible(start));
+    EXPECT_TRUE(IsWindowEnabled(start)) << "ready to run";
+    // The start of an analysis disables the button, the completion frees it again.
+    SendMessageA(main, WM_USER + 1, 0, 0);
     EXPECT_FALSE(IsWindowEnabled(start));
-    // The end of an analysis would free the button; without the analysis it stays disabled.
     SendMessageA(main, WM_USER + 1, 1, 0);
-    EXPECT_FALSE(IsWindowEnabled(start));
+    EXPECT_TRUE(IsWindowEnabled(start));
+    // Another number leaves the button as it is and the text empty.
+    SendMessageA(main, WM_USER + 1, 2, 0);
+    EXPECT_TRUE(IsWindowEnabled(start));
+    EXPECT_EQ("", TextOf(GetDlgItem(page, IDC_AUTOTUNE_STATUS_TEXT)));
 }
 
 TEST_F(MainWindow, WorkerNotificationsReachTheAutoTuneStatusLine)

@@ -269,6 +269,8 @@ public:
     CTopicTitleDlg_Report* GetReportPage() const override { return nullptr; }
     void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory*) override {}
     CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const override { return nullptr; }
+    void StartAutoTune(int, const CAutoTuneAnalysis&) override {}
+    bool IsAutoTuneRunning() const override { return false; }
 
     std::vector<int> shownTopics;
     mutable std::vector<int> askedTitlePages;

@@ -126,6 +126,44 @@ void SaveWindow(HWND wnd, const CString& path)
     ReleaseDC(nullptr, screen);
 }
 
+std::string TextOf(HWND h)
+{
+    char buf[1024] = {};
+    if (!h || GetWindowTextA(h, buf, sizeof buf) <= 0) return std::string();
+    return buf;
+}
+
+struct CBoxSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindMessageBox(HWND h, LPARAM arg)
+{
+    CBoxSearch* s = reinterpret_cast<CBoxSearch*>(arg);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    char cls[32] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    if (pid == s->pid && !strcmp(cls, "#32770") && IsWindowVisible(h) && TextOf(h) == "Veltra") {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The texts of a message box's static controls, joined.
+std::string BoxText(HWND box)
+{
+    std::string text;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        GetClassNameA(c, cls, sizeof cls);
+        if (!_stricmp(cls, "Static")) text += TextOf(c);
+    }
+    return text;
+}
+
 class UninstallerPage : public ::testing::Test {
 protected:
     void SetUp() override
@@ -177,6 +215,25 @@ protected:
         return page;
     }
 
+    // Waits for the program's message box, returns its text and answers it with the given button.
+    std::string Answer(UINT button)
+    {
+        CBoxSearch search{m_program.m_pi.dwProcessId, nullptr};
+        WaitFor([&] {
+            search.found = nullptr;
+            EnumWindows(&FindMessageBox, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        });
+        if (!search.found) {
+            ADD_FAILURE() << "no message box";
+            return std::string();
+        }
+        std::string text = BoxText(search.found);
+        PostMessageA(search.found, WM_COMMAND, button, 0);
+        WaitFor([&] { return !IsWindow(search.found); });
+        return text;
+    }
+
     ScratchKey m_zeta{HKEY_LOCAL_MACHINE, (std::string(kUninstall) + "\\VltTestZeta").c_str()};
     ScratchKey m_alfa{HKEY_LOCAL_MACHINE, (std::string(kUninstall) + "\\VltTestAlfa").c_str()};
     ScratchKey m_fake{HKEY_LOCAL_MACHINE, (std::string(kUninstall) + "\\VltTestFake").c_str()};
@@ -223,4 +280,48 @@ TEST_F(UninstallerPage, ListShowsTheProgramsSortsAndKeepsARowWhoseUninstallerLef
     EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(button) != 0; })) << "the page waited for it to end";
     EXPECT_EQ("\"" + m_folder.str() + "\\vltfakeuninst.exe\" /S", ReadFileBytes(m_folder + "\\args.txt"));
     EXPECT_EQ(sorted, Names(pid, list)) << "the cancelled uninstall keeps its row";
+}
+
+TEST_F(UninstallerPage, CleanUninstallAsksFirstThenReportsWhatWentAndKeepsABackup)
+{
+    HWND main = nullptr;
+    HWND page = OpenPage(main);
+    ASSERT_NE(nullptr, page);
+    const DWORD pid = m_program.m_pi.dwProcessId;
+    HWND list = GetDlgItem(page, IDC_UNINST_LIST);
+    HWND clean = GetDlgItem(page, IDC_UNINST_BTN_CLEAN);
+    const CString backups = ProgramDir() + "\\BackUp";
+    RemoveTree(backups);
+
+    // Without a selected row the page asks for one.
+    PostMessageA(clean, BM_CLICK, 0, 0);
+    EXPECT_EQ("Seleccione por favor el programa que usted desea modificar o uninstall", Answer(IDOK));
+
+    // Answering No changes nothing.
+    ASSERT_EQ("Zeta Visor", CellText(pid, list, 2, 0));
+    SelectRow(pid, list, 2);
+    PostMessageA(clean, BM_CLICK, 0, 0);
+    const std::string question = Answer(IDNO);
+    EXPECT_NE(std::string::npos, question.find("Zeta Visor will be removed.")) << question;
+    EXPECT_NE(std::string::npos, question.find("Are you sure to clean uninstall Zeta Visor?")) << question;
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, m_zeta.path()));
+    EXPECT_EQ(3u, Names(pid, list).size());
+
+    // Yes: the key goes, the page says so and where the backup is.
+    SelectRow(pid, list, 2);
+    PostMessageA(clean, BM_CLICK, 0, 0);
+    Answer(IDYES);
+    const std::string summary = Answer(IDOK);
+    EXPECT_NE(std::string::npos, summary.find("Zeta Visor se ha eliminado por completo.")) << summary;
+    EXPECT_NE(std::string::npos, summary.find(m_zeta.path().str())) << summary;
+    EXPECT_NE(std::string::npos, summary.find((backups + "\\Uninstall_").str())) << summary;
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, m_zeta.path()));
+    EXPECT_EQ((std::vector<std::string>{"alfa notas", "Medio Fake"}), Names(pid, list));
+
+    WIN32_FIND_DATAA found{};
+    HANDLE h = FindFirstFileA(backups + "\\Uninstall_*.reg", &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << "the backup of the deleted key";
+    FindClose(h);
+    const std::string backup = ReadFileBytes(backups + "\\" + found.cFileName);
+    EXPECT_NE(std::string::npos, backup.find("\"DisplayName\"=\"Zeta Visor\"\r\n")) << Printable(backup);
 }

@@ -471,3 +471,23 @@
 #define IDS_AUTOTUNE_REPORT_ANALYSIS     5531
 #define IDS_AUTOTUNE_REPORT_PASS         5532
 #define IDS_AUTOTUNE_REPORT_MISSING      5533
+
+// ---------------------------------------------------------------------------------------------
+// Uninstaller page: the program list, the buttons below it, the list's context menu and the
+// page's texts (5700–5799). The page is IDD_OPTIMIZE_TOOLS_UNINSTALL (122) above.
+#define IDC_UNINST_LIST                  5700   // the program list (report view: name, publisher, date)
+#define IDC_UNINST_BTN_MODIFY            5701   // "Actualizar/modificar"
+#define IDC_UNINST_BTN_UNINSTALL         5702   // "Desinstalación predeterminada"
+#define IDC_UNINST_BTN_CLEAN             5703   // "Limpiar desinstalación"
+#define IDC_UNINST_BTN_REFRESH           5704   // "Actualizar lista"
+#define IDC_UNINST_STATUS                5705   // what the page is doing (an uninstaller running)
+#define ID_PROGRAMLIST_MODIFY            5710   // context menu "Modify / Update"
+#define ID_PROGRAMLIST_UNINSTALL         5711   // "Default Uninstall"
+#define ID_PROGRAMLIST_CLEAN             5712   // "Clean Uninstall"
+#define ID_PROGRAMLIST_REFRESH           5713   // "Refresh"
+#define IDS_UNINST_SELECT                5720
+#define IDS_UNINST_CLEAN_QUESTION        5721
+#define IDS_UNINST_TOO_LONG              5722
+#define IDS_UNINST_NOT_STARTED           5723
+#define IDS_UNINST_RUNNING               5724
+#define IDS_UNINST_BUSY                  5725

@@ -27,7 +27,6 @@ VLT_ITEM_PAGE(CTopicItemDlg_Status_Misc, IDD_STATUS_MISC, TOPIC_REPORT, 670, 650
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Registry, IDD_OPTIMIZE_REGISTRY, TOPIC_OPTIMIZE, 666, 229, 665, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tweaks, IDD_OPTIMIZE_TWEAKS, TOPIC_OPTIMIZE, 666, 901, 665, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_CPUBurnInTest, IDD_OPTIMIZE_TOOLS_BURNIN, TOPIC_OPTIMIZE, 666, 624, 630, IDR_PNG_BANNER_OPTIMIZE)
-VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_ProgramUninstall, IDD_OPTIMIZE_TOOLS_UNINSTALL, TOPIC_OPTIMIZE, 666, 624, 631, IDR_PNG_BANNER_OPTIMIZE)
 
 // Customization (strings 668 "PERSONALIZAR" and 667, image 608).
 VLT_ITEM_PAGE(CTopicItemDlg_Customize_Desktop, IDD_CUSTOMIZE_DESKTOP, TOPIC_CUSTOMIZE, 668, 910, 667, IDR_PNG_BANNER_CUSTOMIZE)
@@ -53,6 +52,8 @@ VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT
 #include "network_repair_page.h"
 // The benchmark report page (Maintenance, reached from AutoTune).
 #include "benchmark_page.h"
+// The program uninstaller of the optimization tools.
+#include "uninstaller_page.h"
 
 // The warning popup in front of the advanced tweak pages: created with its title page and kept
 // hidden; its texts and answers come with the tweak pages.

@@ -1,0 +1,286 @@
+#include "program_uninstaller.h"
+
+#include "reg_backup.h"
+#include "registry_tree.h"
+
+#include <windows.h>
+
+namespace {
+
+class CKey {
+public:
+    CKey(HKEY root, const CString& path) { m_ok = RegOpenKeyExA(root, path, 0, KEY_READ, &m_key) == ERROR_SUCCESS; }
+    ~CKey()
+    {
+        if (m_ok) RegCloseKey(m_key);
+    }
+    CKey(const CKey&) = delete;
+    CKey& operator=(const CKey&) = delete;
+    bool ok() const { return m_ok; }
+    HKEY get() const { return m_key; }
+
+private:
+    HKEY m_key = nullptr;
+    bool m_ok = false;
+};
+
+// The names of a key's subkeys ("" names and unreadable keys give none).
+std::vector<CString> SubkeyNames(HKEY root, const CString& path)
+{
+    std::vector<CString> names;
+    CKey key(root, path);
+    if (!key.ok()) return names;
+    for (DWORD i = 0;; ++i) {
+        char name[256] = {};
+        DWORD size = sizeof name;
+        LONG rc = RegEnumKeyExA(key.get(), i, name, &size, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS) break;
+        if (rc == ERROR_SUCCESS) names.push_back(CString(name, static_cast<int>(size)));
+        else if (rc != ERROR_MORE_DATA) break;
+    }
+    return names;
+}
+
+// A string value; "" when missing or not a string.
+CString StringValue(HKEY key, const char* name)
+{
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return CString();
+    if ((type != REG_SZ && type != REG_EXPAND_SZ) || size == 0) return CString();
+    std::string data(size, '\0');
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size) != ERROR_SUCCESS)
+        return CString();
+    data.resize(size);
+    while (!data.empty() && data.back() == '\0') data.pop_back();
+    return CString(data);
+}
+
+CString StringValue(HKEY root, const CString& path, const char* name)
+{
+    CKey key(root, path);
+    return key.ok() ? StringValue(key.get(), name) : CString();
+}
+
+void ReadRecord(HKEY key, const CString& keyName, CProgramRecord& r)
+{
+    r.name = StringValue(key, "DisplayName");
+    r.publisher = StringValue(key, "Publisher");
+    r.installDate = uninst::ProgramDateText(StringValue(key, "InstallDate"));
+    r.keyName = keyName;
+    r.uninstallCmd = StringValue(key, "UninstallString");
+    r.modifyCmd = StringValue(key, "ModifyPath");
+    r.localPackage = StringValue(key, "LocalPackage");
+}
+
+// The cached package of a product code, looked up under each user's products.
+CString PackageOfProduct(const CUninstallPlaces& places, const CString& keyName)
+{
+    const CString packed = uninst::PackedProductKey(keyName);
+    if (packed.IsEmpty()) return CString();
+    for (const CString& user : SubkeyNames(places.machine, places.userData)) {
+        CString package = StringValue(places.machine,
+                                      places.userData + "\\" + user + "\\Products\\" + packed + "\\InstallProperties",
+                                      "LocalPackage");
+        if (!package.IsEmpty()) return package;
+    }
+    return CString();
+}
+
+}  // namespace
+
+void LoadPrograms(const CUninstallPlaces& places, std::vector<CProgramRecord>& records)
+{
+    records.clear();
+    for (const CString& user : SubkeyNames(places.machine, places.userData)) {
+        const CString products = places.userData + "\\" + user + "\\Products";
+        for (const CString& product : SubkeyNames(places.machine, products)) {
+            CKey key(places.machine, products + "\\" + product + "\\InstallProperties");
+            if (!key.ok()) continue;
+            CProgramRecord r;
+            ReadRecord(key.get(), product, r);
+            records.push_back(r);
+        }
+    }
+    for (const CString& sub : SubkeyNames(places.machine, places.uninstall)) {
+        CKey key(places.machine, places.uninstall + "\\" + sub);
+        if (!key.ok()) continue;
+        CProgramRecord r;
+        ReadRecord(key.get(), sub, r);
+        CString package = PackageOfProduct(places, sub);
+        if (!package.IsEmpty()) r.localPackage = package;
+        records.push_back(r);
+    }
+    uninst::MergePrograms(records);
+}
+
+CString RootedKeyPath(HKEY root, const CString& path)
+{
+    const char* name = root == HKEY_LOCAL_MACHINE   ? "HKEY_LOCAL_MACHINE"
+                       : root == HKEY_CURRENT_USER  ? "HKEY_CURRENT_USER"
+                       : root == HKEY_CLASSES_ROOT  ? "HKEY_CLASSES_ROOT"
+                       : root == HKEY_USERS         ? "HKEY_USERS"
+                                                    : "HKEY_CURRENT_CONFIG";
+    return CString(name) + "\\" + path;
+}
+
+std::vector<CCleanUninstallKey> CleanUninstallKeys(const CUninstallPlaces& places, const CString& name)
+{
+    std::vector<CCleanUninstallKey> keys;
+    if (name.IsEmpty()) return keys;
+    for (const CString& product : SubkeyNames(places.classes, places.products)) {
+        const CString path = places.products + "\\" + product;
+        if (StringValue(places.classes, path, "ProductName").Compare(name) == 0) keys.push_back({places.classes, path});
+    }
+    for (const CString& user : SubkeyNames(places.machine, places.userData)) {
+        const CString products = places.userData + "\\" + user + "\\Products";
+        for (const CString& product : SubkeyNames(places.machine, products)) {
+            const CString path = products + "\\" + product;
+            if (StringValue(places.machine, path + "\\InstallProperties", "DisplayName").Compare(name) == 0)
+                keys.push_back({places.machine, path});
+        }
+    }
+    for (const CString& sub : SubkeyNames(places.machine, places.uninstall)) {
+        const CString path = places.uninstall + "\\" + sub;
+        if (StringValue(places.machine, path, "DisplayName").Compare(name) == 0) keys.push_back({places.machine, path});
+    }
+    return keys;
+}
+
+int CleanUninstall(const CUninstallPlaces& places, const CProgramRecord& record, const CString& backupFolder,
+                   CCleanUninstallReport& report, CRegTreeCalls* calls)
+{
+    report = CCleanUninstallReport();
+    const std::vector<CCleanUninstallKey> keys = CleanUninstallKeys(places, record.name);
+    CString package = record.localPackage;
+    package.Trim();
+    const bool hasPackage = !package.IsEmpty() && GetFileAttributesA(package) != INVALID_FILE_ATTRIBUTES;
+
+    // The way back first: every key as it stands, and the cached package.
+    CRegBackup backup;
+    bool readable = true;
+    for (const CCleanUninstallKey& k : keys) readable = backup.AddKeyTree(k.root, k.path) && readable;
+    if (hasPackage) {
+        const int slash = package.ReverseFind('\\');
+        backup.AddFile(package, "Package", slash >= 0 ? package.Mid(slash + 1) : package);
+    }
+    if (!readable) {
+        report.backupFailed = true;
+        return 0;
+    }
+    if (!backup.IsEmpty()) {
+        SYSTEMTIME t{};
+        GetLocalTime(&t);
+        CString base;
+        base.Format("Uninstall_%04u%02u%02u_%02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+        if (!backup.Write(backupFolder, base, report.backupPath)) {
+            report.backupPath.Empty();
+            report.backupFailed = true;
+            return 0;
+        }
+    }
+
+    for (const CCleanUninstallKey& k : keys) {
+        CRegTreeReport tree;
+        CCleanUninstallItem item;
+        item.what = RootedKeyPath(k.root, k.path);
+        if (CRegistryTree::DeleteTree(k.root, k.path.GetString(), &tree, calls)) {
+            report.removed.push_back(item);
+        } else {
+            item.error = tree.firstError;
+            report.failed.push_back(item);
+        }
+    }
+    if (hasPackage) {
+        CCleanUninstallItem item;
+        item.what = package;
+        SetFileAttributesA(package, FILE_ATTRIBUTE_NORMAL);
+        if (DeleteFileA(package)) {
+            report.removed.push_back(item);
+        } else {
+            item.error = static_cast<long>(GetLastError());
+            report.failed.push_back(item);
+        }
+    }
+    return report.Complete() ? 1 : 0;
+}
+
+CString CleanUninstallSummary(const CString& name, const CCleanUninstallReport& report)
+{
+    CString text;
+    if (report.backupFailed) {
+        text.Format("No se pudo escribir la copia de seguridad: no se ha eliminado nada de %s.", name.GetString());
+        return text;
+    }
+    if (report.failed.empty() && report.removed.empty()) {
+        text.Format("No se ha encontrado nada que eliminar de %s.", name.GetString());
+        return text;
+    }
+    if (report.failed.empty()) text.Format("%s se ha eliminado por completo.", name.GetString());
+    else text.Format("%s no se ha podido eliminar por completo.", name.GetString());
+    if (!report.removed.empty()) {
+        text += "\n\nEliminado:";
+        for (const CCleanUninstallItem& i : report.removed) text += "\n" + i.what;
+    }
+    if (!report.failed.empty()) {
+        text += "\n\nNo se pudo eliminar:";
+        for (const CCleanUninstallItem& i : report.failed) {
+            CString line;
+            line.Format("\n%s (error %ld)", i.what.GetString(), i.error);
+            text += line;
+        }
+    }
+    if (!report.backupPath.IsEmpty()) text += "\n\nCopia de seguridad: " + report.backupPath;
+    return text;
+}
+
+int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error)
+{
+    exitCode = 0;
+    error = 0;
+    std::string buffer = line.str();
+    buffer.push_back('\0');
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &buffer[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        error = GetLastError();
+        return 0;
+    }
+    CloseHandle(pi.hThread);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    GetExitCodeProcess(pi.hProcess, &exitCode);
+    CloseHandle(pi.hProcess);
+    return 1;
+}
+
+namespace {
+
+struct CWorkerArgs {
+    CString line;
+    HWND wnd;
+    UINT message;
+};
+
+DWORD WINAPI CommandWorker(void* p)
+{
+    CWorkerArgs* args = static_cast<CWorkerArgs*>(p);
+    DWORD code = 0, error = 0;
+    RunCommandAndWait(args->line, code, error);
+    PostMessageA(args->wnd, args->message, code, static_cast<LPARAM>(error));
+    delete args;
+    return 0;
+}
+
+}  // namespace
+
+bool StartCommandWorker(const CString& line, HWND wnd, UINT message)
+{
+    CWorkerArgs* args = new CWorkerArgs{line, wnd, message};
+    HANDLE h = CreateThread(nullptr, 0, &CommandWorker, args, 0, nullptr);
+    if (!h) {
+        delete args;
+        return false;
+    }
+    CloseHandle(h);
+    return true;
+}

@@ -1,0 +1,68 @@
+// The program uninstaller's registry side: the catalogue read from the Windows Installer data and
+// the Uninstall key, the clean uninstall with its REGEDIT4 backup and the copy of the cached
+// package, its undo, and running an uninstaller until its process ends.
+#pragma once
+
+#include "program_catalogue.h"
+
+#include <string>
+#include <vector>
+
+class CRegTreeCalls;
+
+// Where the catalogue lives. The defaults are the system's places; a test points them at keys of
+// its own.
+struct CUninstallPlaces {
+    HKEY machine = HKEY_LOCAL_MACHINE;
+    CString userData = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData";
+    CString uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    HKEY classes = HKEY_CLASSES_ROOT;
+    CString products = "Installer\\Products";
+};
+
+// Reads the Installer products, then the Uninstall key, then merges duplicates.
+void LoadPrograms(const CUninstallPlaces& places, std::vector<CProgramRecord>& records);
+
+// One key a clean uninstall deletes, with the root's name ("HKEY_LOCAL_MACHINE\...").
+struct CCleanUninstallItem {
+    CString what;        // a key path with its root's name, or the package's path
+    long error = 0;      // why it could not be removed
+};
+
+struct CCleanUninstallReport {
+    CString backupPath;                        // the REGEDIT4 backup ("" when none was written)
+    bool backupFailed = false;                 // the backup could not be written: nothing was deleted
+    std::vector<CCleanUninstallItem> removed;
+    std::vector<CCleanUninstallItem> failed;
+    bool Complete() const { return !backupFailed && failed.empty(); }
+};
+
+// The keys a clean uninstall of the program deletes: the products under Installer\Products whose
+// ProductName is the name, the UserData products whose InstallProperties carry it as DisplayName,
+// and the Uninstall subkeys with that DisplayName (names compared exactly).
+struct CCleanUninstallKey {
+    HKEY root;
+    CString path;
+};
+std::vector<CCleanUninstallKey> CleanUninstallKeys(const CUninstallPlaces& places, const CString& name);
+
+// The clean uninstall: writes "<backupFolder>\Uninstall_YYYYMMDD_HHMMSS.reg" with every key it is
+// about to delete and copies the cached package into the folder of the same name beside it; only
+// then deletes the keys (CRegistryTree) and the package. Nothing is deleted when the backup cannot
+// be written. Returns 1 when everything named went. calls: the registry calls of the deleter (null: the real ones).
+int CleanUninstall(const CUninstallPlaces& places, const CProgramRecord& record, const CString& backupFolder,
+                   CCleanUninstallReport& report, CRegTreeCalls* calls = nullptr);
+
+// The text the page shows after a clean uninstall: what went, what stayed and where the backup is.
+CString CleanUninstallSummary(const CString& name, const CCleanUninstallReport& report);
+
+// The key path of a root with its name.
+CString RootedKeyPath(HKEY root, const CString& path);
+
+// Runs a command line (built by BuildProgramCommand) and waits for its process to end. Returns
+// 1 with its exit code, or 0 with the system's error when it could not start.
+int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error);
+
+// Runs the command on a worker thread that waits for the process and then posts message to wnd with
+// the exit code (wParam) and the start error (lParam, 0 when it started). Returns false when the worker could not start.
+bool StartCommandWorker(const CString& line, HWND wnd, UINT message);

@@ -1,0 +1,253 @@
+// The uninstaller against Wine's real registry, files and processes. The catalogue's places point
+// at keys the test owns (HKCU\Software\VltUninstTest), laid out like the system's.
+#include "program_uninstaller.h"
+#include "reg_backup.h"
+#include "reg_undo.h"
+#include "registry_tree.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace vlttest;
+
+namespace {
+
+const char* const kProduct = "{12345678-ABCD-EF01-2345-6789ABCDEF01}";
+const char* const kPacked = "12345678ABCDEF0123456789ABCDEF01";
+const char* const kName = "Visor de Planos";
+
+class Uninstaller : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_places.machine = HKEY_CURRENT_USER;
+        m_places.classes = HKEY_CURRENT_USER;
+        m_places.userData = m_root.Sub("M\\UserData");
+        m_places.uninstall = m_root.Sub("M\\Uninstall");
+        m_places.products = m_root.Sub("C\\Installer\\Products");
+        m_folder = FreshFolder("uninst test");
+        m_package = m_folder + "\\Installer\\1a2b3c.msi";
+        CreateDirectoryA(m_folder + "\\Installer", nullptr);
+        WriteFileBytes(m_package, std::string("MSI package \x01\x02\xFF bytes", 21));
+        m_backupFolder = m_folder + "\\BackUp";
+    }
+    void TearDown() override { RemoveTree(m_folder); }
+
+    CString InstallProperties() const { return m_places.userData + "\\S-1-5-18\\Products\\" + kPacked + "\\InstallProperties"; }
+    CString ProductKey() const { return m_places.userData + "\\S-1-5-18\\Products\\" + kPacked; }
+    CString UninstallKey(const char* sub) const { return m_places.uninstall + "\\" + sub; }
+    CString ClassesKey() const { return m_places.products + "\\" + kPacked; }
+
+    // A Windows Installer product in all three places, and two plain Uninstall entries.
+    void Seed()
+    {
+        const HKEY r = HKEY_CURRENT_USER;
+        WriteString(r, InstallProperties(), "DisplayName", kName);
+        WriteString(r, InstallProperties(), "InstallDate", "20240131");
+        WriteString(r, InstallProperties(), "LocalPackage", m_package);
+        WriteDword(r, InstallProperties(), "EstimatedSize", 1234);
+        WriteString(r, ProductKey() + "\\Features", "Main", "x");
+        WriteString(r, UninstallKey(kProduct), "DisplayName", kName);
+        WriteString(r, UninstallKey(kProduct), "Publisher", "Orvanti Cartograf\xED" "a");
+        WriteString(r, UninstallKey(kProduct), "UninstallString", "MsiExec.exe /X{12345678-ABCD-EF01-2345-6789ABCDEF01}");
+        WriteString(r, UninstallKey(kProduct), "ModifyPath", "MsiExec.exe /I{12345678-ABCD-EF01-2345-6789ABCDEF01}");
+        const BYTE bin[] = {1, 0, 0xFE};
+        WriteRaw(r, UninstallKey(kProduct), "Blob", REG_BINARY, bin, sizeof bin);
+        WriteString(r, ClassesKey(), "ProductName", kName);
+        WriteString(r, ClassesKey() + "\\SourceList", "PackageName", "visor.msi");
+        WriteString(r, UninstallKey("Notas Lite"), "DisplayName", "Notas Lite");
+        WriteString(r, UninstallKey("Notas Lite"), "InstallDate", "2023/05/06");
+        WriteString(r, UninstallKey("Notas Lite"), "UninstallString", "C:\\Program Files\\Notas Lite\\uninst.exe /S");
+        WriteString(r, UninstallKey("KB000001"), "Publisher", "Sin nombre");
+    }
+
+    // The REGEDIT4 export of the keys a clean uninstall of the product touches.
+    std::string Export() const
+    {
+        CRegBackup b;
+        b.AddKeyTree(HKEY_CURRENT_USER, ClassesKey());
+        b.AddKeyTree(HKEY_CURRENT_USER, ProductKey());
+        b.AddKeyTree(HKEY_CURRENT_USER, UninstallKey(kProduct));
+        return b.Text();
+    }
+
+    CProgramRecord Find(const std::vector<CProgramRecord>& records, const char* name)
+    {
+        for (const CProgramRecord& r : records)
+            if (r.name.Compare(name) == 0) return r;
+        ADD_FAILURE() << "no record " << name;
+        return CProgramRecord();
+    }
+
+    ScratchKey m_root{HKEY_CURRENT_USER, "Software\\VltUninstTest"};
+    CUninstallPlaces m_places;
+    CString m_folder, m_package, m_backupFolder;
+};
+
+// Refuses the deletion of keys with a given name (the top key of a deletion comes with its whole
+// path), as a key the user may not delete would.
+class CRefuseDelete : public CRegTreeCalls {
+public:
+    explicit CRefuseDelete(const wchar_t* name) : m_name(name) {}
+    long Delete(HKEY key, HKEY parent, const std::wstring& name, bool link) override
+    {
+        const std::wstring tail = L"\\" + m_name;
+        if (name == m_name || (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0))
+            return ERROR_ACCESS_DENIED;
+        return CRegTreeCalls::Delete(key, parent, name, link);
+    }
+
+private:
+    std::wstring m_name;
+};
+
+}  // namespace
+
+TEST_F(Uninstaller, CatalogueMergesBothSourcesAndFindsTheCachedPackage)
+{
+    Seed();
+    std::vector<CProgramRecord> records;
+    LoadPrograms(m_places, records);
+    ASSERT_EQ(2u, records.size()) << "the product once, the nameless entry never";
+    const CProgramRecord visor = Find(records, kName);
+    EXPECT_EQ("Orvanti Cartograf\xED" "a", visor.publisher.str());
+    EXPECT_EQ("2024-01-31", visor.installDate.str());
+    EXPECT_EQ(kProduct, visor.keyName.str());
+    EXPECT_EQ("MsiExec.exe /X{12345678-ABCD-EF01-2345-6789ABCDEF01}", visor.uninstallCmd.str());
+    EXPECT_EQ("MsiExec.exe /I{12345678-ABCD-EF01-2345-6789ABCDEF01}", visor.modifyCmd.str());
+    EXPECT_EQ(m_package.str(), visor.localPackage.str());
+    const CProgramRecord notas = Find(records, "Notas Lite");
+    EXPECT_EQ("2023/05/06", notas.installDate.str());
+    EXPECT_EQ("Notas Lite", notas.keyName.str());
+    EXPECT_TRUE(notas.localPackage.IsEmpty());
+}
+
+TEST_F(Uninstaller, CleanUninstallBacksUpDeletesAndTheBackupBringsEverythingBack)
+{
+    Seed();
+    const std::string before = Export();
+    const std::string packageBytes = ReadFileBytes(m_package);
+    std::vector<CProgramRecord> records;
+    LoadPrograms(m_places, records);
+    const CProgramRecord visor = Find(records, kName);
+
+    CCleanUninstallReport report;
+    EXPECT_EQ(1, CleanUninstall(m_places, visor, m_backupFolder, report));
+    EXPECT_TRUE(report.Complete());
+    EXPECT_TRUE(report.failed.empty());
+    EXPECT_EQ(4u, report.removed.size()) << "three keys and the package";
+
+    // The backup: the keys as they were, and the package beside it.
+    ASSERT_FALSE(report.backupPath.IsEmpty());
+    EXPECT_EQ(before, ReadFileBytes(report.backupPath)) << Printable(ReadFileBytes(report.backupPath));
+    const CString copies = report.backupPath.Left(report.backupPath.GetLength() - 4);
+    EXPECT_EQ(packageBytes, ReadFileBytes(copies + "\\Package\\1a2b3c.msi"));
+
+    // Gone: the keys of all three places and the package; the other program stays.
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ClassesKey()));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ProductKey()));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, UninstallKey(kProduct)));
+    EXPECT_FALSE(FileExists(m_package));
+    LoadPrograms(m_places, records);
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ("Notas Lite", records[0].name.str());
+
+    // The summary names what went, not a blanket success.
+    const CString summary = CleanUninstallSummary(kName, report);
+    EXPECT_NE(-1, summary.Find("se ha eliminado por completo")) << summary.str();
+    EXPECT_NE(-1, summary.Find(m_package)) << summary.str();
+    EXPECT_NE(-1, summary.Find(report.backupPath)) << summary.str();
+
+    // The undo: the registry export and the package as before.
+    CRegUndoReport undo;
+    EXPECT_EQ(1, UndoRegistryFix(report.backupPath, undo));
+    EXPECT_EQ(before, Export());
+    EXPECT_EQ(packageBytes, ReadFileBytes(m_package));
+    LoadPrograms(m_places, records);
+    EXPECT_EQ(2u, records.size());
+}
+
+TEST_F(Uninstaller, RefusedDeletionIsReportedAndTheRestStillGoes)
+{
+    Seed();
+    std::vector<CProgramRecord> records;
+    LoadPrograms(m_places, records);
+    CRefuseDelete refuse(L"{12345678-ABCD-EF01-2345-6789ABCDEF01}");
+    CCleanUninstallReport report;
+    EXPECT_EQ(0, CleanUninstall(m_places, Find(records, kName), m_backupFolder, report, &refuse));
+    EXPECT_FALSE(report.Complete());
+    ASSERT_EQ(1u, report.failed.size());
+    EXPECT_EQ(RootedKeyPath(HKEY_CURRENT_USER, UninstallKey(kProduct)).str(), report.failed[0].what.str());
+    EXPECT_EQ(ERROR_ACCESS_DENIED, report.failed[0].error);
+    EXPECT_EQ(3u, report.removed.size());
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, UninstallKey(kProduct)));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, ClassesKey()));
+
+    const CString summary = CleanUninstallSummary(kName, report);
+    EXPECT_EQ(-1, summary.Find("se ha eliminado por completo")) << summary.str();
+    EXPECT_NE(-1, summary.Find("no se ha podido eliminar por completo")) << summary.str();
+    EXPECT_NE(-1, summary.Find("No se pudo eliminar:")) << summary.str();
+    EXPECT_NE(-1, summary.Find("(error 5)")) << summary.str();
+}
+
+TEST_F(Uninstaller, NothingIsDeletedWhenTheBackupCannotBeWritten)
+{
+    Seed();
+    std::vector<CProgramRecord> records;
+    LoadPrograms(m_places, records);
+    // A file where the backup folder should be.
+    WriteFileBytes(m_backupFolder, "in the way");
+    CCleanUninstallReport report;
+    EXPECT_EQ(0, CleanUninstall(m_places, Find(records, kName), m_backupFolder, report));
+    EXPECT_TRUE(report.backupFailed);
+    EXPECT_TRUE(report.removed.empty());
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, ClassesKey()));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, UninstallKey(kProduct)));
+    EXPECT_TRUE(FileExists(m_package));
+    EXPECT_NE(-1, CleanUninstallSummary(kName, report).Find("no se ha eliminado nada"));
+}
+
+TEST_F(Uninstaller, UninstallerThatLeavesItsEntryKeepsTheRowAndGetsItsArgumentsIntact)
+{
+    // The stand-in uninstaller in a folder with blanks, registered without quotes.
+    const CString folder = m_folder + "\\Mis Programas";
+    CreateDirectoryA(folder, nullptr);
+    const CString exe = folder + "\\vltfakeuninst.exe";
+    ASSERT_TRUE(CopyFileA(ProgramDir() + "\\vltfakeuninst.exe", exe, FALSE));
+    WriteString(HKEY_CURRENT_USER, UninstallKey("Fake"), "DisplayName", "Fake App");
+    WriteString(HKEY_CURRENT_USER, UninstallKey("Fake"), "UninstallString",
+                exe + " /S \"C:\\Datos con espacio\\log.txt\" /mode=\"a b\"");
+    std::vector<CProgramRecord> records;
+    LoadPrograms(m_places, records);
+    ASSERT_EQ(1u, records.size());
+
+    CString line;
+    ASSERT_EQ(uninst::kCommandOk, uninst::BuildUninstallCommand(records[0], line));
+    const std::string expected = "\"" + exe.str() + "\" /S \"C:\\Datos con espacio\\log.txt\" /mode=\"a b\"";
+    EXPECT_EQ(expected, line.str());
+
+    // Run on a worker that posts back once the process has ended.
+    HWND wnd = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, wnd);
+    const UINT done = WM_APP + 77;
+    ASSERT_TRUE(StartCommandWorker(line, wnd, done));
+    MSG msg{};
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0 && msg.message != done) DispatchMessageA(&msg);
+    EXPECT_EQ(done, msg.message);
+    EXPECT_EQ(7u, msg.wParam) << "the uninstaller's exit code";
+    EXPECT_EQ(0, msg.lParam);
+    DestroyWindow(wnd);
+
+    EXPECT_EQ(expected, ReadFileBytes(folder + "\\args.txt")) << "the command line as the uninstaller received it";
+    LoadPrograms(m_places, records);
+    ASSERT_EQ(1u, records.size()) << "the entry is still registered, so its row stays";
+    EXPECT_EQ("Fake App", records[0].name.str());
+}
+
+TEST_F(Uninstaller, ProgramThatDoesNotStartIsReported)
+{
+    DWORD code = 0, error = 0;
+    EXPECT_EQ(0, RunCommandAndWait("\"" + m_folder + "\\no such uninstaller.exe\" /S", code, error));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), error);
+}

@@ -1,0 +1,327 @@
+// The uninstaller page of the real program under Xvfb, on Uninstall entries the test registers
+// (the key is empty under Wine otherwise). The list lives in the program's process, so its texts
+// are read through memory allocated there.
+#include "resource.h"
+#include "test_support.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace vlttest;
+
+namespace {
+
+const char* const kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
+
+template <class Pred>
+bool WaitFor(Pred pred, DWORD timeoutMs = 30000)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        if (pred()) return true;
+        Sleep(25);
+    }
+    return pred();
+}
+
+// A block of memory in another process.
+class CRemote {
+public:
+    CRemote(DWORD pid, SIZE_T size) : m_size(size)
+    {
+        m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (m_process) m_at = VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~CRemote()
+    {
+        if (m_at) VirtualFreeEx(m_process, m_at, 0, MEM_RELEASE);
+        if (m_process) CloseHandle(m_process);
+    }
+    char* at(SIZE_T offset = 0) const { return static_cast<char*>(m_at) + offset; }
+    void Write(SIZE_T offset, const void* data, SIZE_T size) { WriteProcessMemory(m_process, at(offset), data, size, nullptr); }
+    void Read(SIZE_T offset, void* data, SIZE_T size) { ReadProcessMemory(m_process, at(offset), data, size, nullptr); }
+
+private:
+    HANDLE m_process = nullptr;
+    void* m_at = nullptr;
+    SIZE_T m_size;
+};
+
+std::string CellText(DWORD pid, HWND list, int row, int column)
+{
+    CRemote remote(pid, sizeof(LVITEMA) + 512);
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = remote.at(sizeof(LVITEMA));
+    item.cchTextMax = 512;
+    remote.Write(0, &item, sizeof item);
+    SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.at()));
+    char text[512] = {};
+    remote.Read(sizeof(LVITEMA), text, sizeof text - 1);
+    return text;
+}
+
+std::vector<std::string> Names(DWORD pid, HWND list)
+{
+    std::vector<std::string> names;
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) names.push_back(CellText(pid, list, i, 0));
+    return names;
+}
+
+void SelectRow(DWORD pid, HWND list, int row)
+{
+    CRemote remote(pid, sizeof(LVITEMA));
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    remote.Write(0, &item, sizeof item);
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.at()));
+}
+
+// A mouse click on a column's header (notifications with pointers do not cross processes).
+void ClickHeader(HWND list, int column)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    const int xs[] = {20, 259 + 20, 259 + 150 + 20};
+    const LPARAM at = MAKELPARAM(xs[column], 6);
+    SendMessageA(header, WM_MOUSEMOVE, 0, at);
+    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(header, WM_LBUTTONUP, 0, at);
+}
+
+void SaveWindow(HWND wnd, const CString& path)
+{
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    DWORD stride = ((static_cast<DWORD>(w) * 3 + 3) & ~3u), size = stride * static_cast<DWORD>(h);
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+    fh.bfSize = fh.bfOffBits + size;
+    std::string bytes(reinterpret_cast<char*>(&fh), sizeof fh);
+    bytes.append(reinterpret_cast<char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
+    bytes.append(static_cast<char*>(bits), size);
+    WriteFileBytes(path, bytes);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+}
+
+std::string TextOf(HWND h)
+{
+    char buf[1024] = {};
+    if (!h || GetWindowTextA(h, buf, sizeof buf) <= 0) return std::string();
+    return buf;
+}
+
+struct CBoxSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindMessageBox(HWND h, LPARAM arg)
+{
+    CBoxSearch* s = reinterpret_cast<CBoxSearch*>(arg);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    char cls[32] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    if (pid == s->pid && !strcmp(cls, "#32770") && IsWindowVisible(h) && TextOf(h) == "Veltra") {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The texts of a message box's static controls, joined.
+std::string BoxText(HWND box)
+{
+    std::string text;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        GetClassNameA(c, cls, sizeof cls);
+        if (!_stricmp(cls, "Static")) text += TextOf(c);
+    }
+    return text;
+}
+
+class UninstallerPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = FreshFolder("Programas de prueba");
+        ASSERT_TRUE(CopyFileA(ProgramDir() + "\\vltfakeuninst.exe", m_folder + "\\vltfakeuninst.exe", FALSE));
+        WriteString(HKEY_LOCAL_MACHINE, m_zeta.path(), "DisplayName", "Zeta Visor");
+        WriteString(HKEY_LOCAL_MACHINE, m_zeta.path(), "Publisher", "Orvanti");
+        WriteString(HKEY_LOCAL_MACHINE, m_zeta.path(), "InstallDate", "20240131");
+        WriteString(HKEY_LOCAL_MACHINE, m_alfa.path(), "DisplayName", "alfa notas");
+        WriteString(HKEY_LOCAL_MACHINE, m_alfa.path(), "Publisher", "Beta Soft");
+        WriteString(HKEY_LOCAL_MACHINE, m_fake.path(), "DisplayName", "Medio Fake");
+        WriteString(HKEY_LOCAL_MACHINE, m_fake.path(), "UninstallString", m_folder + "\\vltfakeuninst.exe /S");
+        WriteString(HKEY_LOCAL_MACHINE, m_nameless.path(), "Publisher", "Sin nombre");
+    }
+    void TearDown() override { RemoveTree(m_folder); }
+
+    HWND OpenPage(HWND& main)
+    {
+        if (!m_program.Start()) return nullptr;
+        WaitFor([&] { return (main = FindWindowA("VLT6_APP", nullptr)) && IsWindowVisible(main); }, 60000);
+        if (!main) {
+            DWORD code = 0;
+            const bool ended = m_program.WaitExit(0, &code);
+            ADD_FAILURE() << "no main window; ended " << ended << " code " << std::hex << code;
+        }
+        if (!main) return nullptr;
+        SendMessageA(main, WM_COMMAND, 0x9006, 0);  // Optimization
+        HWND title = reinterpret_cast<HWND>(SendMessageA(main, kQuery, 4, 2));
+        SendMessageA(title, WM_COMMAND, MAKEWPARAM(IDC_OPTIMIZE_ITEM_TOOLS, STN_CLICKED), 0);
+        HWND tools = nullptr;
+        WaitFor([&] {
+            for (HWND c = GetWindow(main, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                if (IsWindowVisible(c) && GetDlgItem(c, IDC_TOOLS_ITEM_UNINSTALL)) tools = c;
+            return tools != nullptr;
+        });
+        if (!tools) {
+            ADD_FAILURE() << "no tools page; title " << title;
+            return nullptr;
+        }
+        SendMessageA(tools, WM_COMMAND, MAKEWPARAM(IDC_TOOLS_ITEM_UNINSTALL, STN_CLICKED), 0);
+        HWND page = nullptr;
+        WaitFor([&] {
+            for (HWND c = GetWindow(main, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                if (IsWindowVisible(c) && GetDlgItem(c, IDC_UNINST_LIST)) page = c;
+            return page != nullptr;
+        });
+        if (!page) ADD_FAILURE() << "no uninstaller page; tools " << tools << " running " << !m_program.WaitExit(0);
+        return page;
+    }
+
+    // Waits for the program's message box, returns its text and answers it with the given button.
+    std::string Answer(UINT button)
+    {
+        CBoxSearch search{m_program.m_pi.dwProcessId, nullptr};
+        WaitFor([&] {
+            search.found = nullptr;
+            EnumWindows(&FindMessageBox, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        });
+        if (!search.found) {
+            ADD_FAILURE() << "no message box";
+            return std::string();
+        }
+        std::string text = BoxText(search.found);
+        PostMessageA(search.found, WM_COMMAND, button, 0);
+        WaitFor([&] { return !IsWindow(search.found); });
+        return text;
+    }
+
+    ScratchKey m_zeta{HKEY_LOCAL_MACHINE, (std::string(kUninstall) + "\\VltTestZeta").c_str()};
+    ScratchKey m_alfa{HKEY_LOCAL_MACHINE, (std::string(kUninstall) + "\\VltTestAlfa").c_str()};
+    ScratchKey m_fake{HKEY_LOCAL_MACHINE, (std::string(kUninstall) + "\\VltTestFake").c_str()};
+    ScratchKey m_nameless{HKEY_LOCAL_MACHINE, (std::string(kUninstall) + "\\VltTestNameless").c_str()};
+    CString m_folder;
+    ChildProgram m_program;
+};
+
+}  // namespace
+
+TEST_F(UninstallerPage, ListShowsTheProgramsSortsAndKeepsARowWhoseUninstallerLeftItsEntry)
+{
+    HWND main = nullptr;
+    HWND page = OpenPage(main);
+    ASSERT_NE(nullptr, page);
+    const DWORD pid = m_program.m_pi.dwProcessId;
+    HWND list = GetDlgItem(page, IDC_UNINST_LIST);
+
+    // Sorted by name without regard to case; the nameless entry is not listed.
+    const std::vector<std::string> sorted = {"alfa notas", "Medio Fake", "Zeta Visor"};
+    EXPECT_EQ(sorted, Names(pid, list));
+    EXPECT_EQ("Orvanti", CellText(pid, list, 2, 1));
+    EXPECT_EQ("2024-01-31", CellText(pid, list, 2, 2));
+    EXPECT_EQ("Beta Soft", CellText(pid, list, 0, 1));
+    Sleep(500);  // let the page paint before the picture
+    SaveWindow(main, ArtifactsFolder() + "\\uninstaller.bmp");
+
+    // The same header again reverses the order; another header keeps the direction.
+    ClickHeader(list, 0);
+    EXPECT_EQ((std::vector<std::string>{"Zeta Visor", "Medio Fake", "alfa notas"}), Names(pid, list));
+    ClickHeader(list, 1);
+    EXPECT_EQ("Orvanti", CellText(pid, list, 0, 1)) << "descending by publisher";
+    ClickHeader(list, 0);
+    EXPECT_EQ("Zeta Visor", CellText(pid, list, 0, 0)) << "still descending";
+
+    // The stand-in uninstaller ends without removing its entry: once it has ended, the list is read
+    // again and the program is still there.
+    ClickHeader(list, 0);  // ascending again
+    ASSERT_EQ("Medio Fake", CellText(pid, list, 1, 0));
+    SelectRow(pid, list, 1);
+    HWND button = GetDlgItem(page, IDC_UNINST_BTN_UNINSTALL);
+    SendMessageA(button, BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return FileExists(m_folder + "\\args.txt"); })) << "the uninstaller ran";
+    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(button) != 0; })) << "the page waited for it to end";
+    EXPECT_EQ("\"" + m_folder.str() + "\\vltfakeuninst.exe\" /S", ReadFileBytes(m_folder + "\\args.txt"));
+    EXPECT_EQ(sorted, Names(pid, list)) << "the cancelled uninstall keeps its row";
+}
+
+TEST_F(UninstallerPage, CleanUninstallAsksFirstThenReportsWhatWentAndKeepsABackup)
+{
+    HWND main = nullptr;
+    HWND page = OpenPage(main);
+    ASSERT_NE(nullptr, page);
+    const DWORD pid = m_program.m_pi.dwProcessId;
+    HWND list = GetDlgItem(page, IDC_UNINST_LIST);
+    HWND clean = GetDlgItem(page, IDC_UNINST_BTN_CLEAN);
+    const CString backups = ProgramDir() + "\\BackUp";
+    RemoveTree(backups);
+
+    // Without a selected row the page asks for one.
+    PostMessageA(clean, BM_CLICK, 0, 0);
+    EXPECT_EQ("Seleccione por favor el programa que usted desea modificar o uninstall", Answer(IDOK));
+
+    // Answering No changes nothing.
+    ASSERT_EQ("Zeta Visor", CellText(pid, list, 2, 0));
+    SelectRow(pid, list, 2);
+    PostMessageA(clean, BM_CLICK, 0, 0);
+    const std::string question = Answer(IDNO);
+    EXPECT_NE(std::string::npos, question.find("Zeta Visor will be removed.")) << question;
+    EXPECT_NE(std::string::npos, question.find("Are you sure to clean uninstall Zeta Visor?")) << question;
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, m_zeta.path()));
+    EXPECT_EQ(3u, Names(pid, list).size());
+
+    // Yes: the key goes, the page says so and where the backup is.
+    SelectRow(pid, list, 2);
+    PostMessageA(clean, BM_CLICK, 0, 0);
+    Answer(IDYES);
+    const std::string summary = Answer(IDOK);
+    EXPECT_NE(std::string::npos, summary.find("Zeta Visor se ha eliminado por completo.")) << summary;
+    EXPECT_NE(std::string::npos, summary.find(m_zeta.path().str())) << summary;
+    EXPECT_NE(std::string::npos, summary.find((backups + "\\Uninstall_").str())) << summary;
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, m_zeta.path()));
+    EXPECT_EQ((std::vector<std::string>{"alfa notas", "Medio Fake"}), Names(pid, list));
+
+    WIN32_FIND_DATAA found{};
+    HANDLE h = FindFirstFileA(backups + "\\Uninstall_*.reg", &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << "the backup of the deleted key";
+    FindClose(h);
+    const std::string backup = ReadFileBytes(backups + "\\" + found.cFileName);
+    EXPECT_NE(std::string::npos, backup.find("\"DisplayName\"=\"Zeta Visor\"\r\n")) << Printable(backup);
+}

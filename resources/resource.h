@@ -491,3 +491,19 @@
 #define IDS_UNINST_NOT_STARTED           5723
 #define IDS_UNINST_RUNNING               5724
 #define IDS_UNINST_BUSY                  5725
+// OS and network reports: the operating-system page (dialog IDD_STATUS_OS) and the network page
+// (dialog IDD_STATUS_NETWORK) with their texts (5950–5999).
+#define IDC_OSREPORT_TEXT                5950  // the report (multi-line read-only edit box)
+#define IDC_BTN_OSREPORT_REFRESH         5951  // "Actualizar": builds the report again
+#define IDC_OSREPORT_STATUS              5952  // why the report could not be built (hidden otherwise)
+#define IDC_TRAFFIC_TOTAL                5955  // traffic graph, bytes sent and received per second
+#define IDC_TRAFFIC_IN                   5956  // traffic graph, bytes received per second
+#define IDC_TRAFFIC_OUT                  5957  // traffic graph, bytes sent per second
+#define IDC_TRAFFIC_TOTAL_LABEL          5958
+#define IDC_TRAFFIC_IN_LABEL             5959
+#define IDC_TRAFFIC_OUT_LABEL            5960
+#define IDS_OSREPORT_REFRESH_TIP         5970  // "Actualizar"
+#define IDS_OSREPORT_FAILED              5971  // %1 the reason
+#define IDS_TRAFFIC_TOTAL                5975  // "Tráfico total :"
+#define IDS_TRAFFIC_IN                   5976  // "Tráfico entrante :"
+#define IDS_TRAFFIC_OUT                  5977  // "Tráfico saliente :"

@@ -16,10 +16,8 @@
 
 // System information (strings 672 "INFORMACIÓN DEL SISTEMA" and 671, image 607). The miscellaneous
 // page belongs to this topic's title page but is reached from Maintenance and goes back there.
-VLT_ITEM_PAGE(CTopicItemDlg_Status_OS, IDD_STATUS_OS, TOPIC_STATUS, 672, 652, 671, IDR_PNG_BANNER_SYSINFO)
 VLT_ITEM_PAGE(CTopicItemDlg_Status_Computer, IDD_STATUS_COMPUTER, TOPIC_STATUS, 672, 654, 671, IDR_PNG_BANNER_SYSINFO)
 VLT_ITEM_PAGE(CTopicItemDlg_Status_Hardware, IDD_STATUS_HARDWARE, TOPIC_STATUS, 672, 655, 671, IDR_PNG_BANNER_SYSINFO)
-VLT_ITEM_PAGE(CTopicItemDlg_Status_Network, IDD_STATUS_NETWORK, TOPIC_STATUS, 672, 658, 671, IDR_PNG_BANNER_SYSINFO)
 VLT_ITEM_PAGE(CTopicItemDlg_Status_Process, IDD_STATUS_PROCESS, TOPIC_STATUS, 672, 660, 671, IDR_PNG_BANNER_SYSINFO)
 VLT_ITEM_PAGE(CTopicItemDlg_Status_Misc, IDD_STATUS_MISC, TOPIC_REPORT, 670, 650, 669, IDR_PNG_BANNER_MAINTENANCE)
 
@@ -54,6 +52,8 @@ VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT
 #include "benchmark_page.h"
 // The program uninstaller of the optimization tools.
 #include "uninstaller_page.h"
+// The operating-system and network pages of System information.
+#include "os_network_pages.h"
 
 // The warning popup in front of the advanced tweak pages: created with its title page and kept
 // hidden; its texts and answers come with the tweak pages.

@@ -4,6 +4,10 @@
 #include "hyperlink.h"
 #include "topic_controls.h"
 #include "web_browser.h"
+#include "fw/clock.h"
+
+#include <winperf.h>
+#include <cstring>
 
 #include <gtest/gtest.h>
 #include <set>
@@ -495,3 +499,167 @@ TEST_F(ControlsUiTest, WebBrowserShowsANoticeWhereNoBrowserExists)
 }
 
 }  // namespace
+
+namespace {
+// Recorded performance data for the traffic graph's sampling worker: an optional gate keeps the
+// read waiting, as a slow system would, until the test opens it.
+std::vector<std::string> g_trafficBlocks;
+size_t g_trafficNext = 0;
+HANDLE g_trafficGate = nullptr;
+
+std::string TrafficBlock(LONGLONG perfTime, ULONGLONG total)
+{
+    // One network-interface object, one counter (bytes total, 8 bytes), one instance "eth0".
+    std::string b;
+    auto put = [&b](const void* p, size_t n) { b.append(static_cast<const char*>(p), n); };
+    PERF_DATA_BLOCK head{};
+    std::memcpy(head.Signature, L"PERF", 8);
+    head.LittleEndian = 1;
+    head.Version = 1;
+    head.Revision = 1;
+    head.HeaderLength = sizeof head;
+    head.PerfTime.QuadPart = perfTime;
+    head.PerfFreq.QuadPart = 1000000;
+    head.NumObjectTypes = total == ~0ULL ? 0 : 1;
+    put(&head, sizeof head);
+    if (head.NumObjectTypes) {
+        const wchar_t name[] = L"eth0";
+        PERF_OBJECT_TYPE t{};
+        t.HeaderLength = sizeof t;
+        t.DefinitionLength = sizeof t + sizeof(PERF_COUNTER_DEFINITION);
+        t.ObjectNameTitleIndex = PERF_OBJECT_NETWORK_INTERFACE;
+        t.NumCounters = 1;
+        t.NumInstances = 1;
+        PERF_COUNTER_DEFINITION c{};
+        c.ByteLength = sizeof c;
+        c.CounterNameTitleIndex = PERF_COUNTER_BYTES_TOTAL;
+        c.CounterSize = 8;
+        c.CounterOffset = sizeof(PERF_COUNTER_BLOCK);
+        PERF_INSTANCE_DEFINITION in{};
+        in.NameOffset = sizeof in;
+        in.NameLength = sizeof name;
+        in.ByteLength = sizeof in + sizeof name;
+        in.UniqueID = PERF_NO_UNIQUE_ID;
+        PERF_COUNTER_BLOCK cb{};
+        cb.ByteLength = sizeof cb + 8;
+        t.TotalByteLength = t.DefinitionLength + in.ByteLength + cb.ByteLength;
+        put(&t, sizeof t);
+        put(&c, sizeof c);
+        put(&in, sizeof in);
+        put(name, sizeof name);
+        put(&cb, sizeof cb);
+        put(&total, 8);
+    }
+    reinterpret_cast<PERF_DATA_BLOCK*>(&b[0])->TotalByteLength = static_cast<DWORD>(b.size());
+    return b;
+}
+
+LONG RecordedTraffic(CArray<BYTE, BYTE>& buf)
+{
+    if (g_trafficGate) ::WaitForSingleObject(g_trafficGate, INFINITE);
+    if (g_trafficNext >= g_trafficBlocks.size()) return ERROR_FILE_NOT_FOUND;
+    const std::string& b = g_trafficBlocks[g_trafficNext++];
+    buf.SetSize(static_cast<int>(b.size()));
+    std::memcpy(buf.GetData(), b.data(), b.size());
+    return ERROR_SUCCESS;
+}
+BOOL Online() { return TRUE; }
+
+// Runs the window's messages until the graph's worker has reported.
+void DrainSample(CNetTrafficButton& b)
+{
+    MSG m;
+    while (b.IsSampling() && ::GetMessageA(&m, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&m);
+        ::DispatchMessageA(&m);
+    }
+}
+
+class TrafficSamplingTest : public ControlsUiTest {
+protected:
+    void SetUp() override
+    {
+        ControlsUiTest::SetUp();
+        g_trafficBlocks.clear();
+        g_trafficNext = 0;
+        m_prevBlocks = CNetTrafficReader::SetBlockSource(RecordedTraffic);
+        m_prevOnline = CNetTrafficButton::SetConnectedSource(Online);
+        m_prevClock = VltSetClock(&m_clock);
+    }
+    void TearDown() override
+    {
+        VltSetClock(m_prevClock);
+        CNetTrafficButton::SetConnectedSource(m_prevOnline);
+        CNetTrafficReader::SetBlockSource(m_prevBlocks);
+        if (g_trafficGate) ::CloseHandle(g_trafficGate);
+        g_trafficGate = nullptr;
+        ControlsUiTest::TearDown();
+    }
+    CFakeClock m_clock;
+    IClock* m_prevClock = nullptr;
+    CNetTrafficReader::BLOCKSOURCEFN m_prevBlocks = nullptr;
+    CNetTrafficButton::CONNECTEDFN m_prevOnline = nullptr;
+};
+}  // namespace
+
+// The empty block Wine gives: the graph says the data is unavailable and shows no KB/sec figure.
+TEST_F(TrafficSamplingTest, EmptyPerformanceBlockShowsUnavailable)
+{
+    g_trafficBlocks = {TrafficBlock(5000000, ~0ULL)};
+    CNetTrafficButton traffic;
+    ASSERT_TRUE(traffic.Create("", WS_VISIBLE, R(20, 20, 260, 80), &m_host, 1004));
+    ASSERT_TRUE(traffic.StartSample());
+    DrainSample(traffic);
+    EXPECT_TRUE(traffic.IsUnavailable());
+    EXPECT_EQ(0, traffic.GetSampleCount());
+    EXPECT_STREQ("Tráfico: datos no disponibles", traffic.GetCurrentText());
+    EXPECT_STREQ("", traffic.GetAllText());
+    EXPECT_EQ(std::string::npos, std::string(traffic.GetCurrentText()).find("KB/sec"));
+    EXPECT_GT(Render(traffic).Near(RGB(0xFF, 0xFF, 0), 40), 10) << "the text is drawn";
+}
+
+// Sampling follows the clock in use: one sample per period, and a rate from two recorded blocks.
+TEST_F(TrafficSamplingTest, SamplesOncePerPeriodByTheClock)
+{
+    g_trafficBlocks = {TrafficBlock(5000000, 1000), TrafficBlock(7000000, 5096)};
+    CNetTrafficButton traffic;
+    ASSERT_TRUE(traffic.Create("", WS_VISIBLE, R(20, 20, 260, 80), &m_host, 1004));
+    traffic.SetUpdateSpeed(1000, 100);
+    traffic.MonitorNetwork_Stop();
+    m_clock.m_tick = 10000;
+    ASSERT_TRUE(traffic.StartSample());
+    DrainSample(traffic);
+    EXPECT_EQ(0, traffic.GetSampleCount()) << "the first reading only sets the base";
+    m_clock.m_tick = 10999;
+    EXPECT_FALSE(traffic.StartSample()) << "the period has not passed";
+    m_clock.m_tick = 11000;
+    ASSERT_TRUE(traffic.StartSample());
+    DrainSample(traffic);
+    ASSERT_EQ(1, traffic.GetSampleCount());
+    EXPECT_DOUBLE_EQ(2048.0, traffic.GetSample(0).value);
+    EXPECT_STREQ("Tráfico Actual: 2.0 KB/sec", traffic.GetCurrentText());
+    EXPECT_FALSE(traffic.IsUnavailable());
+    EXPECT_EQ(0, m_clock.m_sleeps) << "sampling never waits";
+}
+
+// A read that hangs keeps the worker busy, not the window: the window's thread goes on, starts no
+// second read, and takes the result when it comes.
+TEST_F(TrafficSamplingTest, SlowReadDoesNotBlockTheWindowThread)
+{
+    g_trafficBlocks = {TrafficBlock(5000000, 1000), TrafficBlock(6000000, 2024)};
+    g_trafficGate = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    CNetTrafficButton traffic;
+    ASSERT_TRUE(traffic.Create("", WS_VISIBLE, R(20, 20, 260, 80), &m_host, 1004));
+    m_clock.m_tick = 10000;
+    ASSERT_TRUE(traffic.StartSample()) << "returns while the read is held";
+    EXPECT_TRUE(traffic.IsSampling());
+    m_clock.m_tick = 20000;
+    EXPECT_FALSE(traffic.StartSample()) << "no second read while one is under way";
+    ::SetEvent(g_trafficGate);
+    DrainSample(traffic);
+    EXPECT_FALSE(traffic.IsSampling());
+    ASSERT_TRUE(traffic.StartSample());
+    DrainSample(traffic);
+    ASSERT_EQ(1, traffic.GetSampleCount());
+    EXPECT_DOUBLE_EQ(1024.0, traffic.GetSample(0).value);
+}

@@ -395,3 +395,79 @@ TEST(NetTrafficReader, CountersOfTheTrafficTypes)
 }
 
 }  // namespace
+
+namespace {
+// Recorded blocks handed out one per read, as the system would answer successive reads.
+std::vector<std::string> g_blocks;
+size_t g_nextBlock = 0;
+LONG RecordedBlocks(CArray<BYTE, BYTE>& buf)
+{
+    if (g_nextBlock >= g_blocks.size()) return ERROR_FILE_NOT_FOUND;
+    const std::string& b = g_blocks[g_nextBlock++];
+    buf.SetSize(static_cast<int>(b.size()));
+    std::memcpy(buf.GetData(), b.data(), b.size());
+    return ERROR_SUCCESS;
+}
+
+std::string NetworkBlockAt(LONGLONG perfTime, ULONGLONG loopbackTotal)
+{
+    std::vector<Object> objects = NetworkMachine();
+    objects[1].instances[0].values[0] = loopbackTotal;
+    BlockBuilder bb;
+    std::string b = bb.Build(objects);
+    Patch<LONGLONG>(b, offsetof(PERF_DATA_BLOCK, PerfTime), perfTime);
+    return b;
+}
+
+class RecordedReader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_blocks.clear();
+        g_nextBlock = 0;
+        m_prev = CNetTrafficReader::SetBlockSource(RecordedBlocks);
+    }
+    void TearDown() override { CNetTrafficReader::SetBlockSource(m_prev); }
+    CNetTrafficReader::BLOCKSOURCEFN m_prev = nullptr;
+};
+}  // namespace
+
+// The block Wine answers with (a header and no objects), or no block at all: no data, which the
+// traffic graph shows as such rather than as a rate of 0.
+TEST_F(RecordedReader, EmptyBlockOrFailedReadMeansNoData)
+{
+    BlockBuilder bb;
+    g_blocks = {bb.Build({}), NetworkBlockAt(5000000, 1000)};
+    g_blocks[1].resize(sizeof(PERF_DATA_BLOCK));  // header only: NumObjectTypes says 2, nothing follows
+    CNetTrafficReader reader;
+    double value = -1;
+    EXPECT_EQ(TRAFFIC_NO_DATA, reader.Read(0, 0, value));
+    EXPECT_EQ(TRAFFIC_NO_DATA, reader.Read(0, 0, value));
+    EXPECT_EQ(TRAFFIC_NO_DATA, reader.Read(0, 0, value)) << "the read itself fails";
+    EXPECT_EQ(-1, value);
+}
+
+// Two readings two seconds apart (by the block's own clock) give the counter's rise per second.
+TEST_F(RecordedReader, TwoReadingsGiveARate)
+{
+    g_blocks = {NetworkBlockAt(5000000, 1000), NetworkBlockAt(7000000, 5096), NetworkBlockAt(8000000, 5096)};
+    CNetTrafficReader reader;
+    double value = -1;
+    EXPECT_EQ(TRAFFIC_FIRST, reader.Read(0, 0, value));
+    EXPECT_EQ(-1, value);
+    EXPECT_EQ(TRAFFIC_RATE, reader.Read(0, 0, value));
+    EXPECT_DOUBLE_EQ(2048.0, value);
+    EXPECT_EQ(TRAFFIC_RATE, reader.Read(0, 0, value));
+    EXPECT_DOUBLE_EQ(0.0, value) << "a measured silence is a rate of 0";
+    EXPECT_EQ(TRAFFIC_NO_DATA, reader.Read(7, 0, value)) << "no more blocks";
+}
+
+TEST_F(RecordedReader, InterfacePastTheListGivesNoRate)
+{
+    g_blocks = {NetworkBlockAt(5000000, 1000), NetworkBlockAt(7000000, 5096)};
+    CNetTrafficReader reader;
+    double value = -1;
+    EXPECT_EQ(TRAFFIC_FIRST, reader.Read(3, 0, value));
+    EXPECT_EQ(TRAFFIC_FIRST, reader.Read(3, 0, value));
+    EXPECT_EQ(-1, value);
+}

@@ -125,8 +125,20 @@ protected:
 
 // Reads the network-interface object from HKEY_PERFORMANCE_DATA and turns the byte counters into
 // rates. Under systems that give no performance data (Wine gives an empty block) it finds nothing.
+// What one reading of an interface's traffic gave.
+enum {
+    TRAFFIC_RATE = 0,      // a rate: the counter rose by that much per second since the reading before
+    TRAFFIC_FIRST = 1,     // no rate yet: the first reading, or the interface is not in this block
+    TRAFFIC_NO_DATA = 2,   // the system gives no network performance data at all
+};
+
 class VLT_UI_API CNetTrafficReader {
 public:
+    // Where the raw blocks come from (ReadBlock unless replaced, as tests do with recorded blocks).
+    typedef LONG (*BLOCKSOURCEFN)(CArray<BYTE, BYTE>& buf);
+    // Replaces the block source of every reader (nullptr restores ReadBlock); returns the previous one.
+    static BLOCKSOURCEFN SetBlockSource(BLOCKSOURCEFN fn);
+
     // Loads the names of the interfaces; the number of interfaces found.
     int GetInterfaces();
     int GetInterfaceCount() const { return m_names.GetSize(); }
@@ -134,6 +146,9 @@ public:
     // The traffic of interface n in bytes per second for traffic type 0 (total), 1 (in), 2 (out):
     // FALSE when no reading is available (no data, no such interface, the first reading).
     BOOL GetTraffic(int n, int type, double& bytesPerSecond);
+    // The same reading with what it gave: TRAFFIC_RATE (bytesPerSecond set), TRAFFIC_FIRST or
+    // TRAFFIC_NO_DATA.
+    int Read(int n, int type, double& bytesPerSecond);
     // The counter for a traffic type.
     static DWORD CounterOf(int type);
 
@@ -162,6 +177,11 @@ class VLT_UI_API CNetTrafficButton : public CButton {
 public:
     enum { IDT_DRAW = 1, IDT_SAMPLE = 2, HISTORY = 400 };
     typedef void (*INTERFACECHANGEDFN)(int nInterface);
+    // Whether the machine is online (InternetGetConnectedStateExA unless replaced).
+    typedef BOOL (*CONNECTEDFN)();
+    static CONNECTEDFN SetConnectedSource(CONNECTEDFN fn);
+    // Posted by the sampling worker to the control when its reading is ready.
+    enum { WM_TRAFFIC_SAMPLED = WM_APP + 0x2E1 };
 
     CNetTrafficButton();
     ~CNetTrafficButton() override;
@@ -178,8 +198,21 @@ public:
     // One sampling step with a reading taken elsewhere: connected says whether the machine is online,
     // available whether a reading exists. Returns TRUE when a sample was added.
     BOOL AddSample(BOOL connected, BOOL available, double bytesPerSecond);
-    // One sampling step (timer 2): the connection state and the reader.
+    // One reading taken elsewhere, with what the reader said of it (TRAFFIC_...): a rate adds a
+    // sample; TRAFFIC_NO_DATA puts the control into the "no data" state, which it shows instead of
+    // traffic figures. Returns TRUE when a sample was added.
+    BOOL AddReading(BOOL connected, int state, double bytesPerSecond);
+    // One sampling step on the calling thread: the connection state and the reader.
     void Sample();
+    // Whether a sample is due by the clock in use (VltTickCount): the first, then one per sampling
+    // period, and never while one is still being read. Marks the start of the period when it is.
+    BOOL SampleDue();
+    // The timers' step: when a sample is due, reads it on a worker thread, which posts
+    // WM_TRAFFIC_SAMPLED back; the window's thread never waits for the system's performance data.
+    // TRUE when a worker was started.
+    BOOL StartSample();
+    BOOL IsSampling() const { return m_hWorker != nullptr; }
+    BOOL IsUnavailable() const { return m_bUnavailable; }
 
     int GetSampleCount() const { return m_nSamples; }
     const CTrafficSample& GetSample(int i) const { return m_history[i]; }
@@ -199,6 +232,8 @@ public:
 protected:
     void PreSubclassWindow() override;
     void ShowInterfaceMenu(POINT screenPt);
+    void WaitForWorker();
+    static DWORD WINAPI SampleWorker(void* param);
 
     CNetTrafficReader m_reader;
     int m_nInterface = 0;
@@ -216,4 +251,18 @@ protected:
     BOOL m_bRunning = FALSE;
     INTERFACECHANGEDFN m_pfnInterfaceChanged = nullptr;
     HFONT m_hFont = nullptr;
+    BOOL m_bUnavailable = FALSE;
+    // Sampling worker: started on the window's thread, its results read there after its message.
+    HANDLE m_hWorker = nullptr;
+    LONG m_nGeneration = 0;
+    BOOL m_bHaveSampleTick = FALSE;
+    DWORD m_nSampleTick = 0;
+    struct Job {
+        CNetTrafficButton* self;
+        int nInterface, nType, state;
+        LONG generation;
+        BOOL connected;
+        double value;
+    };
+    Job m_job{};
 };

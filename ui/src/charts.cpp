@@ -1,6 +1,7 @@
 #include "charts.h"
 
 #include "fw/app.h"
+#include "fw/clock.h"
 #include "fw/sysdll.h"
 #include "gdi_extras.h"
 #include "mem_dc.h"
@@ -458,11 +459,38 @@ LONG CNetTrafficReader::ReadBlock(CArray<BYTE, BYTE>& buf)
     return rc;
 }
 
+namespace {
+CNetTrafficReader::BLOCKSOURCEFN g_blockSource = nullptr;
+CNetTrafficButton::CONNECTEDFN g_connectedSource = nullptr;
+
+LONG ReadTrafficBlock(CArray<BYTE, BYTE>& buf)
+{
+    return g_blockSource ? g_blockSource(buf) : CNetTrafficReader::ReadBlock(buf);
+}
+
+BOOL SystemConnected()
+{
+    // "wininet.dll" is loaded when the graph first samples, not with the program.
+    typedef BOOL(WINAPI * ConnectedStateFn)(LPDWORD, LPSTR, DWORD, DWORD);
+    static ConnectedStateFn connectedState =
+        GetSystemProc<ConnectedStateFn>(LoadSystemLibrary("wininet.dll"), "InternetGetConnectedStateExA");
+    DWORD flags = 0;
+    return connectedState && connectedState(&flags, nullptr, 0, 0);
+}
+}  // namespace
+
+CNetTrafficReader::BLOCKSOURCEFN CNetTrafficReader::SetBlockSource(BLOCKSOURCEFN fn)
+{
+    BLOCKSOURCEFN prev = g_blockSource;
+    g_blockSource = fn;
+    return prev;
+}
+
 int CNetTrafficReader::GetInterfaces()
 {
     m_names.RemoveAll();
     CArray<BYTE, BYTE> buf;
-    if (ReadBlock(buf) != ERROR_SUCCESS) return 0;
+    if (ReadTrafficBlock(buf) != ERROR_SUCCESS) return 0;
     CArray<CPerfInstanceValue, const CPerfInstanceValue&> found;
     if (PerfReadInstances(buf.GetData(), static_cast<DWORD>(buf.GetSize()), PERF_OBJECT_NETWORK_INTERFACE,
                           PERF_COUNTER_BYTES_TOTAL, found))
@@ -472,16 +500,25 @@ int CNetTrafficReader::GetInterfaces()
 
 BOOL CNetTrafficReader::GetTraffic(int n, int type, double& bytesPerSecond)
 {
-    if (m_names.IsEmpty()) GetInterfaces();
-    if (n < 0 || n >= m_names.GetSize()) return FALSE;
-    const CString name = m_names[n];
+    return Read(n, type, bytesPerSecond) == TRAFFIC_RATE;
+}
+
+int CNetTrafficReader::Read(int n, int type, double& bytesPerSecond)
+{
     CArray<BYTE, BYTE> buf;
-    if (ReadBlock(buf) != ERROR_SUCCESS) return FALSE;
+    if (ReadTrafficBlock(buf) != ERROR_SUCCESS) return TRAFFIC_NO_DATA;
     CArray<CPerfInstanceValue, const CPerfInstanceValue&> found;
     LONGLONG time = 0, freq = 0;
+    // A block without the network-interface object, or with no interface in it, is a system that
+    // keeps no network performance data (Wine answers with an empty block).
     if (!PerfReadInstances(buf.GetData(), static_cast<DWORD>(buf.GetSize()), PERF_OBJECT_NETWORK_INTERFACE, CounterOf(type),
-                           found, &time, &freq))
-        return FALSE;
+                           found, &time, &freq) ||
+        found.IsEmpty())
+        return TRAFFIC_NO_DATA;
+    if (m_names.IsEmpty())
+        for (const CPerfInstanceValue& v : found) m_names.Add(v.strName);
+    if (n < 0 || n >= m_names.GetSize()) return TRAFFIC_FIRST;
+    const CString name = m_names[n];
     for (const CPerfInstanceValue& v : found) {
         if (v.strName != name || !v.bHasValue) continue;
         // The counters count bytes since start-up; the traffic is their rise per second.
@@ -493,9 +530,9 @@ BOOL CNetTrafficReader::GetTraffic(int n, int type, double& bytesPerSecond)
         m_lastValue = v.nValue;
         m_lastTime = time;
         m_lastFreq = freq;
-        return comparable;
+        return comparable ? TRAFFIC_RATE : TRAFFIC_FIRST;
     }
-    return FALSE;
+    return TRAFFIC_FIRST;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -509,6 +546,7 @@ CNetTrafficButton::CNetTrafficButton()
 
 CNetTrafficButton::~CNetTrafficButton()
 {
+    WaitForWorker();
     if (m_hWnd) {
         MonitorNetwork_Stop();
         DestroyWindow();
@@ -567,6 +605,11 @@ void CNetTrafficButton::MonitorNetwork_Stop()
 
 void CNetTrafficButton::ReInit()
 {
+    // A reading still under way belongs to the old interface or type: let it end, and drop it.
+    WaitForWorker();
+    ++m_nGeneration;
+    m_bHaveSampleTick = FALSE;
+    m_bUnavailable = FALSE;
     m_nSamples = 0;
     m_dMax = 0;
     m_dCurrent = 0;
@@ -581,6 +624,7 @@ BOOL CNetTrafficButton::AddSample(BOOL connected, BOOL available, double bytesPe
 {
     // Offline, or nothing to read: the graph stands still and the texts keep their last values.
     if (!connected || !available) return FALSE;
+    m_bUnavailable = FALSE;
     m_dCurrent = bytesPerSecond;
     m_strCurrent.Format("Tráfico Actual: %.1f KB/sec", bytesPerSecond / 1024.0);
     if (m_nSamples == HISTORY) {
@@ -599,18 +643,77 @@ BOOL CNetTrafficButton::AddSample(BOOL connected, BOOL available, double bytesPe
     return TRUE;
 }
 
+CNetTrafficButton::CONNECTEDFN CNetTrafficButton::SetConnectedSource(CONNECTEDFN fn)
+{
+    CONNECTEDFN prev = g_connectedSource;
+    g_connectedSource = fn;
+    return prev;
+}
+
+BOOL CNetTrafficButton::AddReading(BOOL connected, int state, double bytesPerSecond)
+{
+    if (!connected) return FALSE;
+    if (state == TRAFFIC_NO_DATA) {
+        // No figure at all rather than "0.0 KB/sec", which would read as a measured silence.
+        if (!m_bUnavailable || m_nSamples) {
+            m_bUnavailable = TRUE;
+            m_nSamples = 0;
+            m_dMax = m_dCurrent = 0;
+            m_strCurrent = "Tráfico: datos no disponibles";
+            m_strMaximum.Empty();
+            m_strAll.Empty();
+            if (m_hWnd) Invalidate(FALSE);
+        }
+        return FALSE;
+    }
+    return AddSample(connected, state == TRAFFIC_RATE, bytesPerSecond);
+}
+
 void CNetTrafficButton::Sample()
 {
-    // "wininet.dll" is loaded when the graph first samples, not with the program.
-    typedef BOOL(WINAPI * ConnectedStateFn)(LPDWORD, LPSTR, DWORD, DWORD);
-    static ConnectedStateFn connectedState =
-        GetSystemProc<ConnectedStateFn>(LoadSystemLibrary("wininet.dll"), "InternetGetConnectedStateExA");
-    DWORD flags = 0;
-    BOOL connected = connectedState && connectedState(&flags, nullptr, 0, 0);
+    BOOL connected = (g_connectedSource ? g_connectedSource : SystemConnected)();
     if (!connected) return;
     double value = 0;
-    BOOL available = m_reader.GetTraffic(m_nInterface, m_nType, value);
-    AddSample(connected, available, value);
+    int state = m_reader.Read(m_nInterface, m_nType, value);
+    AddReading(connected, state, value);
+}
+
+BOOL CNetTrafficButton::SampleDue()
+{
+    if (m_hWorker) return FALSE;
+    const DWORD now = VltTickCount();
+    if (m_bHaveSampleTick && now - m_nSampleTick < m_nSampleMs) return FALSE;
+    m_bHaveSampleTick = TRUE;
+    m_nSampleTick = now;
+    return TRUE;
+}
+
+DWORD WINAPI CNetTrafficButton::SampleWorker(void* param)
+{
+    Job& job = *static_cast<Job*>(param);
+    CNetTrafficButton& self = *job.self;
+    job.connected = (g_connectedSource ? g_connectedSource : SystemConnected)();
+    job.state = TRAFFIC_FIRST;
+    job.value = 0;
+    if (job.connected) job.state = self.m_reader.Read(job.nInterface, job.nType, job.value);
+    ::PostMessageA(self.m_hWnd, WM_TRAFFIC_SAMPLED, static_cast<WPARAM>(job.generation), 0);
+    return 0;
+}
+
+BOOL CNetTrafficButton::StartSample()
+{
+    if (!m_hWnd || !SampleDue()) return FALSE;
+    m_job = Job{this, m_nInterface, m_nType, TRAFFIC_FIRST, m_nGeneration, FALSE, 0};
+    m_hWorker = ::CreateThread(nullptr, 0, SampleWorker, &m_job, 0, nullptr);
+    return m_hWorker != nullptr;
+}
+
+void CNetTrafficButton::WaitForWorker()
+{
+    if (!m_hWorker) return;
+    ::WaitForSingleObject(m_hWorker, INFINITE);
+    ::CloseHandle(m_hWorker);
+    m_hWorker = nullptr;
 }
 
 void CNetTrafficButton::Draw(HDC dc)
@@ -660,6 +763,7 @@ void CNetTrafficButton::Draw(HDC dc)
 
 void CNetTrafficButton::ShowInterfaceMenu(POINT screenPt)
 {
+    WaitForWorker();
     int count = m_reader.GetInterfaces();
     HMENU menu = ::CreatePopupMenu();
     if (!menu) return;
@@ -680,9 +784,20 @@ BOOL CNetTrafficButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
     case WM_ERASEBKGND:
         return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { Draw(dc); });
     case WM_TIMER:
-        if (w == IDT_SAMPLE) Sample();
-        else if (w == IDT_DRAW) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-        else return FALSE;
+        if (w == IDT_SAMPLE) StartSample();
+        else if (w == IDT_DRAW) {
+            // The drawing timer also asks the clock, so a sampling tick that came a little early
+            // is made up for before the next one.
+            StartSample();
+            ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        } else return FALSE;
+        result = 0;
+        return TRUE;
+    case WM_TRAFFIC_SAMPLED:
+        // The worker has ended (it posts as its last act); a reading of an older interface or type
+        // is dropped.
+        WaitForWorker();
+        if (static_cast<LONG>(w) == m_nGeneration) AddReading(m_job.connected, m_job.state, m_job.value);
         result = 0;
         return TRUE;
     case WM_CONTEXTMENU: {

@@ -1,0 +1,168 @@
+// The operating-system and network pages in the real program under Xvfb: System information →
+// Sistema operativo (the report, "Actualizar") and System information → Red (three traffic graphs).
+// The window is captured as C:\Veltra\artifacts\os.bmp and network.bmp for the README.
+#include "resource.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+using namespace vlttest;
+
+namespace {
+
+const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
+
+template <class Pred>
+bool PumpUntil(Pred pred, DWORD timeoutMs = 20000)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        if (pred()) return true;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(25);
+    }
+    return pred();
+}
+
+// An edit box of another process answers WM_GETTEXT (GetWindowText reads the caption store).
+std::string Text(HWND h)
+{
+    char buf[8192] = {};
+    if (h) SendMessageA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
+    return buf;
+}
+
+HWND VisibleItemPage(HWND main)
+{
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        GetClassNameA(child, cls, sizeof cls);
+        if (strcmp(cls, "#32770") || !IsWindowVisible(child)) continue;
+        bool title = false;
+        for (int t = 0; t < 6; ++t) title = title || child == reinterpret_cast<HWND>(SendMessageA(main, kQuery, 4, t));
+        if (!title) return child;
+    }
+    return nullptr;
+}
+
+// The window's rectangle of the screen as a 32-bit BMP file's bytes, and how many colours it shows.
+std::string CaptureWindow(HWND h, size_t* colours)
+{
+    RECT r{};
+    GetWindowRect(h, &r);
+    const int w = r.right - r.left, ht = r.bottom - r.top;
+    BITMAPINFOHEADER ih{};
+    ih.biSize = sizeof ih;
+    ih.biWidth = w;
+    ih.biHeight = -ht;
+    ih.biPlanes = 1;
+    ih.biBitCount = 32;
+    ih.biSizeImage = static_cast<DWORD>(w * ht * 4);
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&ih), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof ih;
+    fh.bfSize = fh.bfOffBits + ih.biSizeImage;
+    std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
+    bytes.append(reinterpret_cast<const char*>(&ih), sizeof ih);
+    bytes.append(static_cast<const char*>(bits), ih.biSizeImage);
+    std::set<unsigned> seen;
+    const unsigned* px = static_cast<const unsigned*>(bits);
+    for (int i = 0; i < w * ht; ++i) seen.insert(px[i] & 0xFFFFFF);
+    *colours = seen.size();
+    DeleteObject(bmp);
+    return bytes;
+}
+
+bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+
+// Back to the System information title page and on to one of its items.
+HWND OpenStatusItem(HWND main, UINT item)
+{
+    SendMessageA(main, WM_COMMAND, IDC_BTN_TOPIC_STATUS, 0);
+    HWND title = reinterpret_cast<HWND>(SendMessageA(main, kQuery, 4, 1));
+    if (!title) return nullptr;
+    SendMessageA(title, WM_COMMAND, MAKEWPARAM(item, STN_CLICKED), 0);
+    return VisibleItemPage(main);
+}
+
+void SaveScreenshot(HWND main, const char* name)
+{
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
+    std::string picture;
+    size_t colours = 0;
+    PumpUntil([&] {
+        picture = CaptureWindow(main, &colours);
+        return colours > 1000;
+    });
+    const CString path = ArtifactsFolder() + "\\" + name;
+    WriteFileBytes(path, picture);
+    EXPECT_TRUE(FileExists(path));
+}
+
+}  // namespace
+
+// System information → Sistema operativo: the report of this system, built on show and again on
+// "Actualizar"; Wine has no display name for the user, and the line says so. Then System
+// information → Red: the three traffic graphs with their labels. Captured as os.bmp and network.bmp.
+TEST(OSAndNetworkPagesInProgram, ReportAndTrafficGraphs)
+{
+    ScratchKey options(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti");
+    ChildProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND main = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (main = FindWindowA("VLT6_APP", nullptr)) && IsWindowVisible(main); }, 30000));
+
+    HWND page = OpenStatusItem(main, IDC_STATUS_ITEM_OS);
+    ASSERT_NE(nullptr, page);
+    HWND edit = GetDlgItem(page, IDC_OSREPORT_TEXT);
+    ASSERT_NE(nullptr, edit);
+    std::string text = Text(edit);
+    EXPECT_EQ(0u, text.find("Nombre SO:\t\tMicrosoft Windows")) << text;
+    EXPECT_TRUE(Contains(text, "\r\nNombre pantalla usuario:\tno disponible (error 1332)\r\n")) << text;
+    EXPECT_TRUE(Contains(text, "\r\nDir. CommTemplates:\t")) << text;
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, IDC_OSREPORT_STATUS)));
+
+    HWND refresh = GetDlgItem(page, IDC_BTN_OSREPORT_REFRESH);
+    ASSERT_NE(nullptr, refresh);
+    EXPECT_TRUE(IsWindowVisible(refresh));
+    RECT br{}, pr{};
+    GetWindowRect(refresh, &br);
+    GetWindowRect(page, &pr);
+    EXPECT_EQ(460, br.left - pr.left);
+    EXPECT_EQ(310, br.top - pr.top);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    ASSERT_EQ("", Text(edit));
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_BTN_OSREPORT_REFRESH, BN_CLICKED), reinterpret_cast<LPARAM>(refresh));
+    EXPECT_EQ(text, Text(edit)) << "Actualizar builds the same report again";
+    SaveScreenshot(main, "os.bmp");
+
+    page = OpenStatusItem(main, IDC_STATUS_ITEM_NETWORK);
+    ASSERT_NE(nullptr, page);
+    const UINT graphs[] = {IDC_TRAFFIC_TOTAL, IDC_TRAFFIC_IN, IDC_TRAFFIC_OUT};
+    const UINT labels[] = {IDC_TRAFFIC_TOTAL_LABEL, IDC_TRAFFIC_IN_LABEL, IDC_TRAFFIC_OUT_LABEL};
+    const char* texts[] = {"Tr\xE1" "fico total :", "Tr\xE1" "fico entrante :", "Tr\xE1" "fico saliente :"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, static_cast<int>(graphs[i])))) << i;
+        EXPECT_EQ(texts[i], Text(GetDlgItem(page, static_cast<int>(labels[i])))) << i;
+    }
+    // A sampling tick or two, so the graphs show what they read (under Wine: that there is no data).
+    DWORD start = GetTickCount();
+    PumpUntil([&] { return GetTickCount() - start > 2500; }, 4000);
+    SaveScreenshot(main, "network.bmp");
+}

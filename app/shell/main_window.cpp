@@ -1,6 +1,7 @@
 #include "main_window.h"
 #include "about_dlg.h"
 #include "help_panel.h"
+#include "registry_work.h"
 #include "resource.h"
 #include "title_pages.h"
 #include "veltra_app.h"
@@ -63,6 +64,8 @@ CVeltraMainDlg::CVeltraMainDlg(CProgramOptions* options, CWnd* parent)
 
 CVeltraMainDlg::~CVeltraMainDlg()
 {
+    // The pages' scanners outlive the worker that uses them.
+    m_worker.Finish();
     DeleteTrayIcon();
     if (m_keyFilter) UnhookWindowsHookEx(m_keyFilter);
     if (g_keyFilterHook == m_keyFilter) {
@@ -335,6 +338,23 @@ void CVeltraMainDlg::StartTrayAnimation() { PostMessage(WM_VLT_TRAY_ANIMATION, 1
 
 void CVeltraMainDlg::StopTrayAnimation() { PostMessage(WM_VLT_TRAY_ANIMATION, 0); }
 
+bool CVeltraMainDlg::StartWorker(std::function<void()> job, std::function<void()> stop)
+{
+    return m_worker.Start(std::move(job), std::move(stop));
+}
+
+bool CVeltraMainDlg::StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage)
+{
+    if (!scanner || m_worker.IsRunning()) return false;
+    scanner->ResumeRuns();
+    return m_worker.Start(
+        [scanner, work, notify, doneMessage] {
+            int result = RunRegistryWork(*scanner, work, notify);
+            if (doneMessage && notify) ::PostMessageA(notify, doneMessage, static_cast<WPARAM>(work), result);
+        },
+        [scanner] { scanner->RequestStop(); });
+}
+
 void CVeltraMainDlg::OnTrayTimer()
 {
     UINT icon = TrayAnimationTick(m_nFrame);
@@ -473,10 +493,14 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
     case WM_CLOSE:
         SaveAutoFreeThreshold();
         DeleteTrayIcon();
+        // A job still running is stopped and waited for, out of sight.
+        if (m_worker.IsRunning()) ShowWindow(SW_HIDE);
+        m_worker.Finish();
         EndDialog(IDCANCEL);
         result = 0;
         return TRUE;
     case WM_DESTROY:
+        m_worker.Finish();
         KillTimer(kTrayTimer);
         DeleteTrayIcon();
         return FALSE;

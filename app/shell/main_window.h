@@ -7,7 +7,9 @@
 #include "program_options.h"
 #include "shell_rules.h"
 #include "skinable_dialog.h"
+#include "window_worker.h"
 
+#include <functional>
 #include <shellapi.h>
 
 class CVeltraPageDlg;
@@ -19,6 +21,7 @@ class CTopicTitleDlg_Report;
 class CTopicTitleDlg_Option;
 class CHelpSlideDlg;
 class CTopicItemDlg_Optimize_Tools_FreeMemory;
+class CRegistryScanner;
 
 // The tray icon's callback message, and the worker notifications shown on the AutoTune page.
 const UINT WM_VLT_TRAY = WM_USER;
@@ -59,6 +62,18 @@ public:
     void StopTrayAnimation();
     void Restore();
     void Centre();
+    // The window's worker thread: one job at a time (see window_worker.h). False while a job runs
+    // or once the window closes; stop is called when the window closes during the job.
+    bool StartWorker(std::function<void()> job, std::function<void()> stop = {});
+    bool IsWorkerRunning() const { return m_worker.IsRunning(); }
+    // A registry run on the worker, for the registry page and AutoTune: RunRegistryWork
+    // (registry_work.h) of kind work (REGWORK_SCAN, REGWORK_FIX, REGWORK_SCAN_FIX) on scanner, which
+    // posts the scan stages as WM_USER+2 0…4 and the fix stages as WM_USER+3 0…4 to notify; then,
+    // when doneMessage is not 0, doneMessage with wParam = work and lParam = the run's result is
+    // posted to notify. Closing the window stops the run (a fix that has not yet written its
+    // backup deletes nothing). False when the worker is busy.
+    bool StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage);
+
     // Has the Options page copy the options record into its check boxes again (its RefillOptions);
     // the memory monitor bar asks for it when it hides itself and brings this window back.
     void RefillOptionsPage();
@@ -126,6 +141,8 @@ private:
 
     CTopicItemDlg_Optimize_Tools_FreeMemory* m_pFreeMemoryPage = nullptr;
     int m_nOptionRefills = 0;
+
+    CWindowWorker m_worker;
 
     UINT m_stateQuery = 0;
     HHOOK m_keyFilter = nullptr;

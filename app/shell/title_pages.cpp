@@ -1,5 +1,6 @@
 #include "title_pages.h"
 #include "main_window.h"
+#include "registry_scanner.h"
 #include "work_folders.h"
 
 #include "fw/app.h"
@@ -242,7 +243,8 @@ BOOL CTopicItemDlg_Optimize_Tools::OnInitDialog()
 
 CTopicTitleDlg_Optimize::CTopicTitleDlg_Optimize(CVeltraMainDlg* mainWnd)
     : CTopicTitleDlg(IDD_TITLE_OPTIMIZE, mainWnd, TOPIC_OPTIMIZE, IDC_OPTIMIZE_BANNER,
-                     CPageBanner{666, 0, 665, IDR_PNG_BANNER_OPTIMIZE})
+                     CPageBanner{666, 0, 665, IDR_PNG_BANNER_OPTIMIZE}),
+      m_scanner(new CRegistryScanner)
 {
 }
 
@@ -256,7 +258,9 @@ BOOL CTopicTitleDlg_Optimize::OnInitDialog()
 {
     CTopicTitleDlg::OnInitDialog();
     CPageLoadLog log(ProgramFolder() + "\\log\\LoadingOpt.dat");
-    int registry = AddPage(new CTopicItemDlg_Optimize_Registry(m_pMainWnd));
+    CTopicItemDlg_Optimize_Registry* registryPage = new CTopicItemDlg_Optimize_Registry(m_pMainWnd);
+    registryPage->SetScanner(m_scanner.get());
+    int registry = AddPage(registryPage);
     log.Line("Registry Optimizer Loaded ...");
     int hdd = AddPage(new CTopicItemDlg_Optimize_HDD(m_pMainWnd));
     log.Line("Hard Disk Optimizer Loaded ...");
@@ -273,6 +277,28 @@ BOOL CTopicTitleDlg_Optimize::OnInitDialog()
     AddItem(IDC_OPTIMIZE_ITEM_HDD, 2, 230, 903, IDI_ITEM_HARDDISK, hdd);
     AddItem(IDC_OPTIMIZE_ITEM_TWEAKS, 3, 901, 904, IDI_ITEM_TWEAKS, tweaks);
     AddItem(IDC_OPTIMIZE_ITEM_TOOLS, 4, 624, 905, IDI_ITEM_OPTTOOLS, tools);
+    return TRUE;
+}
+
+BOOL CTopicTitleDlg_Optimize::OnPageCommand(UINT id, UINT code)
+{
+    if (id < IDC_OPTIMIZE_STAGE_ROOT || id > IDC_OPTIMIZE_STAGE_REST) return CTopicTitleDlg::OnPageCommand(id, code);
+    // One stage at a time: while the worker runs (a stage, the page's scan or fix), nothing starts.
+    CVeltraMainDlg* main = m_pMainWnd;
+    CRegistryScanner* scanner = m_scanner.get();
+    if (!main || main->IsWorkerRunning()) return TRUE;
+    scanner->ResumeRuns();
+    main->StartTrayAnimation();
+    const UINT stage = id;
+    if (!main->StartWorker(
+            [main, scanner, stage] {
+                if (stage == IDC_OPTIMIZE_STAGE_ROOT) scanner->ScanRegistryRoot(nullptr);
+                else if (stage == IDC_OPTIMIZE_STAGE_LM) scanner->ScanLocalMachine(nullptr);
+                else scanner->ScanRegistryRest(nullptr);
+                main->StopTrayAnimation();
+            },
+            [scanner] { scanner->RequestStop(); }))
+        main->StopTrayAnimation();
     return TRUE;
 }
 

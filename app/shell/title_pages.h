@@ -5,7 +5,10 @@
 #include "gif_anim.h"
 #include "item_pages.h"
 
+#include <memory>
 #include <vector>
+
+class CRegistryScanner;
 
 // A page that hosts item pages: each topic item shows one of them.
 class CTopicTitleDlg : public CVeltraPageDlg {
@@ -98,9 +101,17 @@ public:
     explicit CTopicTitleDlg_Optimize(CVeltraMainDlg* mainWnd);
     ~CTopicTitleDlg_Optimize() override;
     BOOL OnInitDialog() override;
+    // The scanner the registry page shows and fixes, and the background stages use.
+    CRegistryScanner* GetScanner() const { return m_scanner.get(); }
+
+protected:
+    // Commands 1004, 1005 and 1006: the root, local-machine or category stage on the main
+    // window's worker, with the tray animation; nothing while the worker is busy.
+    BOOL OnPageCommand(UINT id, UINT code) override;
 
 private:
     CCommonDlg_WarningPopup* m_pWarningPopup = nullptr;
+    std::unique_ptr<CRegistryScanner> m_scanner;
 };
 
 // Topic 3: Customization, with its page-load log "\log\LoadingCsut.dat".

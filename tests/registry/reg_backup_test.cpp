@@ -242,6 +242,7 @@ TEST_F(RegBackupRoundTrip, AFolderThatCannotBeWrittenLeavesNothingBehind)
     withFile.AddFile(m_folder + "\\missing.lnk", "Desktop", "missing.lnk");
     EXPECT_EQ(0, withFile.Write(m_folder + "\\Out", "RegFix_1", path));
     EXPECT_FALSE(FileExists(m_folder + "\\Out\\RegFix_1.reg"));
+    EXPECT_FALSE(FileExists(m_folder + "\\Out\\RegFix_1.reg.partial"));
 }
 
 TEST_F(RegBackupRoundTrip, TextOutsideTheCodePageIsNotBackedUpAsIfItWereExact)

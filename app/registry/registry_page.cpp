@@ -29,12 +29,13 @@ const CPlace kPlaces[] = {
     {IDC_REG_STATUS, 40, 110, 590, 60},
     {IDC_REG_STAGE, 40, 180, 590, 20},
     {IDC_REG_PROGRESS, 40, 210, 590, 18},
-    {IDC_REG_SUMMARY1, 40, 148, 300, 136},
-    {IDC_REG_SUMMARY2, 346, 174, 290, 110},
-    {IDC_REG_FINDINGS, 40, 286, 596, 58},
-    {IDC_REG_RESULT, 40, 346, 596, 26},
+    {IDC_REG_SUMMARY1, 40, 128, 300, 118},
+    {IDC_REG_SUMMARY2, 346, 148, 290, 108},
+    {IDC_REG_FINDINGS, 40, 258, 596, 66},
+    {IDC_REG_RESULT, 40, 325, 596, 26},
 };
-const int kButtonY = 376;
+// The buttons stand above the page's footer line.
+const int kButtonY = 352;
 const int kScanX = 40, kFixX = 210, kUndoX = 380;
 
 // The explanation's blocks (213, then 385 and 386) are shown before a scan; 220 replaces 213
@@ -79,7 +80,7 @@ BOOL CTopicItemDlg_Optimize_Registry::OnInitDialog()
     } labels[] = {
         {m_lblExplain, IDC_REG_EXPLAIN, 9, false},   {m_lblExplain2, IDC_REG_EXPLAIN2, 9, false},
         {m_lblStatus, IDC_REG_STATUS, 9, false},     {m_lblStage, IDC_REG_STAGE, 9, true},
-        {m_lblSummary1, IDC_REG_SUMMARY1, 8, false}, {m_lblSummary2, IDC_REG_SUMMARY2, 8, false},
+        {m_lblSummary1, IDC_REG_SUMMARY1, 7, false}, {m_lblSummary2, IDC_REG_SUMMARY2, 7, false},
     };
     for (auto& l : labels)
         if (l.label.SubclassDlgItem(l.id, this)) StyleLabel(l.label, l.points, RGB(0x1E, 0x2A, 0x3A), l.bold);
@@ -112,7 +113,7 @@ BOOL CTopicItemDlg_Optimize_Registry::OnInitDialog()
     // The findings list: category, entry, place, reason.
     HWND list = GetDlgItem(IDC_REG_FINDINGS);
     ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    const int widths[4] = {150, 150, 190, 100};
+    const int widths[4] = {140, 140, 190, 100};
     for (int i = 0; i < 4; ++i) {
         CString caption = LoadStringText(IDS_REGPAGE_COLUMN0 + static_cast<UINT>(i));
         LVCOLUMNA column{};
@@ -159,7 +160,7 @@ void CTopicItemDlg_Optimize_Registry::ShowView(View view)
         if (HWND h = GetDlgItem(static_cast<int>(s.id))) ::ShowWindow(h, s.shown ? SW_SHOW : SW_HIDE);
     if (view == VIEW_RESULTS) {
         // After a scan the explanation is string 220, a little higher to leave room for the summary.
-        if (HWND h = GetDlgItem(IDC_REG_EXPLAIN)) ::SetWindowPos(h, nullptr, 40, 106, 596, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (HWND h = GetDlgItem(IDC_REG_EXPLAIN)) ::SetWindowPos(h, nullptr, 40, 100, 596, 28, SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (HWND h = GetDlgItem(IDC_REG_EXPLAIN)) {
         ::SetWindowPos(h, nullptr, 40, 110, 590, 80, SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -405,16 +405,30 @@ TEST_F(RegistryPageUi, OnTheVistaFamilyTheFixDeletesWhatThePageFound)
 
 TEST_F(RegistryPageUi, ClosingDuringAScanOrAFixEndsCleanly)
 {
+    // Without HKCU\Console the category stage stops at the structure check's message box: the
+    // scan is held there while the window is closed.
+    DeleteTree(HKEY_CURRENT_USER, "Console");
     HWND main = Launch();
     ASSERT_NE(nullptr, main);
     HWND page = OpenRegistryPage(main);
     ASSERT_NE(nullptr, page);
     Click(page, IDC_BTN_REGSCAN);
     ASSERT_FALSE(Enabled(page, IDC_BTN_REGSCAN));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        box = FindWindowA("#32770", "Veltra");
+        return box && IsWindowVisible(box);
+    }, 120000));
     PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }, 30000));
+    // The window waits for its run before anything the run uses goes.
+    EXPECT_FALSE(m_program.WaitExit(3000)) << "the program ended under a running scan";
+    EXPECT_TRUE(IsWindow(box));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
     DWORD code = 1;
     ASSERT_TRUE(m_program.WaitExit(120000, &code));
     EXPECT_EQ(0u, code) << "no crash";
+    CreateKey(HKEY_CURRENT_USER, "Console");
 
     // During a fix: either the backup was not yet written and nothing went, or it is complete
     // and what it holds is gone; never a part-written backup.

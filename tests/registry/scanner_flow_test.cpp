@@ -1,4 +1,5 @@
 // Whole runs: the progress messages, the progress log, the waits and the Vista family's path.
+#include "registry_work.h"
 #include "scan_fixture.h"
 
 #include "fw/clock.h"
@@ -193,4 +194,32 @@ TEST_F(FlowTest, AFixWithoutAScanWritesNoLogAndScansFirst)
     EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_ROOT));
     EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_LM));
     EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_REST));
+}
+
+TEST_F(FlowTest, ThePagesScanRunsAllThreeStagesOnTheVistaFamilyAndTheRunsPostTheirStages)
+{
+    CFixedRandomSystem system;
+    ASSERT_EQ(OS_VISTA, system.OsFamily());
+    SeedCategories();
+    CRegistryScanner scanner;
+    scanner.SetScanSystem(&system);
+    EXPECT_EQ(1, RunRegistryWork(scanner, REGWORK_SCAN, m_window));
+    EXPECT_EQ((std::vector<std::string>{"scan 0", "scan 1", "scan 2", "scan 3", "scan 4"}), DrainProgress(m_window));
+    EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_LM));
+    EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_REST));
+    EXPECT_EQ(2, scanner.GetFindingCount(SCANCAT_FONTS));
+    EXPECT_EQ(2000u, m_clock.m_slept) << "the page's first wait; the stages themselves do not wait";
+    EXPECT_FALSE(FileExists(ProgramDir() + "\\Log\\AutoTuning.dat")) << "the page's scan keeps no progress log";
+
+    EXPECT_EQ(1, RunRegistryWork(scanner, REGWORK_FIX, m_window));
+    EXPECT_EQ((std::vector<std::string>{"fix 0", "fix 1", "fix 2", "fix 3", "fix 4"}), DrainProgress(m_window));
+    EXPECT_EQ(15, scanner.GetDeleted().GetSize());
+
+    // A stop asked for ends the scan between stages; the fix after it deletes nothing.
+    CRegistryScanner stopped;
+    stopped.SetScanSystem(&system);
+    stopped.RequestStop();
+    EXPECT_EQ(0, RunRegistryWork(stopped, REGWORK_SCAN_FIX, m_window));
+    EXPECT_EQ((std::vector<std::string>{"scan 0", "scan 4"}), DrainProgress(m_window));
+    EXPECT_EQ(0, stopped.IsScanned(REGSTAGE_ROOT));
 }

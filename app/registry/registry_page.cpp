@@ -201,13 +201,16 @@ void CTopicItemDlg_Optimize_Registry::StartUndo()
         SetText(IDC_REG_RESULT, m_strResult);
         return;
     }
-    HWND page = m_hWnd;
     CString backup = m_strLastBackup;
-    bool started = m_pMainWnd->StartWorker([page, backup] {
-        CUndoOutcome* outcome = new CUndoOutcome;
-        outcome->complete = UndoRegistryFixForPage(backup, outcome->text);
-        if (!::PostMessageA(page, WM_VLT_REGPAGE_DONE, kUndoWork, reinterpret_cast<LPARAM>(outcome))) delete outcome;
-    });
+    // The outcome travels in the end message; should the page be gone by then, it is not freed
+    // (the program is closing).
+    bool started = m_pMainWnd->StartWorkerThenPost(
+        [backup] {
+            CUndoOutcome* outcome = new CUndoOutcome;
+            outcome->complete = UndoRegistryFixForPage(backup, outcome->text);
+            return reinterpret_cast<LPARAM>(outcome);
+        },
+        m_hWnd, WM_VLT_REGPAGE_DONE, kUndoWork);
     if (!started) return;
     m_busy = true;
     m_strResult.Empty();
@@ -257,6 +260,8 @@ void CTopicItemDlg_Optimize_Registry::OnUndoDone(LPARAM result)
     CUndoOutcome* outcome = reinterpret_cast<CUndoOutcome*>(result);
     if (outcome) {
         m_strResult = outcome->text;
+        // That fix is undone: the button waits for the next one.
+        if (outcome->complete) m_strLastBackup.Empty();
         delete outcome;
     }
     SetText(IDC_REG_RESULT, m_strResult);

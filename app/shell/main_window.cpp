@@ -340,19 +340,26 @@ void CVeltraMainDlg::StopTrayAnimation() { PostMessage(WM_VLT_TRAY_ANIMATION, 0)
 
 bool CVeltraMainDlg::StartWorker(std::function<void()> job, std::function<void()> stop)
 {
-    return m_worker.Start(std::move(job), std::move(stop));
+    return m_worker.Start(
+        [job] {
+            job();
+            return LPARAM(0);
+        },
+        std::move(stop));
+}
+
+bool CVeltraMainDlg::StartWorkerThenPost(std::function<LPARAM()> job, HWND notify, UINT doneMessage, WPARAM tag,
+                                         std::function<void()> stop)
+{
+    return m_worker.Start(std::move(job), std::move(stop), notify, doneMessage, tag);
 }
 
 bool CVeltraMainDlg::StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage)
 {
     if (!scanner || m_worker.IsRunning()) return false;
     scanner->ResumeRuns();
-    return m_worker.Start(
-        [scanner, work, notify, doneMessage] {
-            int result = RunRegistryWork(*scanner, work, notify);
-            if (doneMessage && notify) ::PostMessageA(notify, doneMessage, static_cast<WPARAM>(work), result);
-        },
-        [scanner] { scanner->RequestStop(); });
+    return m_worker.Start([scanner, work, notify] { return static_cast<LPARAM>(RunRegistryWork(*scanner, work, notify)); },
+                          [scanner] { scanner->RequestStop(); }, notify, doneMessage, static_cast<WPARAM>(work));
 }
 
 void CVeltraMainDlg::OnTrayTimer()

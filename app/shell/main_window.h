@@ -65,6 +65,10 @@ public:
     // The window's worker thread: one job at a time (see window_worker.h). False while a job runs
     // or once the window closes; stop is called when the window closes during the job.
     bool StartWorker(std::function<void()> job, std::function<void()> stop = {});
+    // The same; once job has returned, doneMessage (wParam tag, lParam what job returned) is
+    // posted to notify, and the worker is already free for the next job when it arrives.
+    bool StartWorkerThenPost(std::function<LPARAM()> job, HWND notify, UINT doneMessage, WPARAM tag,
+                             std::function<void()> stop = {});
     bool IsWorkerRunning() const { return m_worker.IsRunning(); }
     // A registry run on the worker, for the registry page and AutoTune: RunRegistryWork
     // (registry_work.h) of kind work (REGWORK_SCAN, REGWORK_FIX, REGWORK_SCAN_FIX) on scanner, which

@@ -6,18 +6,26 @@ CWindowWorker::~CWindowWorker() { Finish(); }
 
 bool CWindowWorker::IsRunning() const
 {
-    return m_thread && WaitForSingleObject(m_thread, 0) == WAIT_TIMEOUT;
+    // A job that has returned counts as ended even while its thread is still on its way out: the
+    // message it posted last may start the next job.
+    return m_thread && !m_jobDone && WaitForSingleObject(m_thread, 0) == WAIT_TIMEOUT;
 }
 
-bool CWindowWorker::Start(std::function<void()> job, std::function<void()> stop)
+bool CWindowWorker::Start(std::function<LPARAM()> job, std::function<void()> stop, HWND notify, UINT doneMessage,
+                          WPARAM tag)
 {
     if (m_finished || IsRunning()) return false;
     if (m_thread) {
+        WaitForSingleObject(m_thread, INFINITE);
         CloseHandle(m_thread);
         m_thread = nullptr;
     }
+    m_jobDone = 0;
     m_job = std::move(job);
     m_stop = std::move(stop);
+    m_notify = notify;
+    m_doneMessage = doneMessage;
+    m_tag = tag;
     uintptr_t thread = _beginthreadex(nullptr, 0, &CWindowWorker::Run, this, 0, nullptr);
     if (!thread) return false;
     m_thread = reinterpret_cast<HANDLE>(thread);
@@ -26,7 +34,10 @@ bool CWindowWorker::Start(std::function<void()> job, std::function<void()> stop)
 
 unsigned __stdcall CWindowWorker::Run(void* self)
 {
-    static_cast<CWindowWorker*>(self)->m_job();
+    CWindowWorker* worker = static_cast<CWindowWorker*>(self);
+    LPARAM result = worker->m_job();
+    InterlockedExchange(&worker->m_jobDone, 1);
+    if (worker->m_notify && worker->m_doneMessage) PostMessageA(worker->m_notify, worker->m_doneMessage, worker->m_tag, result);
     return 0;
 }
 

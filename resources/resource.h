@@ -382,10 +382,6 @@
 #define IDS_REGPAGE_UNDOING              5431  // status text while undoing
 #define IDS_REGPAGE_FIX_STAGE0           5432  // fix stages 0 to 4 (WM_REGFIX_PROGRESS): 5432 to 5436
 #define IDS_REGPAGE_REFUSED              5437  // + what the system did not let the fix delete
-#define IDS_REGPAGE_RESTORED_FROM        5438  // + backup path
-#define IDS_REGPAGE_NO_BACKUP            5439
-#define IDS_REGPAGE_UNDO_COMPLETE        5440
-#define IDS_REGPAGE_UNDO_INCOMPLETE      5441
 #define IDS_REGPAGE_COLUMN0              5442  // finding list columns: category, entry, place, reason (5442 to 5445)
 #define IDS_REGPAGE_UNDO_STAGE           5446
 #define IDS_REGPAGE_REASON0              5450  // reasons, in the order of ScanReason (5450 to 5458)

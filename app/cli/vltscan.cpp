@@ -5,13 +5,19 @@
 //   vltscan          scan and print the sixteen counts
 //   vltscan --fix    scan, back up what the fix deletes, delete the category findings and print
 //                    what went and where the backup is
+//   vltscan --undo [BACKUP]
+//                    put back what a fix deleted, from the given backup or else the newest one in
+//                    the BackUp folder: its registry file is imported and its shortcut copies go
+//                    back where they were (never over a file that is there again)
 //
-// Exit code 0 on success; 1 when the fix could not write its backup (nothing was deleted); 2 for
-// a wrong command line.
+// Exit code 0 on success; 1 when the fix could not write its backup (nothing was deleted) or the
+// undo could not put back everything; 2 for a wrong command line.
 #include "fw/app.h"
 #include "fw/cstring.h"
 #include "registry_scanner.h"
+#include "reg_undo.h"
 #include "registry_strings.h"
+#include "work_folders.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,14 +37,69 @@ CString OneLine(CString text)
     return text;
 }
 
+void PrintFile(UINT label, const CRegUndoFile& f)
+{
+    if (f.error) std::printf("%s%s (error %ld)\n", LoadStringText(label).GetString(), f.original.GetString(), f.error);
+    else std::printf("%s%s\n", LoadStringText(label).GetString(), f.original.GetString());
+}
+
+int Undo(CString backup)
+{
+    if (backup.IsEmpty()) backup = LastRegistryFixBackup(BackUpFolder());
+    if (backup.IsEmpty()) {
+        std::printf("%s\n", LoadStringText(IDS_REGUNDO_NO_BACKUP).GetString());
+        return 1;
+    }
+    CRegUndoReport report;
+    const int ok = UndoRegistryFix(backup, report);
+    const CRegImportReport& reg = report.registry;
+    if (reg.readError) {
+        std::printf("%s%s (error %ld)\n", LoadStringText(IDS_REGUNDO_UNREADABLE).GetString(), backup.GetString(),
+                    reg.readError);
+        return 1;
+    }
+    if (reg.parse.problem != regimport::kParseOk) {
+        std::printf("%s%d: %s\n", LoadStringText(IDS_REGUNDO_MALFORMED).GetString(), reg.parse.line,
+                    CRegImporter::ProblemText(reg.parse.problem).GetString());
+        return 1;
+    }
+    const CString list = backup.Left(backup.GetLength() - 4) + "\\" REGFIX_FILE_LIST;
+    if (report.listReadError) {
+        std::printf("%s%s (error %ld)\n", LoadStringText(IDS_REGUNDO_UNREADABLE).GetString(), list.GetString(),
+                    report.listReadError);
+        return 1;
+    }
+    if (report.listBadLine) {
+        std::printf("%s%d: %s\n", LoadStringText(IDS_REGUNDO_LIST_MALFORMED).GetString(), report.listBadLine,
+                    list.GetString());
+        return 1;
+    }
+    std::printf("%s%s\n", LoadStringText(IDS_REGUNDO_FROM).GetString(), backup.GetString());
+    for (const CRegImportFailure& f : reg.failures) {
+        if (f.link) std::printf("%s%s\n", LoadStringText(IDS_REGUNDO_LINK).GetString(), f.what.GetString());
+        else std::printf("%s%s (error %ld)\n", LoadStringText(IDS_REGUNDO_NOT_WRITTEN).GetString(), f.what.GetString(), f.error);
+    }
+    for (const CRegUndoFile& f : report.restored) PrintFile(IDS_REGUNDO_FILE_RESTORED, f);
+    for (const CRegUndoFile& f : report.alreadyThere) PrintFile(IDS_REGUNDO_FILE_THERE, f);
+    for (const CRegUndoFile& f : report.inTheWay) PrintFile(IDS_REGUNDO_FILE_IN_THE_WAY, f);
+    for (const CRegUndoFile& f : report.failed) PrintFile(IDS_REGUNDO_FILE_FAILED, f);
+    if (report.listMissing) std::printf("%s\n", LoadStringText(IDS_REGUNDO_LIST_MISSING).GetString());
+    std::printf("%s\n", LoadStringText(ok ? IDS_REGUNDO_COMPLETE : IDS_REGUNDO_INCOMPLETE).GetString());
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    bool fix = false;
+    bool fix = false, undo = false;
+    CString backup;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fix") == 0) {
+        if (std::strcmp(argv[i], "--fix") == 0 && !undo) {
             fix = true;
+        } else if (std::strcmp(argv[i], "--undo") == 0 && !fix && !undo) {
+            undo = true;
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) backup = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "/?") == 0) {
             std::printf("%s\n", LoadStringText(IDS_VLTSCAN_USAGE).GetString());
             return 0;
@@ -49,6 +110,7 @@ int main(int argc, char** argv)
     }
     // A command-line tool never waits for a window.
     AfxSetMessageBoxHook(&PrintMessageBox);
+    if (undo) return Undo(backup);
 
     CRegistryScanner scanner;
     scanner.ScanRegistry(nullptr);

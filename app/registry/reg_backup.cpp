@@ -1,6 +1,8 @@
 #include "reg_backup.h"
 
 #include "fw/file.h"
+#include "reg_import.h"
+#include "reg_undo.h"
 #include "scan_rules.h"
 
 #include <cstdio>
@@ -207,6 +209,15 @@ int CRegBackup::Write(const CString& folder, const CString& baseName, CString& r
         int slash = target.ReverseFind('\\');
         ok = MakeFolders(target.Left(slash)) && CopyFileA(f.source, target, TRUE);
         if (ok) m_written.push_back(target);
+    }
+    if (ok && !m_files.empty()) {
+        // Where each copy came from, so that an undo can put it back.
+        std::vector<regimport::FileCopy> list;
+        for (const File& f : m_files)
+            list.push_back(regimport::FileCopy{(f.subFolder + "\\" + f.relative).str(), f.source.str()});
+        const CString listPath = fileFolder + "\\" REGFIX_FILE_LIST;
+        ok = WriteWholeFile(listPath, regimport::FormatFileList(list));
+        if (ok) m_written.push_back(listPath);
     }
     if (ok) ok = MoveFileA(partialPath, regPath) != FALSE;
     if (!ok) {

@@ -1,7 +1,8 @@
 // The fix's way back: before anything is deleted, what is about to go is written as a REGEDIT4
 // file in the BackUp folder (every value with its type and data, every key with its whole
-// subtree), and the shortcut files are copied into a folder of the same name beside it.
-// Importing the file with "regedit /s" puts the registry back as it was.
+// subtree), and the shortcut files are copied into a folder of the same name beside it, with the
+// list of where each came from ("Files.txt", see reg_undo.h). Importing the file (CRegImporter,
+// or "regedit /s") puts the registry back as it was; UndoRegistryFix puts the files back too.
 #pragma once
 
 #include "fw/cstring.h"
@@ -50,8 +51,8 @@ public:
     int KeyCount() const { return static_cast<int>(m_keys.size()); }
 
     // Writes "<folder>\<baseName>.reg" (a free name: " (2)" and so on when taken) and copies the
-    // files into "<folder>\<baseName>\". Returns 1 when everything was written; on 0 whatever was
-    // written is removed again. regPath receives the file's path.
+    // files into "<folder>\<baseName>\" with their list "Files.txt". Returns 1 when everything
+    // was written; on 0 whatever was written is removed again. regPath receives the file's path.
     int Write(const CString& folder, const CString& baseName, CString& regPath);
 
     std::string Text() const { return regexport::FormatRegFile(m_keys); }

@@ -197,7 +197,7 @@ void CTopicItemDlg_Optimize_Registry::StartUndo()
 {
     if (m_busy || !m_pMainWnd) return;
     if (m_strLastBackup.IsEmpty()) {
-        m_strResult = LoadStringText(IDS_REGPAGE_NO_BACKUP);
+        m_strResult = LoadStringText(IDS_REGUNDO_NO_BACKUP);
         SetText(IDC_REG_RESULT, m_strResult);
         return;
     }

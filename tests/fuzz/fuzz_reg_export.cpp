@@ -1,9 +1,10 @@
-// The REGEDIT4 backup writer: any keys and values it is given are written so that reading the
-// file back gives exactly those keys and values (names, types and bytes), or, for names a
-// REGEDIT4 line cannot carry, the backup refuses them before anything is written.
+// The REGEDIT4 backup writer: any keys and values it is given are written so that the product's
+// reader (the importer's) gives back exactly those keys and values (names, types and bytes), or,
+// for names a REGEDIT4 line cannot carry, the backup refuses them before anything is written. Key
+// paths with an empty name in them do not occur in a registry and are left out.
 #include "fuzz_check.h"
 #include "reg_backup.h"
-#include "regedit4_reader.h"
+#include "reg_import.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -25,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int k = 0; k < keyCount; ++k) {
         CRegBackupKey key;
         key.path = CString("HKEY_CURRENT_USER\\") + CString(in.ConsumeRandomLengthString(64));
-        carried = carried && regexport::CanCarry(key.path);
+        HKEY root = nullptr;
+        std::string subKey;
+        carried = carried && regexport::CanCarry(key.path) && regimport::SplitKeyPath(key.path.str(), root, subKey);
         const int valueCount = in.ConsumeIntegralInRange(0, 4);
         for (int v = 0; v < valueCount; ++v) {
             CRegBackupValue value;
@@ -42,15 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text = regexport::FormatRegFile(keys);
     if (!carried) return 0;
 
-    std::vector<regedit4::Key> back;
-    FUZZ_CHECK(regedit4::Read(text, back));
+    std::vector<regimport::RegKey> back;
+    regimport::RegParseError error;
+    FUZZ_CHECK(regimport::ParseRegFile(text, back, error));
     FUZZ_CHECK(back.size() == keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
-        FUZZ_CHECK(back[k].path == keys[k].path.str());
+        FUZZ_CHECK(!back[k].remove);
+        FUZZ_CHECK(back[k].Path() == keys[k].path.str());
         FUZZ_CHECK(back[k].values.size() == keys[k].values.size());
         for (size_t v = 0; v < keys[k].values.size(); ++v) {
             const CRegBackupValue& want = keys[k].values[v];
-            const regedit4::Value& got = back[k].values[v];
+            const regimport::RegValue& got = back[k].values[v];
+            FUZZ_CHECK(!got.remove);
             FUZZ_CHECK(got.name == want.name.str());
             FUZZ_CHECK(got.type == (want.type & 0xFFFFFFFFul));
             FUZZ_CHECK(got.data == want.data);

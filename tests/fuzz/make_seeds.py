@@ -88,3 +88,20 @@ raw=b'\x01'
 for leaf,regs in [(0,(2,0x756e6547,0x49656e69,0x6c65746e)),(1,(0x683,0,0,0x0387fbff)),(2,(0x03020101,0,0,0x0c040843))]:
     raw+=struct.pack('<IIIII',leaf,*regs)
 put('cpu_info', 20, raw)
+
+# REGEDIT4 files: the fix's own backup, what regedit writes (continued byte lists, deletions,
+# comments, lone line feeds, Windows-1252 letters) and a few malformed ones.
+os.makedirs(f'{root}/reg_import', exist_ok=True)
+put('reg_import', 0, open('tests/data/registry/RegFix.reg','rb').read())
+put('reg_import', 1, b'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Veltra]\r\n@="default"\r\n'
+    b'"Path \\"quoted\\""="\\"C:\\\\Program Files\\\\x.exe\\" /a"\r\n"Count"=dword:deadbeef\r\n'
+    b'"Big"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,18,\\\r\n'
+    b'  19,1a,1b,1c,1d,1e,1f\r\n"Expand"=hex(2):25,53,79,73,74,65,6d,52,6f,6f,74,25,00\r\n'
+    b'"Multi"=hex(7):61,00,62,00,00\r\n"None"=hex(0):\r\n"Odd"=hex(12345):05\r\n')
+put('reg_import', 2, b'REGEDIT4\r\n; comment\r\n\r\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Gone]\r\n\r\n'
+    b'[hkey_classes_root\\.vlt]\r\n"gone"=-\r\n@=-\r\n\r\n[HKEY_USERS\\.DEFAULT]\r\n[HKEY_CURRENT_CONFIG\\Software]\r\n')
+put('reg_import', 3, b'REGEDIT4\n\n[HKEY_CURRENT_USER\\Espa\xf1ol]\n"Canci\xf3n"="\xe9\x80"\n"b" = hex: 01 , 2 ,\\\n\t ff\n')
+put('reg_import', 4, b'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n"b"=hex:00,\\\r\n')
+put('reg_import', 5, b'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A\\\\B]\r\n"v"="x\\qy"\r\n')
+put('reg_import', 6, b'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n"v"=dword:123456789\r\n')
+put('reg_import', 7, b'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\a]b [c] ]\r\n"@"="="\r\n"[x]"="-"\r\n"r"="a\rb"\r\n')

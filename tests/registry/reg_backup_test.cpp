@@ -1,5 +1,6 @@
 // The fix's backup: the REGEDIT4 text, and a round trip through the system's own regedit.
 #include "reg_backup.h"
+#include "reg_import.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,44 @@ TEST_F(RegBackupRoundTrip, RegeditBringsBackExactlyWhatWasDeleted)
         }
         EXPECT_EQ(key.second.size(), after[key.first].size()) << key.first;
     }
+}
+
+// The product's own importer brings the same back, and an export afterwards is the same file byte
+// for byte.
+TEST_F(RegBackupRoundTrip, TheImporterBringsBackExactlyWhatWasDeleted)
+{
+    Seed();
+    Snapshot before;
+    Dump(HKEY_CURRENT_USER, kTree, before);
+    Dump(HKEY_CURRENT_USER, kOther, before);
+
+    CRegBackup backup;
+    ASSERT_EQ(1, backup.AddKeyTree(HKEY_CURRENT_USER, kTree));
+    ASSERT_EQ(1, backup.AddValue(HKEY_CURRENT_USER, kOther, "Gone"));
+    CString path;
+    ASSERT_EQ(1, backup.Write(m_folder, "RegFix_20240102_030405", path));
+    CRegBackup whole;
+    ASSERT_EQ(1, whole.AddKeyTree(HKEY_CURRENT_USER, kTree));
+    ASSERT_EQ(1, whole.AddKeyTree(HKEY_CURRENT_USER, kOther));
+    const std::string exportBefore = whole.Text();
+
+    DeleteTree(HKEY_CURRENT_USER, kTree);
+    HKEY other;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kOther, 0, KEY_ALL_ACCESS, &other));
+    RegDeleteValueA(other, "Gone");
+    RegCloseKey(other);
+
+    CRegImportReport report;
+    ASSERT_EQ(1, CRegImporter::ImportFile(path, report));
+    EXPECT_EQ(28, report.keysWritten);  // the tree's 27 keys and the other key
+    Snapshot after;
+    Dump(HKEY_CURRENT_USER, kTree, after);
+    Dump(HKEY_CURRENT_USER, kOther, after);
+    EXPECT_TRUE(before == after);
+    CRegBackup again;
+    ASSERT_EQ(1, again.AddKeyTree(HKEY_CURRENT_USER, kTree));
+    ASSERT_EQ(1, again.AddKeyTree(HKEY_CURRENT_USER, kOther));
+    EXPECT_EQ(Printable(exportBefore), Printable(again.Text()));
 }
 
 TEST_F(RegBackupRoundTrip, ATakenNameGetsANumberAndFilesAreCopiedBeside)

@@ -122,7 +122,7 @@ void ExportKey(HKEY root, const CString& path, std::vector<CRegBackupKey>& keys)
     for (const std::string& s : subs) ExportKey(root, path + "\\" + s.c_str(), keys);
 }
 
-[[maybe_unused]] std::string ExportSeededKeys()
+std::string ExportSeededKeys()
 {
     std::vector<CRegBackupKey> keys;
     const HKEY lm = HKEY_LOCAL_MACHINE, cu = HKEY_CURRENT_USER;
@@ -162,7 +162,7 @@ CString ShellFolder(int csidl)
     return path;
 }
 
-[[maybe_unused]] std::vector<std::pair<std::string, std::string>> ShortcutFiles()
+std::vector<std::pair<std::string, std::string>> ShortcutFiles()
 {
     std::vector<std::pair<std::string, std::string>> files;
     CollectFiles(ShellFolder(CSIDL_DESKTOPDIRECTORY), files);
@@ -380,6 +380,49 @@ TEST_F(RegistryPageUi, FixBacksUpDeletesAndRescansToZero)
     EXPECT_FALSE(Enabled(page, IDC_BTN_REGFIX));
     EXPECT_EQ(0, FindingRows(page));
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
+}
+
+TEST_F(RegistryPageUi, UndoPutsTheRegistryAndTheShortcutsBackByteForByte)
+{
+    const std::string registryBefore = ExportSeededKeys();
+    const auto filesBefore = ShortcutFiles();
+    ASSERT_FALSE(filesBefore.empty());
+    HWND main = Launch();
+    ASSERT_NE(nullptr, main);
+    HWND page = OpenRegistryPage(main);
+    ASSERT_NE(nullptr, page);
+    EXPECT_FALSE(Enabled(page, IDC_BTN_REGUNDO)) << "no fix to undo yet";
+    Click(page, IDC_BTN_REGSCAN);
+    ASSERT_TRUE(WaitIdle(page));
+    Click(page, IDC_BTN_REGFIX);
+    ASSERT_TRUE(WaitIdle(page));
+    const std::string result = Text(page, IDC_REG_RESULT);
+    ASSERT_EQ(0u, result.find("Copia de seguridad: ")) << result;
+    const std::string backup = result.substr(20, result.find("\r\n") - 20);
+    ASSERT_NE(registryBefore, ExportSeededKeys());
+    ASSERT_FALSE(filesBefore == ShortcutFiles());
+
+    ASSERT_TRUE(Enabled(page, IDC_BTN_REGUNDO));
+    Click(page, IDC_BTN_REGUNDO);
+    ASSERT_TRUE(WaitIdle(page));
+    // A REGEDIT4 export of the seeded keys and the shortcut files are as they were before the fix.
+    EXPECT_EQ(registryBefore, ExportSeededKeys());
+    EXPECT_TRUE(filesBefore == ShortcutFiles());
+    EXPECT_EQ("Restauraci\xF3n completa.\r\nRestaurado desde: " + backup, Text(page, IDC_REG_RESULT));
+    // The scan after it counts the restored findings again.
+    EXPECT_EQ(Printable(CategoryBlock(kSeededCounts)), Printable(Text(page, IDC_REG_SUMMARY2)));
+    EXPECT_TRUE(Enabled(page, IDC_BTN_REGFIX));
+    EXPECT_EQ(18, FindingRows(page));
+    EXPECT_FALSE(Enabled(page, IDC_BTN_REGUNDO)) << "that fix is undone";
+
+    // Started again, the page offers the newest backup of an earlier run.
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(m_program.WaitExit(60000));
+    main = Launch();
+    ASSERT_NE(nullptr, main);
+    page = OpenRegistryPage(main);
+    ASSERT_NE(nullptr, page);
+    EXPECT_TRUE(Enabled(page, IDC_BTN_REGUNDO));
 }
 
 TEST_F(RegistryPageUi, OnTheVistaFamilyTheFixDeletesWhatThePageFound)

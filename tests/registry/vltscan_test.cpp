@@ -1,8 +1,12 @@
 // vltscan.exe run as a child process in this test's prefix: its output, exit codes and effects.
+#include "reg_backup.h"
+#include "reg_undo.h"
 #include "scan_fixture.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
+
+#include <map>
 
 using namespace vlttest;
 using namespace scanfixture;
@@ -40,6 +44,50 @@ protected:
     }
     static bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
+
+// The keys the fix deletes from, exported as the fix's own backup writer writes them.
+std::string ExportCategories()
+{
+    CRegBackup all;
+    EXPECT_EQ(1, all.AddKeyTree(HKEY_LOCAL_MACHINE, kFontsKey));
+    EXPECT_EQ(1, all.AddKeyTree(HKEY_LOCAL_MACHINE, kHelpKey));
+    EXPECT_EQ(1, all.AddKeyTree(HKEY_LOCAL_MACHINE, kSharedDllsKey));
+    EXPECT_EQ(1, all.AddKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey));
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+        for (const char* run : {"Run", "Run_Disabled", "RunOnce", "RunOnceEx", "RunServicesOnce"})
+            EXPECT_EQ(1, all.AddKeyTree(root, CString(kRunBase) + run));
+    EXPECT_EQ(1, all.AddKeyTree(HKEY_CURRENT_USER, kFileExtsKey));
+    return all.Text();
+}
+
+// Every file below a folder, by its path, with its bytes.
+void ListFiles(const CString& folder, std::map<std::string, std::string>& files)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(folder + "\\*", &fd);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        const CString path = folder + "\\" + fd.cFileName;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (strcmp(fd.cFileName, ".") != 0 && strcmp(fd.cFileName, "..") != 0) ListFiles(path, files);
+        } else {
+            files[path.str()] = ReadFileBytes(path);
+        }
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+}
+
+std::map<std::string, std::string> ShortcutFiles()
+{
+    std::map<std::string, std::string> files;
+    CScanSystem system;
+    for (int csidl : {CSIDL_DESKTOP, CSIDL_STARTMENU}) {
+        CString folder = system.ShellFolder(csidl);
+        if (folder.Right(1) == "\\") folder = folder.Left(folder.GetLength() - 1);
+        ListFiles(folder, files);
+    }
+    return files;
+}
 
 }  // namespace
 
@@ -125,6 +173,9 @@ TEST_F(VltScanTest, AWrongArgumentIsRefusedWithTheUsage)
     EXPECT_EQ(2, Run("vltscan.exe", "--frobnicate", out));
     EXPECT_EQ(0, Run("vltscan.exe", "--help", out));
     EXPECT_TRUE(Contains(out, "Uso: vltscan [--fix]")) << out;
+    EXPECT_TRUE(Contains(out, "vltscan --undo [COPIA.reg]")) << out;
+    EXPECT_EQ(2, Run("vltscan.exe", "--fix --undo", out));
+    EXPECT_EQ(2, Run("vltscan.exe", "--undo a.reg b.reg", out));
 }
 
 TEST_F(VltScanTest, OnTheVistaFamilyTheScanRunsTheRootStageOnlyAndTheFixStillFixes)
@@ -136,4 +187,58 @@ TEST_F(VltScanTest, OnTheVistaFamilyTheScanRunsTheRootStageOnlyAndTheFixStillFix
     // The fix runs every stage on this family too, instead of only looking as if it had.
     EXPECT_TRUE(Contains(out, "Elementos eliminados: 15\r\n")) << out;
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
+}
+
+// The way back: after a fix and its undo, an export of every key the fix deletes from is the same
+// file byte for byte, and so is every shortcut file.
+TEST_F(VltScanTest, UndoPutsBackExactlyWhatTheFixDeleted)
+{
+    const std::string exportBefore = ExportCategories();
+    const std::map<std::string, std::string> filesBefore = ShortcutFiles();
+    ASSERT_GT(filesBefore.size(), 5u);
+
+    std::string out;
+    ASSERT_EQ(0, Run("vltscan_xp.exe", "--fix", out)) << out;
+    ASSERT_TRUE(Contains(out, "Elementos eliminados: 15\r\n")) << out;
+    ASSERT_NE(Printable(exportBefore), Printable(ExportCategories()));
+    ASSERT_EQ(filesBefore.size() - 3, ShortcutFiles().size());
+
+    ASSERT_EQ(0, Run("vltscan_xp.exe", "--undo", out)) << out;
+    EXPECT_TRUE(Contains(out, "Restaurado desde: " + (ProgramDir() + "\\BackUp\\RegFix_").str())) << out;
+    EXPECT_TRUE(Contains(out, "Archivo restaurado: " + (CScanSystem().ShellFolder(CSIDL_DESKTOP) + "vltbroken.lnk").str() +
+                                  "\r\n"))
+        << out;
+    EXPECT_TRUE(Contains(out, "Restauraci\xf3n completa.\r\n")) << out;
+    EXPECT_EQ(Printable(exportBefore), Printable(ExportCategories()));
+    const std::map<std::string, std::string> filesAfter = ShortcutFiles();
+    EXPECT_EQ(filesBefore.size(), filesAfter.size());
+    for (const auto& f : filesBefore) {
+        ASSERT_TRUE(filesAfter.count(f.first)) << f.first;
+        EXPECT_EQ(Printable(f.second), Printable(filesAfter.at(f.first))) << f.first;
+    }
+}
+
+TEST_F(VltScanTest, UndoNamesWhatItCouldNotPutBack)
+{
+    std::string out;
+    EXPECT_EQ(1, Run("vltscan.exe", "--undo", out)) << out;
+    EXPECT_TRUE(Contains(out, "No hay ninguna copia de seguridad del registro.\r\n")) << out;
+
+    ASSERT_EQ(0, Run("vltscan_xp.exe", "--fix", out)) << out;
+    const CString shortcut = CScanSystem().ShellFolder(CSIDL_DESKTOP) + "vltbroken.lnk";
+    WriteFileBytes(shortcut, "made again by the user");
+    const CString backup = LastRegistryFixBackup(ProgramDir() + "\\BackUp");
+    ASSERT_EQ(1, Run("vltscan.exe", ("--undo \"" + backup + "\"").GetString(), out)) << out;
+    EXPECT_TRUE(Contains(out, "No se ha restaurado (ya existe otro archivo con ese nombre): " + shortcut.str() + "\r\n"))
+        << out;
+    EXPECT_TRUE(Contains(out, "Restauraci\xf3n incompleta")) << out;
+    EXPECT_EQ("made again by the user", ReadFileBytes(shortcut));
+    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
+
+    // A malformed backup is refused with its line, and nothing is written.
+    WriteFileBytes(backup, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VeltraUndoProbe]\r\n\"v\"=\"x\"\r\n\"w\"=hex:zz\r\n");
+    EXPECT_EQ(1, Run("vltscan.exe", ("--undo \"" + backup + "\"").GetString(), out)) << out;
+    EXPECT_TRUE(Contains(out, "no es un archivo REGEDIT4 v\xe1lido; no se ha cambiado nada. L\xednea 5: datos hexadecimales mal formados\r\n"))
+        << out;
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\VeltraUndoProbe"));
 }

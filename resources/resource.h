@@ -507,3 +507,44 @@
 #define IDS_TRAFFIC_TOTAL                5975  // "Tráfico total :"
 #define IDS_TRAFFIC_IN                   5976  // "Tráfico entrante :"
 #define IDS_TRAFFIC_OUT                  5977  // "Tráfico saliente :"
+
+// ---------------------------------------------------------------------------------------------
+// Registry page. The page itself is IDD_OPTIMIZE_REGISTRY (111) above; it places its controls in
+// pixels. Its scan and fix buttons are the commands 36880 and 36881.
+#define IDC_BTN_REGSCAN                  36880 // "Explorar registro"
+#define IDC_BTN_REGFIX                   36881 // "Arreglar registro"
+#define IDC_BTN_REGUNDO                  5400  // "Deshacer arreglo": undo the last fix
+#define IDC_REG_EXPLAIN                  5401  // explanation (string 213, then 220 after a scan)
+#define IDC_REG_EXPLAIN2                 5402  // benefits paragraph (385) and the hint 386
+#define IDC_REG_STATUS                   5403  // the status text while scanning or fixing (214, stage texts)
+#define IDC_REG_STAGE                    5404  // the stage of the scan or fix
+#define IDC_REG_PROGRESS                 5405  // progress bar of the scan or fix (stages 0 to 4)
+#define IDC_REG_SUMMARY1                 5406  // summary block 1: "Registry Optimizer:" and the eight COM lines
+#define IDC_REG_SUMMARY2                 5407  // summary block 2: the eight category lines
+#define IDC_REG_FINDINGS                 5408  // list of the category findings: category, what, where, why
+#define IDC_REG_RESULT                   5409  // the outcome of the last fix or undo (backup path, refusals)
+// The background scan stages of the Optimization title page.
+#define IDC_OPTIMIZE_STAGE_ROOT          1004
+#define IDC_OPTIMIZE_STAGE_LM            1005
+#define IDC_OPTIMIZE_STAGE_REST          1006
+// Pictures of the page (registry_art.rc).
+#define IDB_BTN_REGSCAN_NORMAL           5410
+#define IDB_BTN_REGSCAN_HOVER            5411
+#define IDB_BTN_REGSCAN_PRESSED          5412
+#define IDB_BTN_REGSCAN_DISABLED         5413
+#define IDB_BTN_REGFIX_NORMAL            5414
+#define IDB_BTN_REGFIX_HOVER             5415
+#define IDB_BTN_REGFIX_PRESSED           5416
+#define IDB_BTN_REGFIX_DISABLED          5417
+#define IDB_BTN_REGUNDO_NORMAL           5418
+#define IDB_BTN_REGUNDO_HOVER            5419
+#define IDB_BTN_REGUNDO_PRESSED          5420
+#define IDB_BTN_REGUNDO_DISABLED         5421
+// Texts of the page (string table).
+#define IDS_REGPAGE_FIXING               5430  // status text while fixing
+#define IDS_REGPAGE_UNDOING              5431  // status text while undoing
+#define IDS_REGPAGE_FIX_STAGE0           5432  // fix stages 0 to 4 (WM_REGFIX_PROGRESS): 5432 to 5436
+#define IDS_REGPAGE_REFUSED              5437  // + what the system did not let the fix delete
+#define IDS_REGPAGE_COLUMN0              5442  // finding list columns: category, entry, place, reason (5442 to 5445)
+#define IDS_REGPAGE_UNDO_STAGE           5446
+#define IDS_REGPAGE_REASON0              5450  // reasons, in the order of ScanReason (5450 to 5458)

@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export VELTRA_BUILD=${VELTRA_BUILD:-$root/build}
 out=${1:-$root/docs/screenshots}
-"$root/scripts/build.sh" --target Veltra6 vltdrive
+"$root/scripts/build.sh" --target Veltra6 vltdrive vltscanseed
 source "$root/tools/wine-sandbox.sh"
 veltra_new_prefix screenshots
 veltra_install_bin
@@ -33,6 +33,13 @@ shoot() {
   echo "$out/$name.png"
 }
 
+# The registry page scans the scan fixture as Windows XP sees it (the structure check finds every
+# key it looks for), without the program's fixed waits.
+wine 'C:\Veltra\vltscanseed.exe' >/dev/null 2>&1
+wine reg add 'HKCU\Console' /f >/dev/null 2>&1
+wine reg add 'HKLM\SAM' /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\AppDefaults\Veltra6.exe' /v Version /d winxp /f >/dev/null 2>&1
+export VELTRA_NO_WAITS=1
 # The memory monitor bar comes up when the window is minimised.
 wine reg add 'HKLM\SOFTWARE\Orvanti\Veltra\6.0\Options' /v Option3 /t REG_DWORD /d 1 /f >/dev/null 2>&1
 wine 'C:\Veltra\Veltra6.exe' &
@@ -49,11 +56,18 @@ for topic in "autotune 0x9004" "optimization 0x9006" "customization 0x9007" "mai
   sleep 1
   shoot "$1" "$rect"
 done
-# An item page: the registry optimizer of the Optimization topic.
+# An item page whose content comes with its subsystem: the hard-disk page of the Optimization topic.
 drive command 0x9006
-drive item 2 1026
+drive item 2 1027
 sleep 1
 shoot item-page "$rect"
+# The registry optimizer after a scan of the seeded registry.
+drive command 0x9006
+drive item 2 1026
+drive pageitem 36880
+drive pageenabled 36880
+sleep 1
+shoot registry "$rect"
 drive command 0x9004
 drive command 0x9002
 sleep 1.5

@@ -216,8 +216,12 @@ int CRegBackup::Write(const CString& folder, const CString& baseName, CString& r
         base.Format("%s (%d)", baseName.GetString(), n);
     }
     regPath = folder + "\\" + base + ".reg";
-    bool ok = WriteWholeFile(regPath, Text());
-    if (ok) m_written.push_back(regPath);
+    // The registry file gets its name only once everything else is written: a run that ends half
+    // way (the program closed, the machine off) leaves a ".partial" file, never a backup that
+    // looks complete.
+    const CString partialPath = regPath + ".partial";
+    bool ok = WriteWholeFile(partialPath, Text());
+    if (ok) m_written.push_back(partialPath);
     CString fileFolder = folder + "\\" + base;
     for (const File& f : m_files) {
         if (!ok) break;
@@ -235,6 +239,7 @@ int CRegBackup::Write(const CString& folder, const CString& baseName, CString& r
         ok = WriteWholeFile(listPath, regimport::FormatFileList(list));
         if (ok) m_written.push_back(listPath);
     }
+    if (ok) ok = MoveFileA(partialPath, regPath) != FALSE;
     if (!ok) {
         for (const CString& p : m_written) {
             SetFileAttributesA(p, FILE_ATTRIBUTE_NORMAL);

@@ -223,6 +223,7 @@ void CRegistryScanner::Post(HWND window, UINT message, int stage)
 
 void CRegistryScanner::Wait(DWORD fixedMs, int randomFactor)
 {
+    if (m_stop) return;
     DWORD ms = fixedMs;
     if (randomFactor) ms += static_cast<DWORD>(randomFactor * System().Random());
     VltSleep(ms);
@@ -742,7 +743,7 @@ void CRegistryScanner::ScanRegistry(HWND progress)
     Open(ProgramFolder() + "\\log\\AutoTuning.dat", CFile::modeCreate | CFile::modeWrite | CFile::typeText);
     if (progress) {
         Post(progress, WM_REGSCAN_PROGRESS, 0);
-        VltSleep(2000);
+        Wait(2000, 0);
     }
     ScanRegistryRoot(progress);
     Log("Scanning Registry Root is done ...\n");
@@ -755,7 +756,7 @@ void CRegistryScanner::ScanRegistry(HWND progress)
     }
     if (progress) {
         Post(progress, WM_REGSCAN_PROGRESS, 4);
-        VltSleep(2000);
+        Wait(2000, 0);
     }
 }
 
@@ -764,21 +765,21 @@ int CRegistryScanner::FixRegistry(HWND progress)
     int result = 1;
     if (progress) {
         Post(progress, WM_REGFIX_PROGRESS, 0);
-        VltSleep(2000);
+        Wait(2000, 0);
     }
     Log("Start Fixing Registry Root ...\n");
     FixRegistryRoot(progress);
-    if (System().OsFamily() != OS_VISTA) {
-        Log("Start Fixing Local Machine ...\n");
-        FixLocalMachine(progress);
-        Log("Start Fixing Rest ...\n");
-        result = FixRegistryRest(progress);
-        Log("Fixing Rest Done ...\n");
-    }
+    // Every family: a scan that ran the category stage (the page's scan runs it everywhere) is
+    // fixed everywhere, instead of looking fixed while nothing was deleted.
+    Log("Start Fixing Local Machine ...\n");
+    FixLocalMachine(progress);
+    Log("Start Fixing Rest ...\n");
+    result = FixRegistryRest(progress);
+    Log("Fixing Rest Done ...\n");
     Close();
     if (progress) {
         Post(progress, WM_REGFIX_PROGRESS, 4);
-        VltSleep(2000);
+        Wait(2000, 0);
     }
     return result;
 }
@@ -812,6 +813,8 @@ int CRegistryScanner::FixRegistryRest(HWND progress)
     m_strBackupPath.Empty();
     m_arrDeleted.RemoveAll();
     m_arrKept.RemoveAll();
+    m_arrRefused.RemoveAll();
+    if (m_stop) return 0;
 
     // What the fix deletes, in its order; each finding only where it was found.
     using scanfindings::CFixStep;
@@ -854,6 +857,11 @@ int CRegistryScanner::FixRegistryRest(HWND progress)
             deleted = DeleteFileA(s.value) != FALSE;
         }
         if (deleted) m_arrDeleted.Add(s.Describe());
+        // What the system refused stays, and is said; what is gone already was not refused.
+        else if (s.kind == CFixStep::kValue ? CSystem32::IsExistRegistryValue(s.key, s.value, s.root) != 0
+                 : s.kind == CFixStep::kKey ? CSystem32::IsExistRegistryKey(s.key, s.root) != 0
+                                            : GetFileAttributesA(s.value) != INVALID_FILE_ATTRIBUTES)
+            m_arrRefused.Add(s.Describe());
     }
     Wait(2000, 0);
     return 1;

@@ -63,7 +63,9 @@ public:
 
     // The full scan and the fix, with the progress log.
     void ScanRegistry(HWND progress = nullptr);
-    // Returns 1, or 0 when the backup could not be written (then nothing was deleted).
+    // Runs the three fix stages on every Windows family, so that what a scan of all three stages
+    // found is fixed there too. Returns 1, or 0 when the backup could not be written or a stop was
+    // asked for before it (then nothing was deleted).
     int FixRegistry(HWND progress = nullptr);
     // Scan, fix and clear, on the caller's thread.
     int ScanAndFixRegistry(HWND progress = nullptr);
@@ -71,7 +73,8 @@ public:
     // The fix stages. The root and local-machine stages delete nothing.
     void FixRegistryRoot(HWND progress = nullptr);
     void FixLocalMachine(HWND progress = nullptr);
-    // Returns 1, or 0 when the backup could not be written (then nothing was deleted).
+    // Returns 1, or 0 when the backup could not be written or a stop was asked for before it
+    // (then nothing was deleted). A deletion the system refuses is listed in GetRefused.
     int FixRegistryRest(HWND progress = nullptr);
 
     // Empties the sixteen arrays and the eight category lists; flags and count texts stay.
@@ -104,6 +107,15 @@ public:
     const CString& GetBackupPath() const { return m_strBackupPath; }
     const CStringArray& GetDeleted() const { return m_arrDeleted; }
     const CStringArray& GetKept() const { return m_arrKept; }
+    // After FixRegistryRest: what the system refused to delete (it stays, and is reported).
+    const CStringArray& GetRefused() const { return m_arrRefused; }
+
+    // Asks a run on another thread to end soon (the window is closing): the waits end at once, and
+    // a fix that has not yet written its backup deletes nothing. Any thread may call it; ResumeRuns
+    // clears it for the next run.
+    void RequestStop() { m_stop = 1; }
+    void ResumeRuns() { m_stop = 0; }
+    bool IsStopping() const { return m_stop != 0; }
 
 private:
     void ScanComStage(bool localMachine);
@@ -149,6 +161,8 @@ private:
     CString m_strBackupPath;
     CStringArray m_arrDeleted;
     CStringArray m_arrKept;
+    CStringArray m_arrRefused;
+    volatile LONG m_stop = 0;
 
     // Count texts of the COM lists, the item counter of the result file, count texts of the
     // categories.

@@ -22,7 +22,6 @@ VLT_ITEM_PAGE(CTopicItemDlg_Status_Process, IDD_STATUS_PROCESS, TOPIC_STATUS, 67
 VLT_ITEM_PAGE(CTopicItemDlg_Status_Misc, IDD_STATUS_MISC, TOPIC_REPORT, 670, 650, 669, IDR_PNG_BANNER_MAINTENANCE)
 
 // Optimization (strings 666 "OPTIMIZAR" and 665, image 605); the tools pages use 624 in the title.
-VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Registry, IDD_OPTIMIZE_REGISTRY, TOPIC_OPTIMIZE, 666, 229, 665, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tweaks, IDD_OPTIMIZE_TWEAKS, TOPIC_OPTIMIZE, 666, 901, 665, IDR_PNG_BANNER_OPTIMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_CPUBurnInTest, IDD_OPTIMIZE_TOOLS_BURNIN, TOPIC_OPTIMIZE, 666, 624, 630, IDR_PNG_BANNER_OPTIMIZE)
 
@@ -54,6 +53,8 @@ VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT
 #include "uninstaller_page.h"
 // The operating-system and network pages of System information.
 #include "os_network_pages.h"
+// The registry optimizer page (dialog 111) lives with the registry scanner.
+#include "registry_page.h"
 
 // The warning popup in front of the advanced tweak pages: created with its title page and kept
 // hidden; its texts and answers come with the tweak pages.

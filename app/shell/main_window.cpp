@@ -1,6 +1,7 @@
 #include "main_window.h"
 #include "about_dlg.h"
 #include "help_panel.h"
+#include "registry_work.h"
 #include "resource.h"
 #include "settings_snapshot.h"
 #include "title_pages.h"
@@ -70,8 +71,9 @@ CVeltraMainDlg::CVeltraMainDlg(CProgramOptions* options, CWnd* parent)
 
 CVeltraMainDlg::~CVeltraMainDlg()
 {
-    // The worker ends before the pages it reports to go.
+    // The workers end before the pages they report to, and the pages' scanners, go.
     delete m_pAutoTune;
+    m_worker.Finish();
     DeleteTrayIcon();
     if (m_keyFilter) UnhookWindowsHookEx(m_keyFilter);
     if (g_keyFilterHook == m_keyFilter) {
@@ -367,6 +369,30 @@ void CVeltraMainDlg::StartTrayAnimation() { PostMessage(WM_VLT_TRAY_ANIMATION, 1
 
 void CVeltraMainDlg::StopTrayAnimation() { PostMessage(WM_VLT_TRAY_ANIMATION, 0); }
 
+bool CVeltraMainDlg::StartWorker(std::function<void()> job, std::function<void()> stop)
+{
+    return m_worker.Start(
+        [job] {
+            job();
+            return LPARAM(0);
+        },
+        std::move(stop));
+}
+
+bool CVeltraMainDlg::StartWorkerThenPost(std::function<LPARAM()> job, HWND notify, UINT doneMessage, WPARAM tag,
+                                         std::function<void()> stop)
+{
+    return m_worker.Start(std::move(job), std::move(stop), notify, doneMessage, tag);
+}
+
+bool CVeltraMainDlg::StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage)
+{
+    if (!scanner || m_worker.IsRunning()) return false;
+    scanner->ResumeRuns();
+    return m_worker.Start([scanner, work, notify] { return static_cast<LPARAM>(RunRegistryWork(*scanner, work, notify)); },
+                          [scanner] { scanner->RequestStop(); }, notify, doneMessage, static_cast<WPARAM>(work));
+}
+
 void CVeltraMainDlg::OnTrayTimer()
 {
     UINT icon = TrayAnimationTick(m_nFrame);
@@ -533,10 +559,14 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         if (m_pAutoTune) m_pAutoTune->Stop(120000);
         SaveAutoFreeThreshold();
         DeleteTrayIcon();
+        // A job still running is stopped and waited for, out of sight.
+        if (m_worker.IsRunning()) ShowWindow(SW_HIDE);
+        m_worker.Finish();
         EndDialog(IDCANCEL);
         result = 0;
         return TRUE;
     case WM_DESTROY: {
+        m_worker.Finish();
         KillTimer(kTrayTimer);
         // A result of AutoTune that arrived while the window closed is not shown any more.
         MSG pending;

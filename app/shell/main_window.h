@@ -8,7 +8,9 @@
 #include "program_options.h"
 #include "shell_rules.h"
 #include "skinable_dialog.h"
+#include "window_worker.h"
 
+#include <functional>
 #include <shellapi.h>
 
 class CTopicTitleDlg_Autotune;
@@ -19,6 +21,8 @@ class CTopicTitleDlg_Report;
 class CTopicTitleDlg_Option;
 class CHelpSlideDlg;
 class CAutoTuneRunner;
+class CTopicItemDlg_Optimize_Tools_FreeMemory;
+class CRegistryScanner;
 
 // The tray icon's callback message, and the worker notifications shown on the AutoTune page.
 const UINT WM_VLT_TRAY = WM_USER;
@@ -62,6 +66,22 @@ public:
     void StopTrayAnimation() override;
     void Restore() override;
     void Centre();
+    // The window's worker thread: one job at a time (see window_worker.h). False while a job runs
+    // or once the window closes; stop is called when the window closes during the job.
+    bool StartWorker(std::function<void()> job, std::function<void()> stop = {}) override;
+    // The same; once job has returned, doneMessage (wParam tag, lParam what job returned) is
+    // posted to notify, and the worker is already free for the next job when it arrives.
+    bool StartWorkerThenPost(std::function<LPARAM()> job, HWND notify, UINT doneMessage, WPARAM tag,
+                             std::function<void()> stop = {}) override;
+    bool IsWorkerRunning() const override { return m_worker.IsRunning(); }
+    // A registry run on the worker, for the registry page and AutoTune: RunRegistryWork
+    // (registry_work.h) of kind work (REGWORK_SCAN, REGWORK_FIX, REGWORK_SCAN_FIX) on scanner, which
+    // posts the scan stages as WM_USER+2 0…4 and the fix stages as WM_USER+3 0…4 to notify; then,
+    // when doneMessage is not 0, doneMessage with wParam = work and lParam = the run's result is
+    // posted to notify. Closing the window stops the run (a fix that has not yet written its
+    // backup deletes nothing). False when the worker is busy.
+    bool StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage) override;
+
     // Has the Options page copy the options record into its check boxes again (its RefillOptions);
     // the memory monitor bar asks for it when it hides itself and brings this window back.
     void RefillOptionsPage() override;
@@ -136,6 +156,8 @@ private:
     CWnd* m_pMemMonitor = nullptr;
     int m_nOptionRefills = 0;
     CAutoTuneRunner* m_pAutoTune = nullptr;
+
+    CWindowWorker m_worker;
 
     UINT m_stateQuery = 0;
     HHOOK m_keyFilter = nullptr;

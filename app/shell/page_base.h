@@ -3,6 +3,8 @@
 // and undo buttons; it reaches the main window through IVeltraMainWindow.
 #pragma once
 
+#include <functional>
+
 #include "bmp_button.h"
 #include "fw/file.h"
 #include "label.h"
@@ -10,6 +12,7 @@
 #include "topic_controls.h"
 
 struct CAutoTuneAnalysis;
+class CRegistryScanner;
 class CProgramOptions;
 class CTopicItemDlg_Optimize_Tools_FreeMemory;
 class CTopicTitleDlg_Report;
@@ -48,6 +51,16 @@ public:
     // locked until its result arrives.
     virtual void StartAutoTune(int phase, const CAutoTuneAnalysis& analysis) = 0;
     virtual bool IsAutoTuneRunning() const = 0;
+    // The window's worker thread, one job at a time: false while a job runs or once the window
+    // closes; stop is called when the window closes during the job. The second form posts
+    // doneMessage (wParam tag, lParam what job returned) to notify once job has returned.
+    virtual bool StartWorker(std::function<void()> job, std::function<void()> stop = {}) = 0;
+    virtual bool StartWorkerThenPost(std::function<LPARAM()> job, HWND notify, UINT doneMessage, WPARAM tag,
+                                     std::function<void()> stop = {}) = 0;
+    virtual bool IsWorkerRunning() const = 0;
+    // A registry scan, fix or both on the worker, posting WM_USER+2 and WM_USER+3 stages to notify,
+    // then doneMessage (when not 0) with wParam = work and lParam = the result.
+    virtual bool StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage) = 0;
 };
 
 // A page's banner: title (with an optional second text joined by " - "), description and image.

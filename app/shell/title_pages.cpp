@@ -1,5 +1,7 @@
 #include "title_pages.h"
 #include "program_options.h"
+#include "registry_page.h"
+#include "registry_scanner.h"
 #include "work_folders.h"
 
 #include "fw/clock.h"
@@ -467,8 +469,43 @@ CTopicItemDlg_Optimize_Tools::CTopicItemDlg_Optimize_Tools(IVeltraMainWindow* ma
 
 CTopicTitleDlg_Optimize::CTopicTitleDlg_Optimize(IVeltraMainWindow* mainWnd)
     : CTopicTitleDlg(IDD_TITLE_OPTIMIZE, mainWnd, TOPIC_OPTIMIZE, IDC_OPTIMIZE_BANNER,
-                     CPageBanner{666, 0, 665, IDR_PNG_BANNER_OPTIMIZE}, &kOptimizeLayout)
+                     CPageBanner{666, 0, 665, IDR_PNG_BANNER_OPTIMIZE}, &kOptimizeLayout),
+      m_scanner(new CRegistryScanner)
 {
+}
+
+CTopicTitleDlg_Optimize::~CTopicTitleDlg_Optimize() = default;
+
+BOOL CTopicTitleDlg_Optimize::OnInitDialog()
+{
+    CTopicTitleDlg::OnInitDialog();
+    // The registry page shows and fixes what this page's scanner found; the background stages scan
+    // with the same scanner.
+    if (auto* registry = static_cast<CTopicItemDlg_Optimize_Registry*>(GetPage(PAGE_REGISTRY)))
+        registry->SetScanner(m_scanner.get());
+    return TRUE;
+}
+
+BOOL CTopicTitleDlg_Optimize::OnPageCommand(UINT id, UINT code)
+{
+    if (id < IDC_OPTIMIZE_STAGE_ROOT || id > IDC_OPTIMIZE_STAGE_REST) return CTopicTitleDlg::OnPageCommand(id, code);
+    // One stage at a time: while the worker runs (a stage, the page's scan or fix), nothing starts.
+    IVeltraMainWindow* main = m_pMainWnd;
+    CRegistryScanner* scanner = m_scanner.get();
+    if (!main || main->IsWorkerRunning()) return TRUE;
+    scanner->ResumeRuns();
+    main->StartTrayAnimation();
+    const UINT stage = id;
+    if (!main->StartWorker(
+            [main, scanner, stage] {
+                if (stage == IDC_OPTIMIZE_STAGE_ROOT) scanner->ScanRegistryRoot(nullptr);
+                else if (stage == IDC_OPTIMIZE_STAGE_LM) scanner->ScanLocalMachine(nullptr);
+                else scanner->ScanRegistryRest(nullptr);
+                main->StopTrayAnimation();
+            },
+            [scanner] { scanner->RequestStop(); }))
+        main->StopTrayAnimation();
+    return TRUE;
 }
 
 CTopicTitleDlg_Customize::CTopicTitleDlg_Customize(IVeltraMainWindow* mainWnd)

@@ -6,7 +6,10 @@
 #include "gif_anim.h"
 #include "item_pages.h"
 
+#include <memory>
 #include <vector>
+
+class CRegistryScanner;
 
 // What a title page hosts and shows, as data. The pages are created in the order of their rows;
 // while a page-load log is open, each row's line is written after its page is created, and the log
@@ -154,6 +157,18 @@ class CTopicTitleDlg_Optimize : public CTopicTitleDlg {
 public:
     enum { PAGE_REGISTRY, PAGE_HDD, PAGE_TWEAKS, PAGE_TOOLS };
     explicit CTopicTitleDlg_Optimize(IVeltraMainWindow* mainWnd);
+    ~CTopicTitleDlg_Optimize() override;
+    BOOL OnInitDialog() override;
+    // The scanner the registry page shows and fixes, and the background stages use.
+    CRegistryScanner* GetScanner() const { return m_scanner.get(); }
+
+protected:
+    // Commands 1004, 1005 and 1006: the root, local-machine or category stage on the main
+    // window's worker, with the tray animation; nothing while the worker is busy.
+    BOOL OnPageCommand(UINT id, UINT code) override;
+
+private:
+    std::unique_ptr<CRegistryScanner> m_scanner;
 };
 
 // Topic 3: Customization, with its page-load log "\log\LoadingCsut.dat".

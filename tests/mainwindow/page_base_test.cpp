@@ -22,7 +22,7 @@ protected:
                                  GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(nullptr, h);
         m_host.Attach(h);
-        ASSERT_TRUE(m_page.Create(IDD_OPTIMIZE_REGISTRY, &m_host));
+        ASSERT_TRUE(m_page.Create(IDD_OPTIMIZE_HDD, &m_host));
     }
     void TearDown() override
     {
@@ -38,7 +38,7 @@ protected:
     }
 
     CWnd m_host;
-    CTopicItemDlg_Optimize_Registry m_page{nullptr};
+    CTopicItemDlg_Optimize_HDD m_page{nullptr};
 };
 
 }  // namespace
@@ -68,7 +68,7 @@ TEST_F(PageBase, BannerShowsTitlesAndItsPngImage)
     EXPECT_EQ(65, r.bottom - r.top);
     CTopicTitle* title = dynamic_cast<CTopicTitle*>(CWnd::FromHandlePermanent(banner));
     ASSERT_NE(nullptr, title);
-    EXPECT_STREQ("OPTIMIZAR - Optimizaci\xF3n del registro", title->GetTitle().GetString());
+    EXPECT_STREQ("OPTIMIZAR - Disco duro", title->GetTitle().GetString());
     EXPECT_STREQ("Optimice el sistema para un mejor rendimiento", title->GetDesc().GetString());
     EXPECT_TRUE(title->HasImage()) << "the banner image is a PNG resource";
 }
@@ -271,6 +271,13 @@ public:
     CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const override { return nullptr; }
     void StartAutoTune(int, const CAutoTuneAnalysis&) override {}
     bool IsAutoTuneRunning() const override { return false; }
+    bool StartWorker(std::function<void()>, std::function<void()>) override { return false; }
+    bool StartWorkerThenPost(std::function<LPARAM()>, HWND, UINT, WPARAM, std::function<void()>) override
+    {
+        return false;
+    }
+    bool IsWorkerRunning() const override { return false; }
+    bool StartRegistryWork(CRegistryScanner*, int, HWND, UINT) override { return false; }
 
     std::vector<int> shownTopics;
     mutable std::vector<int> askedTitlePages;

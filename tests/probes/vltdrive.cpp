@@ -6,6 +6,7 @@
 //   vltdrive rect            prints "x y width height" of the main window
 //   vltdrive helprect        the same for the help panel
 //   vltdrive pageitem ID     clicks topic item ID of the item page shown (the optimization tools)
+//   vltdrive pageenabled ID  waits (at most 300 s) until control ID of the item page shown is enabled
 //   vltdrive monitor ID      sends WM_COMMAND ID to the memory monitor bar
 //   vltdrive monitorrect     "x y width height" of the memory monitor bar
 #include <windows.h>
@@ -69,6 +70,15 @@ int main(int argc, char** argv)
         DWORD_PTR r = 0;
         return SendMessageTimeoutA(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
                                    reinterpret_cast<LPARAM>(GetDlgItem(page, id)), SMTO_ABORTIFHUNG, 10000, &r) ? 0 : 1;
+    }
+    if (!std::strcmp(argv[1], "pageenabled") && argc > 2) {
+        int id = static_cast<int>(std::strtoul(argv[2], nullptr, 0));
+        for (int i = 0; i < 6000; ++i) {
+            HWND page = ShownItemPage(main);
+            if (page && IsWindowEnabled(GetDlgItem(page, id))) return 0;
+            Sleep(50);
+        }
+        return 1;
     }
     if (!std::strcmp(argv[1], "pageitem") && argc > 2) {
         HWND page = ShownItemPage(main);

@@ -281,6 +281,7 @@ TEST_F(RegBackupRoundTrip, AFolderThatCannotBeWrittenLeavesNothingBehind)
     withFile.AddFile(m_folder + "\\missing.lnk", "Desktop", "missing.lnk");
     EXPECT_EQ(0, withFile.Write(m_folder + "\\Out", "RegFix_1", path));
     EXPECT_FALSE(FileExists(m_folder + "\\Out\\RegFix_1.reg"));
+    EXPECT_FALSE(FileExists(m_folder + "\\Out\\RegFix_1.reg.partial"));
     EXPECT_FALSE(FileExists(m_folder + "\\Out")) << "the folder the backup created";
 }
 

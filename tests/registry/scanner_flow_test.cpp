@@ -1,4 +1,5 @@
 // Whole runs: the progress messages, the progress log, the waits and the Vista family's path.
+#include "registry_work.h"
 #include "scan_fixture.h"
 
 #include "fw/clock.h"
@@ -112,12 +113,11 @@ TEST_F(FlowTest, AScanAndFixDeletesTheCategoryFindingsAndClearsTheLists)
     EXPECT_EQ(4000u + 3000 + 2000 + 6000 + 5500, m_clock.m_slept);
 }
 
-TEST_F(FlowTest, OnTheVistaFamilyTheScanAndTheFixRunTheRootStageOnly)
+TEST_F(FlowTest, OnTheVistaFamilyTheScanRunsTheRootStageOnlyButTheFixRunsEveryStage)
 {
     CFixedRandomSystem system;
     ASSERT_EQ(OS_VISTA, system.OsFamily());  // Wine's default Windows 7
     SeedCategories();
-    std::string before = DumpTree(HKEY_CURRENT_USER, CString(kRunBase) + "Run");
     CRegistryScanner scanner;
     scanner.SetScanSystem(&system);
     scanner.ScanRegistry(m_window);
@@ -131,13 +131,57 @@ TEST_F(FlowTest, OnTheVistaFamilyTheScanAndTheFixRunTheRootStageOnly)
     EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\Scan Result.txt"));
     EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\RegLog_LMCLSID.txt"));
 
+    // The fix does not only look as if it ran: it runs every stage and deletes what is broken.
     ASSERT_EQ(1, scanner.FixRegistry(m_window));
-    EXPECT_EQ((std::vector<std::string>{"fix 0", "fix 1", "fix 4"}), DrainProgress(m_window));
-    EXPECT_EQ("Scanning Registry Root is done ...\r\nStart Fixing Registry Root ...\r\n", ProgressLog());
+    EXPECT_EQ((std::vector<std::string>{"fix 0", "fix 1", "fix 2", "fix 3", "fix 4"}), DrainProgress(m_window));
+    EXPECT_EQ("Scanning Registry Root is done ...\r\nStart Fixing Registry Root ...\r\n"
+              "Start Fixing Local Machine ...\r\nStart Fixing Rest ...\r\nFixing Rest Done ...\r\n",
+              ProgressLog());
+    EXPECT_EQ(15, scanner.GetDeleted().GetSize());
+    EXPECT_EQ(0, scanner.GetRefused().GetSize());
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
+    EXPECT_FALSE(FileExists(CScanSystem().ShellFolder(CSIDL_DESKTOP) + "vltbroken.lnk"));
+    EXPECT_TRUE(FileExists(scanner.GetBackupPath()));
+    EXPECT_EQ(2000u + 2000 + 2000 + 4000 + 3000 + 2000 + 2000, m_clock.m_slept);
+    EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
+TEST_F(FlowTest, OnTheVistaFamilyWhatAScanOfAllThreeStagesFoundIsFixed)
+{
+    CFixedRandomSystem system;
+    SeedCategories();
+    CRegistryScanner scanner;
+    scanner.SetScanSystem(&system);
+    scanner.ScanRegistryRoot(nullptr);
+    scanner.ScanLocalMachine(nullptr);
+    scanner.ScanRegistryRest(nullptr);
+    ASSERT_EQ(2, scanner.GetFindingCount(SCANCAT_FONTS));
+    ASSERT_EQ(1, scanner.FixRegistry(nullptr));
+    EXPECT_EQ(15, scanner.GetDeleted().GetSize());
+    scanner.ScanRegistryRest(nullptr);
+    // What remains names nothing to delete: the extension entries that only carry commands which
+    // start no program.
+    for (int c = 0; c < SCANCAT_COUNT; ++c) EXPECT_EQ(c == SCANCAT_FILE_EXT ? 3 : 0, scanner.GetFindingCount(c)) << c;
+}
+
+TEST_F(FlowTest, AStopAskedForBeforeTheBackupDeletesNothingAndEndsTheWaits)
+{
+    CFixedRandomSystem system;
+    SeedCategories();
+    std::string before = DumpTree(HKEY_CURRENT_USER, CString(kRunBase) + "Run");
+    CRegistryScanner scanner;
+    scanner.SetScanSystem(&system);
+    scanner.ScanRegistryRest(nullptr);
+    DWORD slept = m_clock.m_slept;
+    scanner.RequestStop();
+    EXPECT_EQ(0, scanner.FixRegistry(m_window));
+    EXPECT_EQ(slept, m_clock.m_slept) << "no wait once a stop is asked for";
     EXPECT_EQ(before, DumpTree(HKEY_CURRENT_USER, CString(kRunBase) + "Run"));
     EXPECT_TRUE(FileExists(CScanSystem().ShellFolder(CSIDL_DESKTOP) + "vltbroken.lnk"));
-    EXPECT_EQ(2000u + 2000 + 2000 + 4000 + 2000, m_clock.m_slept);
-    EXPECT_TRUE(m_boxes.Texts().empty());
+    EXPECT_FALSE(FileExists(ProgramDir() + "\\BackUp"));
+    scanner.ResumeRuns();
+    EXPECT_EQ(1, scanner.FixRegistry(nullptr));
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
 }
 
 TEST_F(FlowTest, AFixWithoutAScanWritesNoLogAndScansFirst)
@@ -150,4 +194,32 @@ TEST_F(FlowTest, AFixWithoutAScanWritesNoLogAndScansFirst)
     EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_ROOT));
     EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_LM));
     EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_REST));
+}
+
+TEST_F(FlowTest, ThePagesScanRunsAllThreeStagesOnTheVistaFamilyAndTheRunsPostTheirStages)
+{
+    CFixedRandomSystem system;
+    ASSERT_EQ(OS_VISTA, system.OsFamily());
+    SeedCategories();
+    CRegistryScanner scanner;
+    scanner.SetScanSystem(&system);
+    EXPECT_EQ(1, RunRegistryWork(scanner, REGWORK_SCAN, m_window));
+    EXPECT_EQ((std::vector<std::string>{"scan 0", "scan 1", "scan 2", "scan 3", "scan 4"}), DrainProgress(m_window));
+    EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_LM));
+    EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_REST));
+    EXPECT_EQ(2, scanner.GetFindingCount(SCANCAT_FONTS));
+    EXPECT_EQ(2000u, m_clock.m_slept) << "the page's first wait; the stages themselves do not wait";
+    EXPECT_FALSE(FileExists(ProgramDir() + "\\Log\\AutoTuning.dat")) << "the page's scan keeps no progress log";
+
+    EXPECT_EQ(1, RunRegistryWork(scanner, REGWORK_FIX, m_window));
+    EXPECT_EQ((std::vector<std::string>{"fix 0", "fix 1", "fix 2", "fix 3", "fix 4"}), DrainProgress(m_window));
+    EXPECT_EQ(15, scanner.GetDeleted().GetSize());
+
+    // A stop asked for ends the scan between stages; the fix after it deletes nothing.
+    CRegistryScanner stopped;
+    stopped.SetScanSystem(&system);
+    stopped.RequestStop();
+    EXPECT_EQ(0, RunRegistryWork(stopped, REGWORK_SCAN_FIX, m_window));
+    EXPECT_EQ((std::vector<std::string>{"scan 0", "scan 4"}), DrainProgress(m_window));
+    EXPECT_EQ(0, stopped.IsScanned(REGSTAGE_ROOT));
 }

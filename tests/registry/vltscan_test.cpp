@@ -178,14 +178,15 @@ TEST_F(VltScanTest, AWrongArgumentIsRefusedWithTheUsage)
     EXPECT_EQ(2, Run("vltscan.exe", "--undo a.reg b.reg", out));
 }
 
-TEST_F(VltScanTest, OnTheVistaFamilyOnlyTheRootStageRuns)
+TEST_F(VltScanTest, OnTheVistaFamilyTheScanRunsTheRootStageOnlyAndTheFixStillFixes)
 {
     std::string out;
     ASSERT_EQ(0, Run("vltscan.exe", "--fix", out)) << out;
     EXPECT_TRUE(Contains(out, " Valores de ID de clase(")) << out;
     EXPECT_TRUE(Contains(out, "      Faltan fuentes del sistema\r\n")) << out;
-    EXPECT_TRUE(Contains(out, "Elementos eliminados: 0\r\n")) << out;
-    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
+    // The fix runs every stage on this family too, instead of only looking as if it had.
+    EXPECT_TRUE(Contains(out, "Elementos eliminados: 15\r\n")) << out;
+    EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
 }
 
 // The way back: after a fix and its undo, an export of every key the fix deletes from is the same

@@ -378,10 +378,13 @@ TEST(ComputerReport, EachFailedStepIsMarkedWithItsReason)
 
 // vltinfo under Wine: the physical drive opens with its fixed geometry, the layout query fails with
 // error 50.
-// Not run yet: gathering the computer report in a child started with a pipe for its output does not
-// end under Wine; run by hand (tools/wine-exec.sh build/bin/vltinfo.exe computer) it exits 0.
-TEST(VltInfo, DISABLED_ComputerIsProducedWithPartitionsMarkedUnavailable)
+// The display query makes Wine start its desktop process from the first program that asks; started
+// from vltinfo it would inherit the output pipe and keep it open. The test asks first.
+TEST(VltInfo, ComputerIsProducedWithPartitionsMarkedUnavailable)
 {
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
     std::string out;
     EXPECT_EQ(0, RunProcess(ProgramDir() + "\\vltinfo.exe computer", &out));
     for (const char* part : {"Nombre proveedor CPU:\t", "Memoria en uso:\t", "Número de unidades de disco duro:\t1\r\n",
@@ -391,6 +394,13 @@ TEST(VltInfo, DISABLED_ComputerIsProducedWithPartitionsMarkedUnavailable)
         EXPECT_NE(std::string::npos, out.find(part)) << part << "\n" << Printable(out);
     }
     EXPECT_EQ(std::string::npos, out.find("\r\r")) << "CR LF written once";
+    // One report that cannot be produced: exit 1, its reason, the other still printed.
+    for (const char* args : {" partitions computer", ""}) {
+        out.clear();
+        EXPECT_EQ(1, RunProcess(ProgramDir() + "\\vltinfo.exe" + args, &out)) << args;
+        EXPECT_NE(std::string::npos, out.find("vltinfo partitions: no se puede leer la tabla")) << args;
+        EXPECT_NE(std::string::npos, out.find("Nombre proveedor CPU:\t")) << args;
+    }
 }
 
 TEST(VltInfo, PartitionsFailWithReasonOthersStillPrinted)

@@ -432,6 +432,8 @@
 #define IDS_COMPUTER_REASON_MEMORY       5914  // %d unused, %lu error
 #define IDS_COMPUTER_REASON_DISPLAY      5915
 #define IDS_VLTINFO_USAGE                5920
+#define IDC_COMPUTER_REPORT              5930  // the report (read-only multi-line edit box)
+#define IDC_COMPUTER_REFRESH             5931  // "Actualizar"
 // Network repair page (dialog IDD_OPTIMIZE_TOOLS_NETREPAIR) and its texts (5800–5899).
 #define IDC_NETREPAIR_INTRO              5800  // what the button does
 #define IDC_NETREPAIR_LOG                5801  // one line per step, then the verdict (read-only edit box)

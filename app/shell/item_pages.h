@@ -17,7 +17,7 @@
 // System information (strings 672 "INFORMACIÓN DEL SISTEMA" and 671, image 607). The miscellaneous
 // page belongs to this topic's title page but is reached from Maintenance and goes back there.
 VLT_ITEM_PAGE(CTopicItemDlg_Status_OS, IDD_STATUS_OS, TOPIC_STATUS, 672, 652, 671, IDR_PNG_BANNER_SYSINFO)
-VLT_ITEM_PAGE(CTopicItemDlg_Status_Computer, IDD_STATUS_COMPUTER, TOPIC_STATUS, 672, 654, 671, IDR_PNG_BANNER_SYSINFO)
+#include "computer_page.h"
 VLT_ITEM_PAGE(CTopicItemDlg_Status_Hardware, IDD_STATUS_HARDWARE, TOPIC_STATUS, 672, 655, 671, IDR_PNG_BANNER_SYSINFO)
 VLT_ITEM_PAGE(CTopicItemDlg_Status_Network, IDD_STATUS_NETWORK, TOPIC_STATUS, 672, 658, 671, IDR_PNG_BANNER_SYSINFO)
 VLT_ITEM_PAGE(CTopicItemDlg_Status_Process, IDD_STATUS_PROCESS, TOPIC_STATUS, 672, 660, 671, IDR_PNG_BANNER_SYSINFO)

@@ -136,7 +136,7 @@ TEST(ComputerPageInProgram, RefreshShowsTheReportWithPartitionsMarkedUnavailable
     size_t colours = 0;
     PumpUntil([&] {
         picture = CaptureWindow(main, &colours);
-        return colours > 1000;
+        return colours > 3000;
     });
     const CString path = ArtifactsFolder() + "\\computer.bmp";
     WriteFileBytes(path, picture);

@@ -418,6 +418,22 @@
 #define IDS_JUNK_PAGE_REPORT_HEAD        5353
 #define IDS_JUNK_PAGE_TOTAL              5354
 #define IDS_VLTCLEAN_USAGE               5360
+// Computer and partition reports (5900–5949).
+#define IDS_COMPUTER_UNAVAILABLE         5900  // %s section, %s reason
+#define IDS_COMPUTER_SECTION_PROCESSOR   5901
+#define IDS_COMPUTER_SECTION_MEMORY      5902
+#define IDS_COMPUTER_SECTION_DISKS       5903
+#define IDS_COMPUTER_SECTION_PARTITIONS  5904
+#define IDS_COMPUTER_SECTION_DISPLAY     5905
+#define IDS_COMPUTER_REASON_NO_CPUID     5910
+#define IDS_COMPUTER_REASON_NO_DRIVE     5911  // %d drive, %lu error
+#define IDS_COMPUTER_REASON_GEOMETRY     5912  // %d drive, %lu error
+#define IDS_COMPUTER_REASON_LAYOUT       5913  // %d drive, %lu error
+#define IDS_COMPUTER_REASON_MEMORY       5914  // %d unused, %lu error
+#define IDS_COMPUTER_REASON_DISPLAY      5915
+#define IDS_VLTINFO_USAGE                5920
+#define IDC_COMPUTER_REPORT              5930  // the report (read-only multi-line edit box)
+#define IDC_COMPUTER_REFRESH             5931  // "Actualizar"
 // Network repair page (dialog IDD_OPTIMIZE_TOOLS_NETREPAIR) and its texts (5800–5899).
 #define IDC_NETREPAIR_INTRO              5800  // what the button does
 #define IDC_NETREPAIR_LOG                5801  // one line per step, then the verdict (read-only edit box)

@@ -16,7 +16,6 @@
 
 // System information (strings 672 "INFORMACIÓN DEL SISTEMA" and 671, image 607). The miscellaneous
 // page belongs to this topic's title page but is reached from Maintenance and goes back there.
-VLT_ITEM_PAGE(CTopicItemDlg_Status_Computer, IDD_STATUS_COMPUTER, TOPIC_STATUS, 672, 654, 671, IDR_PNG_BANNER_SYSINFO)
 VLT_ITEM_PAGE(CTopicItemDlg_Status_Hardware, IDD_STATUS_HARDWARE, TOPIC_STATUS, 672, 655, 671, IDR_PNG_BANNER_SYSINFO)
 VLT_ITEM_PAGE(CTopicItemDlg_Status_Process, IDD_STATUS_PROCESS, TOPIC_STATUS, 672, 660, 671, IDR_PNG_BANNER_SYSINFO)
 VLT_ITEM_PAGE(CTopicItemDlg_Status_Misc, IDD_STATUS_MISC, TOPIC_REPORT, 670, 650, 669, IDR_PNG_BANNER_MAINTENANCE)
@@ -53,6 +52,8 @@ VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT
 #include "uninstaller_page.h"
 // The operating-system and network pages of System information.
 #include "os_network_pages.h"
+// The computer report page of System information.
+#include "computer_page.h"
 // The registry optimizer page (dialog 111) lives with the registry scanner.
 #include "registry_page.h"
 

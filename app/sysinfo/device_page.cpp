@@ -83,6 +83,7 @@ void CTopicItemDlg_Status_Hardware::HardwarePrepare()
     SetDlgItemText(IDC_HARDWARE_STATUS, LoadStringText(622));
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_HARDWARE_STATUS), SW_SHOW);
     m_btnRefresh.ShowWindow(SW_HIDE);
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_HARDWARE_TREE), SW_HIDE);
     if (m_thread) {
         CloseHandle(m_thread);
         m_thread = nullptr;
@@ -126,6 +127,7 @@ void CTopicItemDlg_Status_Hardware::OnBuilt(CResult* result)
     if (root) TreeView_Expand(tree, root, TVE_EXPAND);
     ::SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
     ::ShowWindow(tree, SW_SHOW);
+    ::InvalidateRect(tree, nullptr, TRUE);
     m_btnRefresh.ShowWindow(SW_SHOW);
     SetDlgItemText(IDC_HARDWARE_STATUS, result->ok ? LoadStringText(215) : result->reason);
     delete result;

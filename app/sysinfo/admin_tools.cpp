@@ -31,6 +31,14 @@ CString Folder(bool windows)
     return s;
 }
 
+// A folder without its trailing backslash, for messages.
+CString Bare(const CString& folder)
+{
+    CString s = folder;
+    if (!s.IsEmpty() && s[s.GetLength() - 1] == '\\') s.Truncate(s.GetLength() - 1);
+    return s;
+}
+
 }  // namespace
 
 const CAdminTool* AdminTools(size_t& count)
@@ -53,7 +61,7 @@ bool StartAdminTool(const CAdminTool& tool, CString& reason)
     if (!Exists(program)) program = system + tool.program;
     if (!Exists(program)) {
         reason = CString("No se pudo iniciar «") + tool.tooltip + "»: no se encuentra el programa " + tool.program +
-                 " en " + windows + " ni en " + system + ".";
+                 " en " + Bare(windows) + " ni en " + Bare(system) + ".";
         return false;
     }
     CString command = "\"" + program + "\"";

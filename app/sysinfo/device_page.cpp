@@ -197,13 +197,13 @@ BOOL CTopicItemDlg_Status_Misc::OnInitDialog()
         if (f.desc && label < 6) {
             const UINT lid = IDC_TOOLS_DESC_FIRST + static_cast<UINT>(label);
             if (CreateWindowExA(0, "STATIC", LoadStringText(f.desc), WS_CHILD | WS_VISIBLE | SS_LEFT, 200, f.labelY - 4,
-                                420, 34, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(lid)), nullptr, nullptr) &&
+                                420, 36, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(lid)), nullptr, nullptr) &&
                 m_labels[label].SubclassDlgItem(lid, this))
                 StyleLabel(m_labels[label], 7);
             ++label;
         }
     }
-    if (CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 50, 305, 400, 40, m_hWnd,
+    if (CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 50, 318, 560, 30, m_hWnd,
                         reinterpret_cast<HMENU>(IDC_TOOLS_STATUS), nullptr, nullptr) &&
         m_lblStatus.SubclassDlgItem(IDC_TOOLS_STATUS, this))
         StyleLabel(m_lblStatus, 8, RGB(0xA0, 0x20, 0x20));

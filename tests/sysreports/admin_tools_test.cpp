@@ -49,6 +49,11 @@ TEST(AdminTools, MissingProgramIsReportedWithItsName)
     EXPECT_FALSE(StartAdminTool(made, reason));
     EXPECT_EQ(0u, S(reason).find("No se pudo iniciar «Herramienta de prueba»: no se encuentra el programa "
                                  "vlt-no-such-tool-3f9a.exe en ")) << S(reason);
+    // The folders it looked in, without trailing backslashes, and a full stop.
+    char windows[MAX_PATH] = {}, system[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    GetSystemDirectoryA(system, MAX_PATH);
+    EXPECT_NE(std::string::npos, S(reason).find(std::string(" en ") + windows + " ni en " + system + ".")) << S(reason);
 }
 
 TEST(AdminTools, MissingConsoleIsReported)

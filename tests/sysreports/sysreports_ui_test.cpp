@@ -1,7 +1,7 @@
 // The process page, the hardware page and the local tools launcher in the real program under
 // Xvfb: System information → processes and hardware (each refreshed with "Actualizar"), and
 // Maintenance → local tools with a tool that Wine does not have. The windows are captured as
-// C:\Veltra\artifacts\processes.bmp and devices.bmp for the README's screenshots.
+// C:\Veltra\artifacts\processes.bmp, devices.bmp and local-tools.bmp for the README's screenshots.
 #include "resource.h"
 #include "test_support.h"
 
@@ -187,4 +187,5 @@ TEST_F(SystemReportPages, LauncherSaysWhyAMissingToolDidNotStart)
     EXPECT_EQ(0u, Text(GetDlgItem(page, IDC_TOOLS_STATUS))
                       .find("No se pudo iniciar \xAB" "Administrador de discos\xBB: no se encuentra el programa mmc.exe en "))
         << Text(GetDlgItem(page, IDC_TOOLS_STATUS));
+    Capture(main, "local-tools.bmp");
 }

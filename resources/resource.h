@@ -564,3 +564,14 @@
 #define IDS_REGPAGE_COLUMN0              5442  // finding list columns: category, entry, place, reason (5442 to 5445)
 #define IDS_REGPAGE_UNDO_STAGE           5446
 #define IDS_REGPAGE_REASON0              5450  // reasons, in the order of ScanReason (5450 to 5458)
+// ---------------------------------------------------------------------------------------------
+// Process and device reports: controls of the process, hardware and local tools pages (made at
+// run time by the pages).
+#define IDC_PROCESS_TEXT                 6000   // process page: the tables (read-only edit box)
+#define IDC_PROCESS_REFRESH              6001   // process page: "Actualizar"
+#define IDC_HARDWARE_TREE                6002   // hardware page: the device tree
+#define IDC_HARDWARE_STATUS              6003   // hardware page: status line
+#define IDC_HARDWARE_REFRESH             6004   // hardware page: "Actualizar"
+#define IDC_TOOLS_STATUS                 6005   // local tools page: why a tool did not start
+#define IDC_TOOLS_BUTTON_FIRST           6010   // local tools page: buttons 6010…6018, in the launcher's order
+#define IDC_TOOLS_DESC_FIRST             6020   // local tools page: descriptions 6020…6025

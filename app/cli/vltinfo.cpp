@@ -9,6 +9,8 @@
 #include "computer_report.h"
 #include "fw/cstring.h"
 #include "partition_report.h"
+#include "device_report.h"
+#include "process_report.h"
 #include "system_report.h"
 #include "resource.h"
 
@@ -21,10 +23,12 @@
 
 namespace {
 
-bool ProduceSystemReport(std::string& text, std::string& reason)
+// The reports that write into the framework's strings.
+template <bool (*Report)(CString&, CString&)>
+bool Produce(std::string& text, std::string& reason)
 {
     CString t, r;
-    bool ok = SystemReportText(t, r);
+    bool ok = Report(t, r);
     text = t.GetString();
     reason = r.GetString();
     return ok;
@@ -40,26 +44,17 @@ struct ReportEntry {
 const ReportEntry kReports[] = {
     {"computer", ProduceComputerReport},
     {"partitions", ProducePartitionReport},
-    {"system", ProduceSystemReport},
+    {"system", Produce<SystemReportText>},
+    {"processes", Produce<ProcessReportText>},
+    {"devices", Produce<DeviceReportText>},
 };
 const int kReportCount = sizeof kReports / sizeof kReports[0];
-// Names reserved for reports still to come: accepted, print nothing yet.
-const char* const kReservedNames[] = {"processes", "devices"};
-
 const ReportEntry* Find(const char* name)
 {
     for (const ReportEntry& r : kReports) {
         if (std::strcmp(r.name, name) == 0) return &r;
     }
     return nullptr;
-}
-
-bool Reserved(const char* name)
-{
-    for (const char* n : kReservedNames) {
-        if (std::strcmp(n, name) == 0) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -75,11 +70,11 @@ int main(int argc, char** argv)
             return 0;
         }
         const ReportEntry* r = Find(arg);
-        if (!r && !Reserved(arg)) {
+        if (!r) {
             std::fprintf(stderr, "vltinfo: %s\n%s\n", arg, LoadStringText(IDS_VLTINFO_USAGE).GetString());
             return 2;
         }
-        if (r && count < 64) wanted[count++] = r;
+        if (count < 64) wanted[count++] = r;
     }
     if (argc == 1) {
         for (int i = 0; i < kReportCount; ++i) wanted[count++] = &kReports[i];

@@ -16,9 +16,6 @@
 
 // System information (strings 672 "INFORMACIÓN DEL SISTEMA" and 671, image 607). The miscellaneous
 // page belongs to this topic's title page but is reached from Maintenance and goes back there.
-VLT_ITEM_PAGE(CTopicItemDlg_Status_Hardware, IDD_STATUS_HARDWARE, TOPIC_STATUS, 672, 655, 671, IDR_PNG_BANNER_SYSINFO)
-VLT_ITEM_PAGE(CTopicItemDlg_Status_Process, IDD_STATUS_PROCESS, TOPIC_STATUS, 672, 660, 671, IDR_PNG_BANNER_SYSINFO)
-VLT_ITEM_PAGE(CTopicItemDlg_Status_Misc, IDD_STATUS_MISC, TOPIC_REPORT, 670, 650, 669, IDR_PNG_BANNER_MAINTENANCE)
 
 // Optimization (strings 666 "OPTIMIZAR" and 665, image 605); the tools pages use 624 in the title.
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tweaks, IDD_OPTIMIZE_TWEAKS, TOPIC_OPTIMIZE, 666, 901, 665, IDR_PNG_BANNER_OPTIMIZE)
@@ -56,6 +53,9 @@ VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT
 #include "computer_page.h"
 // The registry optimizer page (dialog 111) lives with the registry scanner.
 #include "registry_page.h"
+// The process page, the hardware page and the local tools launcher of the system information.
+#include "device_page.h"
+#include "process_page.h"
 
 // The warning popup in front of the advanced tweak pages: created with its title page and kept
 // hidden; its texts and answers come with the tweak pages.

@@ -135,14 +135,19 @@ TEST_F(MainWindow, TopicItemsOpenTheirPagesAndBackReturnsToTheTopic)
         HWND back = GetDlgItem(page, IDC_BTN_BACK);
         ASSERT_NE(nullptr, back);
         EXPECT_EQ("Volver", TextOf(GetDlgItem(page, IDC_BACK_LABEL)));
-        // The tools page lists the optimization tools, the cleaner has its "Borrar" and the registry
-        // page its scan button; the other pages come in a later version.
+        // The tools page lists the optimization tools, the cleaner has its "Borrar", the registry page
+        // its scan button, the process page its tables, the local tools page its launcher; the other
+        // pages come in a later version.
         if (row.item == IDC_OPTIMIZE_ITEM_TOOLS)
             EXPECT_NE(nullptr, GetDlgItem(page, IDC_TOOLS_ITEM_BURNIN));
         else if (row.item == IDC_REPORT_ITEM_CLEANER)
             EXPECT_NE(nullptr, GetDlgItem(page, IDC_GARBAGE_BTN_CLEAN));
         else if (row.item == IDC_OPTIMIZE_ITEM_REGISTRY)
             EXPECT_NE(nullptr, GetDlgItem(page, IDC_BTN_REGSCAN));
+        else if (row.item == IDC_STATUS_ITEM_PROCESS)
+            EXPECT_NE(nullptr, GetDlgItem(page, IDC_PROCESS_TEXT));
+        else if (row.item == IDC_REPORT_ITEM_LOCALTOOLS)
+            EXPECT_NE(nullptr, GetDlgItem(page, IDC_TOOLS_BUTTON_FIRST));
         else
             EXPECT_EQ(ProgramString(IDS_NOT_YET_AVAILABLE), TextOf(GetDlgItem(page, IDC_PAGE_NOTE))) << row.item;
         SendMessageA(back, BM_CLICK, 0, 0);

@@ -1,0 +1,224 @@
+#include "device_page.h"
+
+#include "admin_tools.h"
+#include "resource.h"
+#include "shell_rules.h"
+
+#include <commctrl.h>
+
+namespace {
+
+// The worker's message back to the page: lParam the result.
+const UINT WM_VLT_DEVICES_BUILT = WM_APP + 41;
+
+}  // namespace
+
+struct CTopicItemDlg_Status_Hardware::CResult {
+    CString computer;
+    std::vector<CDeviceClassRecord> classes;
+    bool ok = false;
+    CString reason;
+    HWND page = nullptr;
+};
+
+CTopicItemDlg_Status_Hardware::CTopicItemDlg_Status_Hardware(IVeltraMainWindow* mainWnd)
+    : CTopicItemDlg(IDD_STATUS_HARDWARE, mainWnd, TOPIC_STATUS, CPageBanner{672, 655, 671, IDR_PNG_BANNER_SYSINFO})
+{
+}
+
+CTopicItemDlg_Status_Hardware::~CTopicItemDlg_Status_Hardware()
+{
+    if (m_thread) {
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandle(m_thread);
+    }
+    if (m_images) ImageList_Destroy(m_images);
+}
+
+BOOL CTopicItemDlg_Status_Hardware::OnInitDialog()
+{
+    CVeltraPageDlg::OnInitDialog();
+    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
+        StyleBanner(m_wndTitle, m_banner);
+        PlaceBanner(m_wndTitle);
+    }
+    CreateBackControls();
+    HWND tree = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
+                                WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                                    TVS_SHOWSELALWAYS,
+                                90, 115, 490, 185, m_hWnd, reinterpret_cast<HMENU>(IDC_HARDWARE_TREE), nullptr, nullptr);
+    m_images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
+    if (m_images) {
+        HBITMAP bmp = ::LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_TREE_COMPUTER));
+        if (bmp) {
+            ImageList_AddMasked(m_images, bmp, RGB(0xFF, 0x00, 0xFF));
+            DeleteObject(bmp);
+        }
+        if (tree) TreeView_SetImageList(tree, m_images, TVSIL_NORMAL);
+    }
+    HWND status = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 93, 90, 480, 22, m_hWnd,
+                                  reinterpret_cast<HMENU>(IDC_HARDWARE_STATUS), nullptr, nullptr);
+    if (status && m_lblStatus.SubclassDlgItem(IDC_HARDWARE_STATUS, this)) StyleLabel(m_lblStatus, 9);
+    if (m_btnRefresh.Create("", WS_CHILD, IDB_BTN_REFRESH_NORMAL, IDB_BTN_REFRESH_HOVER, IDB_BTN_REFRESH_PRESSED,
+                            IDB_BTN_REFRESH_DISABLED, RGB(0xFF, 0x00, 0xFF), this, IDC_HARDWARE_REFRESH)) {
+        m_btnRefresh.SetToolTipText("Actualizar");
+        ::SetWindowPos(m_btnRefresh.m_hWnd, nullptr, 460, 310, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
+    return TRUE;
+}
+
+DWORD WINAPI CTopicItemDlg_Status_Hardware::Worker(void* param)
+{
+    CResult* result = static_cast<CResult*>(param);
+    result->computer = DeviceComputerName();
+    result->ok = GatherDeviceClasses(result->classes, result->reason);
+    if (result->ok) result->classes = ArrangeDeviceClasses(result->classes);
+    if (!::PostMessageA(result->page, WM_VLT_DEVICES_BUILT, 0, reinterpret_cast<LPARAM>(result))) delete result;
+    return 0;
+}
+
+void CTopicItemDlg_Status_Hardware::HardwarePrepare()
+{
+    if (m_building) return;
+    SetDlgItemText(IDC_HARDWARE_STATUS, LoadStringText(622));
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_HARDWARE_STATUS), SW_SHOW);
+    m_btnRefresh.ShowWindow(SW_HIDE);
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_HARDWARE_TREE), SW_HIDE);
+    if (m_thread) {
+        CloseHandle(m_thread);
+        m_thread = nullptr;
+    }
+    CResult* result = new CResult;
+    result->page = m_hWnd;
+    m_thread = CreateThread(nullptr, 0, &Worker, result, 0, nullptr);
+    if (!m_thread) {
+        delete result;
+        m_btnRefresh.ShowWindow(SW_SHOW);
+        return;
+    }
+    m_building = true;
+}
+
+void CTopicItemDlg_Status_Hardware::OnBuilt(CResult* result)
+{
+    m_building = false;
+    HWND tree = ::GetDlgItem(m_hWnd, IDC_HARDWARE_TREE);
+    ::SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
+    TreeView_DeleteAllItems(tree);
+    TVINSERTSTRUCTA ins{};
+    ins.hParent = TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    ins.item.pszText = const_cast<char*>(result->computer.GetString());
+    ins.item.iImage = ins.item.iSelectedImage = 0;
+    HTREEITEM root = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+    for (const CDeviceClassRecord& c : result->classes) {
+        CString label = DeviceClassLabel(c);
+        ins.hParent = root;
+        ins.item.mask = TVIF_TEXT;
+        ins.item.pszText = const_cast<char*>(label.GetString());
+        HTREEITEM item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+        for (const CString& d : c.devices) {
+            ins.hParent = item;
+            ins.item.pszText = const_cast<char*>(d.GetString());
+            ::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins));
+        }
+    }
+    if (root) TreeView_Expand(tree, root, TVE_EXPAND);
+    ::SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
+    ::ShowWindow(tree, SW_SHOW);
+    ::InvalidateRect(tree, nullptr, TRUE);
+    m_btnRefresh.ShowWindow(SW_SHOW);
+    SetDlgItemText(IDC_HARDWARE_STATUS, result->ok ? LoadStringText(215) : result->reason);
+    delete result;
+}
+
+BOOL CTopicItemDlg_Status_Hardware::OnPageCommand(UINT id, UINT code)
+{
+    if (id != IDC_HARDWARE_REFRESH) return FALSE;
+    if (code == BN_CLICKED) HardwarePrepare();
+    return TRUE;
+}
+
+BOOL CTopicItemDlg_Status_Hardware::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
+{
+    if (msg == WM_VLT_DEVICES_BUILT) {
+        OnBuilt(reinterpret_cast<CResult*>(l));
+        result = 0;
+        return TRUE;
+    }
+    if (msg == WM_SHOWWINDOW && w) HardwarePrepare();
+    return CTopicItemDlg::OnMessage(msg, w, l, result);
+}
+
+// The local tools launcher.
+
+namespace {
+
+struct CToolFace {
+    UINT bitmapBase;
+    UINT desc;  // 0: no description (hidden button)
+    int x, y, labelY;
+};
+// In the launcher's order (AdminTools).
+const CToolFace kFaces[] = {
+    {558, 359, 50, 95, 89},  {562, 360, 50, 130, 129}, {590, 361, 50, 165, 164},
+    {570, 362, 50, 200, 196}, {574, 363, 50, 235, 234}, {578, 364, 50, 270, 268},
+    {566, 0, 0, 0, 0},       {582, 0, 0, 0, 0},       {586, 0, 0, 0, 0},
+};
+
+}  // namespace
+
+CTopicItemDlg_Status_Misc::CTopicItemDlg_Status_Misc(IVeltraMainWindow* mainWnd)
+    : CTopicItemDlg(IDD_STATUS_MISC, mainWnd, TOPIC_REPORT, CPageBanner{670, 650, 669, IDR_PNG_BANNER_MAINTENANCE})
+{
+}
+
+BOOL CTopicItemDlg_Status_Misc::OnInitDialog()
+{
+    CVeltraPageDlg::OnInitDialog();
+    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
+        StyleBanner(m_wndTitle, m_banner);
+        PlaceBanner(m_wndTitle);
+    }
+    CreateBackControls();
+    size_t count = 0;
+    const CAdminTool* tools = AdminTools(count);
+    int label = 0;
+    for (size_t i = 0; i < count && i < 9; ++i) {
+        const CToolFace& f = kFaces[i];
+        const UINT id = IDC_TOOLS_BUTTON_FIRST + static_cast<UINT>(i);
+        if (!m_buttons[i].Create("", WS_CHILD, f.bitmapBase, f.bitmapBase + 2, f.bitmapBase + 3, f.bitmapBase + 1,
+                                 RGB(0xFF, 0x00, 0xFF), this, id))
+            continue;
+        m_buttons[i].SetToolTipText(tools[i].tooltip);
+        if (!tools[i].shown) continue;
+        ::SetWindowPos(m_buttons[i].m_hWnd, nullptr, f.x, f.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        if (f.desc && label < 6) {
+            const UINT lid = IDC_TOOLS_DESC_FIRST + static_cast<UINT>(label);
+            if (CreateWindowExA(0, "STATIC", LoadStringText(f.desc), WS_CHILD | WS_VISIBLE | SS_LEFT, 200, f.labelY - 4,
+                                420, 36, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(lid)), nullptr, nullptr) &&
+                m_labels[label].SubclassDlgItem(lid, this))
+                StyleLabel(m_labels[label], 7);
+            ++label;
+        }
+    }
+    if (CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 50, 318, 560, 30, m_hWnd,
+                        reinterpret_cast<HMENU>(IDC_TOOLS_STATUS), nullptr, nullptr) &&
+        m_lblStatus.SubclassDlgItem(IDC_TOOLS_STATUS, this))
+        StyleLabel(m_lblStatus, 8, RGB(0xA0, 0x20, 0x20));
+    return TRUE;
+}
+
+BOOL CTopicItemDlg_Status_Misc::OnPageCommand(UINT id, UINT code)
+{
+    if (id < IDC_TOOLS_BUTTON_FIRST || id >= IDC_TOOLS_BUTTON_FIRST + 9) return FALSE;
+    if (code != BN_CLICKED) return TRUE;
+    size_t count = 0;
+    const CAdminTool* tools = AdminTools(count);
+    const size_t i = id - IDC_TOOLS_BUTTON_FIRST;
+    if (i >= count) return TRUE;
+    CString reason;
+    SetDlgItemText(IDC_TOOLS_STATUS, StartAdminTool(tools[i], reason) ? CString() : reason);
+    return TRUE;
+}

@@ -1,0 +1,24 @@
+// CTopicItemDlg_Status_Process: the process table of the system information, in a read-only edit
+// box, rebuilt each time the page shows and on "Actualizar". The modules, threads and heaps of the
+// small processes follow under their titles, with the reason when the heaps cannot be walked.
+#pragma once
+
+#include "page_base.h"
+#include "process_report.h"
+
+class CTopicItemDlg_Status_Process : public CTopicItemDlg {
+public:
+    explicit CTopicItemDlg_Status_Process(IVeltraMainWindow* mainWnd);
+    BOOL OnInitDialog() override;
+    // Collects and shows the tables; the text stays as it was when the processes cannot be read.
+    void ProcessTable();
+
+protected:
+    BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
+    BOOL OnPageCommand(UINT id, UINT code) override;
+
+private:
+    CProcessReport m_report;
+    CBMPButton m_btnRefresh;
+    HFONT m_font = nullptr;
+};

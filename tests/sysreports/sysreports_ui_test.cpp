@@ -1,0 +1,191 @@
+// The process page, the hardware page and the local tools launcher in the real program under
+// Xvfb: System information → processes and hardware (each refreshed with "Actualizar"), and
+// Maintenance → local tools with a tool that Wine does not have. The windows are captured as
+// C:\Veltra\artifacts\processes.bmp, devices.bmp and local-tools.bmp for the README's screenshots.
+#include "resource.h"
+#include "test_support.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace vlttest;
+
+namespace {
+
+const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
+
+template <class Pred>
+bool PumpUntil(Pred pred, DWORD timeoutMs = 20000)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        if (pred()) return true;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(25);
+    }
+    return pred();
+}
+
+// An edit box of another process answers WM_GETTEXT (GetWindowText reads the caption store).
+std::string Text(HWND h)
+{
+    std::vector<char> buf(65536 * 4);
+    if (h) SendMessageA(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()));
+    return buf.data();
+}
+
+HWND VisibleItemPage(HWND main)
+{
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        GetClassNameA(child, cls, sizeof cls);
+        if (strcmp(cls, "#32770") || !IsWindowVisible(child)) continue;
+        bool title = false;
+        for (int t = 0; t < 6; ++t) title = title || child == reinterpret_cast<HWND>(SendMessageA(main, kQuery, 4, t));
+        if (!title) return child;
+    }
+    return nullptr;
+}
+
+// The window's rectangle of the screen as a 32-bit BMP file's bytes, and how many colours it shows.
+std::string CaptureWindow(HWND h, size_t* colours)
+{
+    RECT r{};
+    GetWindowRect(h, &r);
+    const int w = r.right - r.left, ht = r.bottom - r.top;
+    BITMAPINFOHEADER ih{};
+    ih.biSize = sizeof ih;
+    ih.biWidth = w;
+    ih.biHeight = -ht;
+    ih.biPlanes = 1;
+    ih.biBitCount = 32;
+    ih.biSizeImage = static_cast<DWORD>(w * ht * 4);
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&ih), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof ih;
+    fh.bfSize = fh.bfOffBits + ih.biSizeImage;
+    std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
+    bytes.append(reinterpret_cast<const char*>(&ih), sizeof ih);
+    bytes.append(static_cast<const char*>(bits), ih.biSizeImage);
+    std::set<unsigned> seen;
+    const unsigned* px = static_cast<const unsigned*>(bits);
+    for (int i = 0; i < w * ht; ++i) seen.insert(px[i] & 0xFFFFFF);
+    *colours = seen.size();
+    DeleteObject(bmp);
+    return bytes;
+}
+
+bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+
+HWND OpenItem(HWND main, UINT topicCommand, int topic, UINT item)
+{
+    SendMessageA(main, WM_COMMAND, topicCommand, 0);
+    HWND title = reinterpret_cast<HWND>(SendMessageA(main, kQuery, 4, topic));
+    if (!title) return nullptr;
+    SendMessageA(title, WM_COMMAND, MAKEWPARAM(item, STN_CLICKED), 0);
+    return VisibleItemPage(main);
+}
+
+void Capture(HWND main, const char* name)
+{
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
+    std::string picture;
+    size_t colours = 0;
+    PumpUntil([&] {
+        picture = CaptureWindow(main, &colours);
+        return colours > 1000;
+    });
+    const CString path = ArtifactsFolder() + "\\" + name;
+    WriteFileBytes(path, picture);
+    EXPECT_TRUE(FileExists(path));
+}
+
+
+class SystemReportPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(PumpUntil([&] { return (main = FindWindowA("VLT6_APP", nullptr)) && IsWindowVisible(main); }, 30000));
+    }
+    ScratchKey options{HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti"};
+    ChildProgram program;
+    HWND main = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SystemReportPages, ProcessPageListsTheProgramAndSaysWhyTheHeapListIsEmpty)
+{
+    HWND page = OpenItem(main, IDC_BTN_TOPIC_STATUS, 1, IDC_STATUS_ITEM_PROCESS);
+    ASSERT_NE(nullptr, page);
+    HWND edit = GetDlgItem(page, IDC_PROCESS_TEXT);
+    ASSERT_NE(nullptr, edit);
+    const std::string text = Text(edit);
+    EXPECT_EQ(0u, text.find("Procesos\r\nNombre del procesador         \tID del procesador\tID padre")) << text.substr(0, 200);
+    EXPECT_TRUE(Contains(text, "\r\nVeltra6.exe ")) << text;
+    EXPECT_TRUE(Contains(text, "\r\nM\xF3" "dulos\r\n")) << text;
+    EXPECT_TRUE(Contains(text, "\r\n(El sistema no permite recorrer los montones: ")) << text;
+
+    // "Actualizar" builds the tables again.
+    HWND refresh = GetDlgItem(page, IDC_PROCESS_REFRESH);
+    ASSERT_NE(nullptr, refresh);
+    EXPECT_TRUE(IsWindowVisible(refresh));
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_PROCESS_REFRESH, BN_CLICKED), reinterpret_cast<LPARAM>(refresh));
+    EXPECT_TRUE(Contains(Text(edit), "\r\nVeltra6.exe "));
+    Capture(main, "processes.bmp");
+}
+
+TEST_F(SystemReportPages, HardwarePageShowsTheDeviceTreeAndRebuildsIt)
+{
+    HWND page = OpenItem(main, IDC_BTN_TOPIC_STATUS, 1, IDC_STATUS_ITEM_HARDWARE);
+    ASSERT_NE(nullptr, page);
+    HWND tree = GetDlgItem(page, IDC_HARDWARE_TREE);
+    HWND status = GetDlgItem(page, IDC_HARDWARE_STATUS);
+    HWND refresh = GetDlgItem(page, IDC_HARDWARE_REFRESH);
+    ASSERT_NE(nullptr, tree);
+    ASSERT_NE(nullptr, refresh);
+    const std::string done = "Todos los dispositivos de hardware instalados en su ordenador.";
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(tree) && Text(status) == done; })) << Text(status);
+    const LRESULT items = SendMessageA(tree, TVM_GETCOUNT, 0, 0);
+    EXPECT_GE(items, 5) << "the computer, classes (display, monitors) and their devices";
+    EXPECT_TRUE(IsWindowVisible(refresh));
+
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_HARDWARE_REFRESH, BN_CLICKED), reinterpret_cast<LPARAM>(refresh));
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(refresh) && Text(status) == done; })) << Text(status);
+    EXPECT_EQ(items, SendMessageA(tree, TVM_GETCOUNT, 0, 0)) << "cleared and filled again, not added to";
+    Capture(main, "devices.bmp");
+}
+
+TEST_F(SystemReportPages, LauncherSaysWhyAMissingToolDidNotStart)
+{
+    HWND page = OpenItem(main, IDC_BTN_TOPIC_REPORT, 4, IDC_REPORT_ITEM_LOCALTOOLS);
+    ASSERT_NE(nullptr, page);
+    HWND disks = GetDlgItem(page, IDC_TOOLS_BUTTON_FIRST + 1);
+    ASSERT_NE(nullptr, disks);
+    EXPECT_TRUE(IsWindowVisible(disks));
+    EXPECT_EQ("", Text(GetDlgItem(page, IDC_TOOLS_STATUS)));
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_TOOLS_BUTTON_FIRST + 1, BN_CLICKED), reinterpret_cast<LPARAM>(disks));
+    EXPECT_EQ(0u, Text(GetDlgItem(page, IDC_TOOLS_STATUS))
+                      .find("No se pudo iniciar \xAB" "Administrador de discos\xBB: no se encuentra el programa mmc.exe en "))
+        << Text(GetDlgItem(page, IDC_TOOLS_STATUS));
+    Capture(main, "local-tools.bmp");
+}

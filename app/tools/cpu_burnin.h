@@ -61,12 +61,12 @@ struct CBurnSettings {
     int processors = 1;        // worker threads per case
     bool sse = false;          // what CPUID reports
     bool sse2 = false;
-    long repetitions = 250;    // verified runs of the kernel per worker and case
+    long repetitions = 600;    // verified runs of the kernel per worker and case
     DWORD seconds = 0;         // when not 0: each worker repeats until this many seconds went by
 };
 
 // The default amount of work per worker and case: a few seconds on a current processor.
-const long kBurnDefaultRepetitions = 250;
+const long kBurnDefaultRepetitions = 600;
 
 class CBurnInEngine {
 public:

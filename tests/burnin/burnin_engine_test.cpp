@@ -223,7 +223,7 @@ TEST(BurnEngine, TheFactoryTakesTheTestSeams)
     }
     std::unique_ptr<CBurnInEngine> engine = CreateBurnInEngine();
     EXPECT_EQ(0xBC500000u, engine->Kernels()[5].expected);
-    EXPECT_EQ(kBurnDefaultRepetitions, engine->Settings().repetitions);
+    EXPECT_EQ(600, engine->Settings().repetitions);
     EXPECT_GE(engine->Settings().processors, 1);
 }
 

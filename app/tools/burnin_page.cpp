@@ -32,7 +32,7 @@ const CPlace kPlaces[] = {
 };
 const UINT kLabelIds[5] = {IDC_BURN_TOTAL_CAPTION, IDC_BURN_CASE_CAPTION, IDC_BURN_CASE_LABEL, IDC_BURN_SUMMARY_LABEL,
                            IDC_BURN_RESULT_LABEL};
-const int kButtonY = 340, kStartX = 420, kStopX = 520;
+const int kButtonY = 340, kStartX = 376, kStopX = 498;  // two 112-pixel buttons ending under the bars
 const int kCaseCounts[3] = {8, 15, 19};
 
 }  // namespace

@@ -135,7 +135,8 @@ void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::StartTest()
 {
     if (m_running || !m_engine) return;
     Reset();
-    if (!m_engine->Start(m_nCases, m_hWnd, WM_VLT_BURN_DONE)) return;
+    // Each run has its own number: the end message of a run stopped earlier must not end this one.
+    if (!m_engine->Start(m_nCases, m_hWnd, WM_VLT_BURN_DONE, ++m_nRun)) return;
     m_running = true;
     ::EnableWindow(GetDlgItem(IDC_BURN_COMBO), FALSE);
     m_btnStart.EnableWindow(FALSE);
@@ -270,7 +271,7 @@ BOOL CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnMessage(UINT msg, WPARAM w, L
         result = 0;
         return TRUE;
     case WM_VLT_BURN_DONE:
-        EndRun();
+        if (w == m_nRun) EndRun();
         result = 0;
         return TRUE;
     case WM_VLT_BURN_FIRE:

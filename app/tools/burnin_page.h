@@ -54,6 +54,7 @@ private:
     CBMPButton m_btnStop;
     int m_nCases = 15;
     bool m_running = false;
+    WPARAM m_nRun = 0;
 
     // The fire: rendered on the thread timer's worker into the DIB under the lock, drawn by the UI
     // thread when the worker's message arrives.

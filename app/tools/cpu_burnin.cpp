@@ -53,13 +53,14 @@ bool CBurnInEngine::IsRunning() const
     return m_coordinator && WaitForSingleObject(m_coordinator, 0) == WAIT_TIMEOUT;
 }
 
-bool CBurnInEngine::Start(int cases, HWND notify, UINT msg)
+bool CBurnInEngine::Start(int cases, HWND notify, UINT msg, WPARAM tag)
 {
     if (IsRunning()) return false;
     Join();
     m_cases = std::max(0, std::min(cases, static_cast<int>(m_kernels.size())));
     m_notify = notify;
     m_msg = msg;
+    m_tag = tag;
     m_stop = 0;
     m_current = 0;
     m_caseDone = 0;
@@ -100,7 +101,7 @@ unsigned __stdcall CBurnInEngine::CoordinatorMain(void* self)
 {
     CBurnInEngine* engine = static_cast<CBurnInEngine*>(self);
     engine->RunAll();
-    if (engine->m_notify) PostMessageA(engine->m_notify, engine->m_msg, 0, 0);
+    if (engine->m_notify) PostMessageA(engine->m_notify, engine->m_msg, engine->m_tag, 0);
     return 0;
 }
 

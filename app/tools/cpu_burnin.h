@@ -76,8 +76,9 @@ public:
     CBurnInEngine& operator=(const CBurnInEngine&) = delete;
 
     // Starts a run of the first `cases` kernels on a coordinating thread; when it ends (all cases
-    // done or stopped) `msg` is posted to `notify` (when given). False while a run goes on.
-    bool Start(int cases, HWND notify = nullptr, UINT msg = 0);
+    // done or stopped) `msg` is posted to `notify` (when given) with `tag` as its first parameter, so
+    // that the window can tell the message of an earlier run. False while a run goes on.
+    bool Start(int cases, HWND notify = nullptr, UINT msg = 0, WPARAM tag = 0);
     // Ends the run: every worker finishes the repetition it is in, then all threads are joined.
     void Stop();
     // Waits for the run to end by itself.
@@ -113,6 +114,7 @@ private:
     HANDLE m_coordinator = nullptr;
     HWND m_notify = nullptr;
     UINT m_msg = 0;
+    WPARAM m_tag = 0;
     mutable CRITICAL_SECTION m_cs;
     std::vector<CBurnCaseResult> m_results;
     volatile LONG m_stop = 0;

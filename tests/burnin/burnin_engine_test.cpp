@@ -267,3 +267,22 @@ TEST(Vltburn, SecondsRunsEachCaseForThatLong)
     EXPECT_EQ(0, RunProcess(ProgramDir() + "\\vltburn.exe --cases 8 --seconds 1", &out)) << Printable(out);
     EXPECT_NE(std::string::npos, out.find("Caso 8 de 8: ")) << Printable(out);
 }
+
+TEST(BurnEngine, TheEndOfARunIsPostedWithItsTag)
+{
+    HWND wnd = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, wnd);
+    const UINT msg = WM_APP + 99;
+    CBurnInEngine engine(std::vector<CBurnKernel>(BurnKernelTable().begin(), BurnKernelTable().begin() + 2), SmallRun(1, false));
+    ASSERT_TRUE(engine.Start(2, wnd, msg, 41));
+    engine.Wait();
+    ASSERT_TRUE(engine.Start(2, wnd, msg, 42));
+    engine.Wait();
+    MSG m{};
+    ASSERT_TRUE(PeekMessageA(&m, wnd, msg, msg, PM_REMOVE));
+    EXPECT_EQ(41u, m.wParam);
+    ASSERT_TRUE(PeekMessageA(&m, wnd, msg, msg, PM_REMOVE));
+    EXPECT_EQ(42u, m.wParam);
+    EXPECT_FALSE(PeekMessageA(&m, wnd, msg, msg, PM_REMOVE));
+    DestroyWindow(wnd);
+}

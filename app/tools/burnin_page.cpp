@@ -1,5 +1,4 @@
 #include "burnin_page.h"
-#include "main_window.h"
 #include "resource.h"
 #include "shell_rules.h"
 
@@ -90,7 +89,6 @@ BOOL CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnInitDialog()
     if (m_hPicture) m_fireDib.Create32BitFromPicture(m_hPicture, FIRE_CX, FIRE_CY);
     m_fire.SetSize(FIRE_CX, FIRE_CY);
 
-    m_engine = CreateBurnInEngine();
     Reset();
     return TRUE;
 }
@@ -133,7 +131,9 @@ void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::Reset()
 
 void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::StartTest()
 {
-    if (m_running || !m_engine) return;
+    if (m_running) return;
+    // The engine (and its look at the processor) is made on the first start, not with the page.
+    if (!m_engine) m_engine = CreateBurnInEngine();
     Reset();
     // Each run has its own number: the end message of a run stopped earlier must not end this one.
     if (!m_engine->Start(m_nCases, m_hWnd, WM_VLT_BURN_DONE, ++m_nRun)) return;

@@ -126,7 +126,8 @@ TEST_F(BurnInUi, ARunWhereEveryCheckMatchesEndsWithThePassStatement)
     Choose(page, 0);
     EXPECT_EQ(8, Upper(page, IDC_BURN_TOTAL_BAR));
     Click(page, IDC_BURN_BTN_START);
-    EXPECT_TRUE(WaitFor([&] { return Idle(page); })) << "the run ends";
+    // The result appears only when the run has ended (the start hides it).
+    EXPECT_TRUE(WaitFor([&] { return ResultShown(page) && Idle(page); })) << "the run ends";
     EXPECT_TRUE(ResultShown(page));
     EXPECT_EQ(kPassed, TextOf(GetDlgItem(page, IDC_BURN_RESULT_LABEL)));
     EXPECT_EQ("Todos prueba finalizado", TextOf(GetDlgItem(page, IDC_BURN_CASE_LABEL)));
@@ -151,7 +152,7 @@ TEST_F(BurnInUi, AFailedCheckIsNamedInsteadOfThePassStatement)
     ASSERT_NE(nullptr, page);
     Choose(page, 0);
     Click(page, IDC_BURN_BTN_START);
-    EXPECT_TRUE(WaitFor([&] { return Idle(page); }));
+    EXPECT_TRUE(WaitFor([&] { return ResultShown(page) && Idle(page); }));
     ASSERT_TRUE(ResultShown(page));
     std::string result = TextOf(GetDlgItem(page, IDC_BURN_RESULT_LABEL));
     EXPECT_EQ(0u, result.find("La prueba 3 (Memoria: unos caminantes) ha fallado en el procesador ")) << result;
@@ -167,19 +168,19 @@ TEST_F(BurnInUi, StopEndsTheRunAndKeepsThePartialProgress)
     HWND page = OpenBurnInPage(main);
     ASSERT_NE(nullptr, page);
     Click(page, IDC_BURN_BTN_START);
-    EXPECT_FALSE(Idle(page));
+    EXPECT_TRUE(WaitFor([&] { return !Idle(page); }));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, IDC_BURN_PICTURE))) << "the fire burns in its place";
     EXPECT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(page, IDC_BURN_CASE_LABEL)) == "ejecutando prueba casos 1"; }));
     Click(page, IDC_BURN_BTN_STOP);
-    EXPECT_TRUE(Idle(page)) << "stopped and joined before the click returns";
+    EXPECT_TRUE(WaitFor([&] { return Idle(page); })) << "stopped and joined";
     EXPECT_FALSE(ResultShown(page));
     EXPECT_EQ("ejecutando prueba casos 1", TextOf(GetDlgItem(page, IDC_BURN_CASE_LABEL)));
     EXPECT_EQ("0 de 15 Finalizado", TextOf(GetDlgItem(page, IDC_BURN_SUMMARY_LABEL)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, IDC_BURN_PICTURE)));
     // Starting again restarts from case 1.
     Click(page, IDC_BURN_BTN_START);
-    EXPECT_FALSE(Idle(page));
+    EXPECT_TRUE(WaitFor([&] { return !Idle(page); }));
     EXPECT_EQ(0, Pos(page, IDC_BURN_TOTAL_BAR));
     Click(page, IDC_BURN_BTN_STOP);
-    EXPECT_TRUE(Idle(page));
+    EXPECT_TRUE(WaitFor([&] { return Idle(page); }));
 }

@@ -575,3 +575,32 @@
 #define IDC_TOOLS_STATUS                 6005   // local tools page: why a tool did not start
 #define IDC_TOOLS_BUTTON_FIRST           6010   // local tools page: buttons 6010…6018, in the launcher's order
 #define IDC_TOOLS_DESC_FIRST             6020   // local tools page: descriptions 6020…6025
+
+// Burn-in page (dialog 142): the fire effect in place of the picture, the two bars with their
+// captions, the case, summary and result labels, the combo of 8/15/19 cases, start and stop; the
+// buttons wear the disk page's check and cancel bitmaps.
+#define IDC_BURN_PICTURE                 5600   // picture 240, hidden while the fire burns
+#define IDC_BURN_TOTAL_BAR               5601   // finished cases
+#define IDC_BURN_CASE_BAR                5602   // finished share of the running case, 0…100
+#define IDC_BURN_CASE_LABEL              5603
+#define IDC_BURN_SUMMARY_LABEL           5604
+#define IDC_BURN_RESULT_LABEL            5605   // string 224, or which case failed and how
+#define IDC_BURN_COMBO                   5606
+#define IDC_BURN_TOTAL_CAPTION           5607
+#define IDC_BURN_CASE_CAPTION            5608
+#define IDC_BURN_BTN_START               5609   // "Burn In Test"
+#define IDC_BURN_BTN_STOP                5610   // "Cancelar"
+#define IDC_BURN_FIRE                    5611   // the frame the fire is drawn into
+// Texts: the lines of a case's outcome and the kernels' names 5620…5638 in case order.
+#define IDS_BURN_LINE_HEAD               5600
+#define IDS_BURN_LINE_PASSED             5601
+#define IDS_BURN_LINE_FAILED             5602
+#define IDS_BURN_LINE_NO_SSE             5603
+#define IDS_BURN_LINE_NO_SSE2            5604
+#define IDS_BURN_LINE_STOPPED            5605
+#define IDS_BURN_LINE_NOT_RUN            5606
+#define IDS_BURN_RESULT_STOPPED          5607
+#define IDS_BURN_SUMMARY_PASSED          5608
+#define IDS_BURN_SUMMARY_FAILED          5609
+#define IDS_VLTBURN_USAGE                5610
+#define IDS_BURN_KERNEL_FIRST            5620

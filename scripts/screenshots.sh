@@ -80,6 +80,14 @@ drive item 2 1034
 drive pageitem 1060
 sleep 8
 shoot memory "$rect"
+# The burn-in page a few seconds into a run (start 5609, stop 5610), the fire over its picture.
+drive command 0x9006
+drive item 2 1034
+drive pageitem 1061
+drive pageitem 5609
+sleep 4
+shoot burnin "$rect"
+drive pageitem 5610
 drive command 0x9000
 sleep 1
 drive monitor 36925

@@ -19,7 +19,6 @@
 
 // Optimization (strings 666 "OPTIMIZAR" and 665, image 605); the tools pages use 624 in the title.
 VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tweaks, IDD_OPTIMIZE_TWEAKS, TOPIC_OPTIMIZE, 666, 901, 665, IDR_PNG_BANNER_OPTIMIZE)
-VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tools_CPUBurnInTest, IDD_OPTIMIZE_TOOLS_BURNIN, TOPIC_OPTIMIZE, 666, 624, 630, IDR_PNG_BANNER_OPTIMIZE)
 
 // Customization (strings 668 "PERSONALIZAR" and 667, image 608).
 VLT_ITEM_PAGE(CTopicItemDlg_Customize_Desktop, IDD_CUSTOMIZE_DESKTOP, TOPIC_CUSTOMIZE, 668, 910, 667, IDR_PNG_BANNER_CUSTOMIZE)
@@ -53,6 +52,8 @@ VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT
 #include "computer_page.h"
 // The registry optimizer page (dialog 111) lives with the registry scanner.
 #include "registry_page.h"
+// The CPU burn-in of the optimization tools.
+#include "burnin_page.h"
 // The process page, the hardware page and the local tools launcher of the system information.
 #include "device_page.h"
 #include "process_page.h"

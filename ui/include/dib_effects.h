@@ -45,6 +45,9 @@ public:
     int m_nMaxBurn = 35;     // longest run of new hot cells
     int m_nBlend = 255;      // out of 256
     COLORREF m_Colors[4] = {0x000000, 0x0000FF, 0x00FFFF, 0xFFFFFF};
+    // Use the SSE2 loops where the processor has them (false: the plain loops everywhere; both give
+    // the same frames).
+    bool m_bVector = true;
 
 private:
     void Release();
@@ -53,4 +56,6 @@ private:
     DWORD m_Palette[256] = {};
     int* m_pYIndexes = nullptr;
     long m_nCells = 0;
+    BYTE* m_pScratch = nullptr;  // three rows of old heat for MakeLines
+    int m_nScratchWidth = 0;
 };

@@ -22,7 +22,7 @@ protected:
                                  GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(nullptr, h);
         m_host.Attach(h);
-        ASSERT_TRUE(m_page.Create(IDD_OPTIMIZE_HDD, &m_host));
+        ASSERT_TRUE(m_page.Create(IDD_OPTIMIZE_TWEAKS, &m_host));
     }
     void TearDown() override
     {
@@ -38,7 +38,7 @@ protected:
     }
 
     CWnd m_host;
-    CTopicItemDlg_Optimize_HDD m_page{nullptr};
+    CTopicItemDlg_Optimize_Tweaks m_page{nullptr};
 };
 
 }  // namespace
@@ -68,7 +68,7 @@ TEST_F(PageBase, BannerShowsTitlesAndItsPngImage)
     EXPECT_EQ(65, r.bottom - r.top);
     CTopicTitle* title = dynamic_cast<CTopicTitle*>(CWnd::FromHandlePermanent(banner));
     ASSERT_NE(nullptr, title);
-    EXPECT_STREQ("OPTIMIZAR - Disco duro", title->GetTitle().GetString());
+    EXPECT_STREQ("OPTIMIZAR - Ajustes de rendimiento", title->GetTitle().GetString());
     EXPECT_STREQ("Optimice el sistema para un mejor rendimiento", title->GetDesc().GetString());
     EXPECT_TRUE(title->HasImage()) << "the banner image is a PNG resource";
 }

@@ -417,6 +417,23 @@ TEST(VltInfo, PartitionsFailWithReasonOthersStillPrinted)
         << out;
 }
 
+// The process and device reports through vltinfo: the tool lists itself with its modules and
+// threads, says why the heap table is empty (Wine cannot walk heaps), and lists Wine's device
+// classes from the setup API's list.
+TEST(VltInfo, ProcessesAndDevicesAreProduced)
+{
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
+    std::string out;
+    EXPECT_EQ(0, RunProcess(ProgramDir() + "\\vltinfo.exe processes", &out));
+    EXPECT_NE(std::string::npos, out.find("vltinfo.exe")) << Printable(out);
+    EXPECT_NE(std::string::npos, out.find("Montones")) << Printable(out);
+    out.clear();
+    EXPECT_EQ(0, RunProcess(ProgramDir() + "\\vltinfo.exe devices", &out));
+    EXPECT_NE(std::string::npos, out.find("Wine Adapter")) << Printable(out);
+}
+
 TEST(VltInfo, WrongArgumentExitsTwo)
 {
     std::string out;

@@ -4,6 +4,7 @@
 // C:\Veltra\artifacts\processes.bmp, devices.bmp and local-tools.bmp for the README's screenshots.
 #include "resource.h"
 #include "test_support.h"
+#include "ui_driver.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -14,82 +15,6 @@
 using namespace vlttest;
 
 namespace {
-
-const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
-
-template <class Pred>
-bool PumpUntil(Pred pred, DWORD timeoutMs = 20000)
-{
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (pred()) return true;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        Sleep(25);
-    }
-    return pred();
-}
-
-// An edit box of another process answers WM_GETTEXT (GetWindowText reads the caption store).
-std::string Text(HWND h)
-{
-    std::vector<char> buf(65536 * 4);
-    if (h) SendMessageA(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()));
-    return buf.data();
-}
-
-HWND VisibleItemPage(HWND main)
-{
-    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char cls[32] = {};
-        GetClassNameA(child, cls, sizeof cls);
-        if (strcmp(cls, "#32770") || !IsWindowVisible(child)) continue;
-        bool title = false;
-        for (int t = 0; t < 6; ++t) title = title || child == reinterpret_cast<HWND>(SendMessageA(main, kQuery, 4, t));
-        if (!title) return child;
-    }
-    return nullptr;
-}
-
-// The window's rectangle of the screen as a 32-bit BMP file's bytes, and how many colours it shows.
-std::string CaptureWindow(HWND h, size_t* colours)
-{
-    RECT r{};
-    GetWindowRect(h, &r);
-    const int w = r.right - r.left, ht = r.bottom - r.top;
-    BITMAPINFOHEADER ih{};
-    ih.biSize = sizeof ih;
-    ih.biWidth = w;
-    ih.biHeight = -ht;
-    ih.biPlanes = 1;
-    ih.biBitCount = 32;
-    ih.biSizeImage = static_cast<DWORD>(w * ht * 4);
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&ih), DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    GdiFlush();
-    BITMAPFILEHEADER fh{};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof ih;
-    fh.bfSize = fh.bfOffBits + ih.biSizeImage;
-    std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
-    bytes.append(reinterpret_cast<const char*>(&ih), sizeof ih);
-    bytes.append(static_cast<const char*>(bits), ih.biSizeImage);
-    std::set<unsigned> seen;
-    const unsigned* px = static_cast<const unsigned*>(bits);
-    for (int i = 0; i < w * ht; ++i) seen.insert(px[i] & 0xFFFFFF);
-    *colours = seen.size();
-    DeleteObject(bmp);
-    return bytes;
-}
-
-bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 
 HWND OpenItem(HWND main, UINT topicCommand, int topic, UINT item)

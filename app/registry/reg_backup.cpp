@@ -2,6 +2,7 @@
 
 #include "fw/file.h"
 #include "reg_file_list.h"
+#include "registry_tree.h"
 #include "scan_rules.h"
 
 #include <cstdio>
@@ -93,6 +94,9 @@ int CRegBackup::AddValue(HKEY root, const CString& keyPath, const CString& value
 
 int CRegBackup::AddKeyTree(HKEY root, const CString& keyPath)
 {
+    // A registry link cannot be written back from a REGEDIT4 file, and reading through it would record
+    // its target as if it lay here: a tree that is, or holds, a link is not backed up (so it is kept).
+    if (CRegistryTree::IsLink(root, Wide(keyPath).c_str())) return 0;
     HKEY key;
     if (RegOpenKeyExA(root, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return 1;
     int ok = ReadTree(key, CString(scanrules::RootName(root)) + "\\" + keyPath, 0);
@@ -143,6 +147,7 @@ int CRegBackup::ReadTree(HKEY key, const CString& fullPath, int depth)
         }
         if (r != ERROR_SUCCESS) return 0;
         CString subName(sub.data(), static_cast<int>(n));
+        if (CRegistryTree::IsLink(key, Wide(subName).c_str())) return 0;
         HKEY child;
         if (RegOpenKeyExA(key, subName, 0, KEY_READ, &child) != ERROR_SUCCESS) return 0;
         ok = ReadTree(child, fullPath + "\\" + subName, depth + 1) && ok;

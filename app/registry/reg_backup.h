@@ -41,7 +41,8 @@ public:
     // the value exists but cannot be read exactly.
     int AddValue(HKEY root, const CString& keyPath, const CString& valueName);
     // Records a key with its values and all its subkeys; a key that is not there adds nothing.
-    // Returns 0 when any part of it cannot be read.
+    // Returns 0 when any part of it cannot be read, or when the key is or holds a registry link
+    // (which a REGEDIT4 file cannot bring back; its target is never read).
     int AddKeyTree(HKEY root, const CString& keyPath);
     // A file to copy beside the registry file, under the given subfolder ("Desktop", ...) and the
     // path relative to the folder it was found in.

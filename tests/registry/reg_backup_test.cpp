@@ -1,6 +1,7 @@
 // The fix's backup: the REGEDIT4 text, and a round trip through the system's own regedit.
 #include "reg_backup.h"
 #include "reg_import.h"
+#include "registry_tree.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -127,12 +128,14 @@ class RegBackupRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CRegistryTree::DeleteTree(HKEY_CURRENT_USER, kTree);  // removes a link as the link
         DeleteTree(HKEY_CURRENT_USER, kTree);
         DeleteTree(HKEY_CURRENT_USER, kOther);
         m_folder = FreshFolder("BackupTest");
     }
     void TearDown() override
     {
+        CRegistryTree::DeleteTree(HKEY_CURRENT_USER, kTree);
         DeleteTree(HKEY_CURRENT_USER, kTree);
         DeleteTree(HKEY_CURRENT_USER, kOther);
         RemoveTree(m_folder);
@@ -343,6 +346,43 @@ TEST_F(RegBackupRoundTrip, ANameWithALineBreakIsNotBackedUp)
     EXPECT_EQ(std::string::npos, backup.Text().find("Injected"));
     CRegBackup tree;
     EXPECT_EQ(0, tree.AddKeyTree(HKEY_CURRENT_USER, kOther));
+}
+
+// A key that is, or holds, a registry link cannot come back from a REGEDIT4 file, and reading through
+// the link would record its target's contents as if they lay below the key: such a tree is not backed
+// up, so the fix keeps it, and the target's values appear in no backup.
+TEST_F(RegBackupRoundTrip, ATreeHoldingARegistryLinkIsNotBackedUp)
+{
+    const char target[] = "Software\\VeltraTest\\BackupOther";
+    WriteString(HKEY_CURRENT_USER, target, "Secret", "target value");
+    WriteString(HKEY_CURRENT_USER, CString(kTree), "Own", "own value");
+    WriteString(HKEY_CURRENT_USER, CString(kTree) + "\\Plain", "x", "1");
+    CRegBackup plain;
+    EXPECT_EQ(1, plain.AddKeyTree(HKEY_CURRENT_USER, kTree)) << "no link yet";
+
+    HKEY link;
+    const std::wstring linkPath = L"Software\\VeltraTest\\Backup\\Plain\\Link";
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, linkPath.c_str(), 0, nullptr,
+                                             REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE, KEY_ALL_ACCESS | KEY_CREATE_LINK,
+                                             nullptr, &link, nullptr));
+    const std::wstring dest = L"\\Registry\\Machine\\Software\\VeltraTest\\BackupLinkTarget";
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(dest.c_str()),
+                                            static_cast<DWORD>(dest.size() * sizeof(wchar_t))));
+    RegCloseKey(link);
+    WriteString(HKEY_LOCAL_MACHINE, "Software\\VeltraTest\\BackupLinkTarget", "Secret", "target value");
+    ASSERT_TRUE(ReadRaw(HKEY_CURRENT_USER, CString(kTree) + "\\Plain\\Link", "Secret").found) << "the link leads to its target";
+
+    CRegBackup holding;
+    EXPECT_EQ(0, holding.AddKeyTree(HKEY_CURRENT_USER, kTree));
+    EXPECT_EQ(std::string::npos, holding.Text().find("target value"));
+    CRegBackup itself;
+    EXPECT_EQ(0, itself.AddKeyTree(HKEY_CURRENT_USER, CString(kTree) + "\\Plain\\Link"));
+    EXPECT_EQ(std::string::npos, itself.Text().find("target value"));
+    // A sibling tree without a link is backed up as before.
+    CRegBackup sibling;
+    EXPECT_EQ(1, sibling.AddKeyTree(HKEY_CURRENT_USER, target));
+    EXPECT_NE(std::string::npos, sibling.Text().find("target value"));
+    DeleteTree(HKEY_LOCAL_MACHINE, "Software\\VeltraTest\\BackupLinkTarget");
 }
 
 TEST(RegExport, CanCarryRefusesLineBreaksAndZeroBytes)

@@ -5,79 +5,18 @@
 #include "disk_page.h"
 #include "resource.h"
 #include "test_support.h"
+#include "ui_driver.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <string>
 
 using namespace vlttest;
-using namespace disktest;
-
-namespace {
-
-const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
-
-std::string Text(HWND h)
-{
-    char buf[8192] = {};
-    if (h) GetWindowTextA(h, buf, sizeof buf);
-    return buf;
-}
-
-HWND VisibleItemPage(HWND main)
-{
-    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char cls[32] = {};
-        GetClassNameA(child, cls, sizeof cls);
-        if (strcmp(cls, "#32770") || !IsWindowVisible(child)) continue;
-        bool title = false;
-        for (int t = 0; t < 6; ++t) title = title || child == reinterpret_cast<HWND>(SendMessageA(main, kQuery, 4, t));
-        if (!title) return child;
-    }
-    return nullptr;
-}
-
-// The window's rectangle of the screen, saved as a 32-bit BMP.
-bool CaptureWindow(HWND h, const CString& path)
-{
-    RECT r{};
-    GetWindowRect(h, &r);
-    const int w = r.right - r.left, ht = r.bottom - r.top;
-    BITMAPINFOHEADER ih{};
-    ih.biSize = sizeof ih;
-    ih.biWidth = w;
-    ih.biHeight = -ht;
-    ih.biPlanes = 1;
-    ih.biBitCount = 32;
-    ih.biSizeImage = static_cast<DWORD>(w * ht * 4);
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&ih), DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    GdiFlush();
-    BITMAPFILEHEADER fh{};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof ih;
-    fh.bfSize = fh.bfOffBits + ih.biSizeImage;
-    std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
-    bytes.append(reinterpret_cast<const char*>(&ih), sizeof ih);
-    bytes.append(static_cast<const char*>(bits), ih.biSizeImage);
-    DeleteObject(bmp);
-    WriteFileBytes(path, bytes);
-    return FileExists(path);
-}
-
-}  // namespace
 
 TEST(DiskPageInProgram, CheckFromTheOptimizationTopicEndsWithTheSummary)
 {
     ScratchKey options(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti");
-    FakeDiskTools tools;
+    disktest::FakeDiskTools tools;
     tools.Replay("chkdsk_c_xp.txt");
     ChildProgram program;
     ASSERT_TRUE(program.Start());
@@ -108,7 +47,7 @@ TEST(DiskPageInProgram, CheckFromTheOptimizationTopicEndsWithTheSummary)
     EXPECT_TRUE(PumpUntil([&] {
         std::string s = Text(status);
         return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0 &&
-               CountProcesses("chkdsk.exe") == 0;
+               disktest::CountProcesses("chkdsk.exe") == 0;
     })) << Text(status);
     const std::string head = "Ha finalizado la comprobación de disco para la unidad'C'\n\n10474348 KB total disk space.\r\n";
     EXPECT_EQ(head, Text(status).substr(0, head.size()));
@@ -119,5 +58,8 @@ TEST(DiskPageInProgram, CheckFromTheOptimizationTopicEndsWithTheSummary)
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     DWORD_PTR r = 0;
     SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
-    EXPECT_TRUE(CaptureWindow(main, ArtifactsFolder() + "\\disk.bmp"));
+    size_t colours = 0;
+    const CString shot = ArtifactsFolder() + "\\disk.bmp";
+    WriteFileBytes(shot, CaptureWindow(main, &colours));
+    EXPECT_TRUE(FileExists(shot));
 }

@@ -4,6 +4,7 @@
 // C:\Veltra\artifacts\cleaner.bmp (kept under build/artifacts/).
 #include "resource.h"
 #include "test_support.h"
+#include "ui_driver.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -12,8 +13,6 @@
 using namespace vlttest;
 
 namespace {
-
-const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
 
 template <class Pred>
 bool WaitFor(Pred pred, DWORD timeoutMs = 20000)
@@ -26,50 +25,7 @@ bool WaitFor(Pred pred, DWORD timeoutMs = 20000)
     return pred();
 }
 
-std::string TextOf(HWND h)
-{
-    char buf[8192] = {};
-    // WM_GETTEXT itself: GetWindowText gives only the caption of another process's window, and an
-    // edit control keeps its text apart.
-    if (!h || SendMessageA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf)) <= 0) return std::string();
-    return buf;
-}
-
 void Make(const CString& folder) { SHCreateDirectoryExA(nullptr, folder, nullptr); }
-
-// Saves the window as a 24-bit BMP from the screen.
-void SaveWindow(HWND wnd, const CString& path)
-{
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    DWORD stride = ((static_cast<DWORD>(w) * 3 + 3) & ~3u), size = stride * static_cast<DWORD>(h);
-    BITMAPFILEHEADER fh{};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-    fh.bfSize = fh.bfOffBits + size;
-    std::string bytes(reinterpret_cast<char*>(&fh), sizeof fh);
-    bytes.append(reinterpret_cast<char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
-    bytes.append(static_cast<char*>(bits), size);
-    WriteFileBytes(path, bytes);
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-}
 
 class CleanerPage : public ::testing::Test {
 protected:
@@ -137,7 +93,7 @@ TEST_F(CleanerPage, TickPreviewCleanAndReport)
     }
     EXPECT_EQ("ARCHIVOS TEMPORALES DE WINDOWS: Los programas a veces almacenan informaci\xF3n temporal en una carpeta "
               "temporal antes de que un programa se cierre. Normalmente esta informaci\xF3n se borra.",
-              TextOf(GetDlgItem(page, IDC_GARBAGE_LBL_WINTEMP)));
+              Text(GetDlgItem(page, IDC_GARBAGE_LBL_WINTEMP)));
 
     // Ticking Windows temporary files and local temporary files: the preview of both.
     SendMessageA(GetDlgItem(page, IDC_GARBAGE_CHK_WINTEMP), BM_CLICK, 0, 0);
@@ -148,9 +104,9 @@ TEST_F(CleanerPage, TickPreviewCleanAndReport)
     const std::string previewLocal = "6 Archivos temporales locales: 2 archivos, 1 carpetas, 210 bytes en " +
                                      std::string(m_localTemp.GetString());
     EXPECT_TRUE(WaitFor([&] {
-        std::string t = TextOf(report);
+        std::string t = Text(report);
         return t.find(previewWin) != std::string::npos && t.find(previewLocal) != std::string::npos;
-    })) << TextOf(report);
+    })) << Text(report);
     EXPECT_TRUE(FileExists(m_winTemp + "\\one.tmp")) << "the preview deletes nothing";
 
     // Unticking both disables "Borrar" again; ticking one enables it.
@@ -159,7 +115,7 @@ TEST_F(CleanerPage, TickPreviewCleanAndReport)
     EXPECT_FALSE(IsWindowEnabled(clean));
     SendMessageA(GetDlgItem(page, IDC_GARBAGE_CHK_WINTEMP), BM_CLICK, 0, 0);
     EXPECT_TRUE(IsWindowEnabled(clean));
-    EXPECT_TRUE(WaitFor([&] { return TextOf(report).find(previewWin) != std::string::npos; }));
+    EXPECT_TRUE(WaitFor([&] { return Text(report).find(previewWin) != std::string::npos; }));
 
     // A file in use stays and is named with its reason.
     CString held = m_winTemp + "\\cache\\held.log";
@@ -169,16 +125,16 @@ TEST_F(CleanerPage, TickPreviewCleanAndReport)
     SendMessageA(clean, BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(status) != 0; }));
     EXPECT_FALSE(IsWindowEnabled(clean)) << "no second run while one goes on";
-    EXPECT_TRUE(WaitFor([&] { return TextOf(status) == "Limpiando los archivos temporales de Windows ..."; }))
-        << TextOf(status);
-    EXPECT_TRUE(WaitFor([&] { return TextOf(status) == "La limpieza de la papelera ha finalizado."; })) << TextOf(status);
+    EXPECT_TRUE(WaitFor([&] { return Text(status) == "Limpiando los archivos temporales de Windows ..."; }))
+        << Text(status);
+    EXPECT_TRUE(WaitFor([&] { return Text(status) == "La limpieza de la papelera ha finalizado."; })) << Text(status);
     EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(clean) != 0; }));
     const std::string expected =
         "Resultado de la limpieza:\r\n"
         "2 Archivos temporales de Windows: borrados 2 archivos, 0 carpetas, 210 bytes; quedan 1 archivos, 4 bytes\r\n"
         "2   no borrado: " + std::string(held.GetString()) + " (en uso por otro programa)\r\n"
         "Total: 2 archivos, 210 bytes";
-    EXPECT_EQ(expected, TextOf(report));
+    EXPECT_EQ(expected, Text(report));
     CloseHandle(h);
     EXPECT_FALSE(FileExists(m_winTemp + "\\one.tmp"));
     EXPECT_TRUE(FileExists(m_localTemp + "\\one.tmp")) << "an unticked target is left alone";
@@ -208,8 +164,8 @@ TEST_F(CleanerPage, ClosingTheWindowInTheMiddleOfARunEndsTheProgramCleanly)
     SendMessageA(GetDlgItem(page, IDC_GARBAGE_CHK_LOCALTEMP), BM_CLICK, 0, 0);
     SendMessageA(GetDlgItem(page, IDC_GARBAGE_BTN_CLEAN), BM_CLICK, 0, 0);
     HWND status = GetDlgItem(page, IDC_GARBAGE_STATUS);
-    ASSERT_TRUE(WaitFor([&] { return TextOf(status) == "Se ha iniciado la limpieza de la papelera ..."; }))
-        << TextOf(status);
+    ASSERT_TRUE(WaitFor([&] { return Text(status) == "Se ha iniciado la limpieza de la papelera ..."; }))
+        << Text(status);
     PostMessageA(main, WM_COMMAND, IDC_BTN_CLOSE, 0);
     DWORD code = 99;
     ASSERT_TRUE(m_program.WaitExit(30000, &code)) << "the program did not end";

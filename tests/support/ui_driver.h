@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "test_support.h"
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -84,6 +86,13 @@ inline std::string CaptureWindow(HWND h, size_t* colours)
     *colours = seen.size();
     DeleteObject(bmp);
     return bytes;
+}
+
+// Saves the window's screen rectangle as a BMP file.
+inline void SaveWindow(HWND h, const char* path)
+{
+    size_t colours = 0;
+    WriteFileBytes(path, CaptureWindow(h, &colours));
 }
 
 inline bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }

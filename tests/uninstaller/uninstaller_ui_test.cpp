@@ -3,6 +3,7 @@
 // are read through memory allocated there.
 #include "resource.h"
 #include "test_support.h"
+#include "ui_driver.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@ using namespace vlttest;
 namespace {
 
 const char* const kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
-
 template <class Pred>
 bool WaitFor(Pred pred, DWORD timeoutMs = 30000)
 {
@@ -93,46 +92,6 @@ void ClickHeader(HWND list, int column)
     SendMessageA(header, WM_LBUTTONUP, 0, at);
 }
 
-void SaveWindow(HWND wnd, const CString& path)
-{
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    DWORD stride = ((static_cast<DWORD>(w) * 3 + 3) & ~3u), size = stride * static_cast<DWORD>(h);
-    BITMAPFILEHEADER fh{};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-    fh.bfSize = fh.bfOffBits + size;
-    std::string bytes(reinterpret_cast<char*>(&fh), sizeof fh);
-    bytes.append(reinterpret_cast<char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
-    bytes.append(static_cast<char*>(bits), size);
-    WriteFileBytes(path, bytes);
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-}
-
-std::string TextOf(HWND h)
-{
-    char buf[1024] = {};
-    if (!h || GetWindowTextA(h, buf, sizeof buf) <= 0) return std::string();
-    return buf;
-}
-
 struct CBoxSearch {
     DWORD pid;
     HWND found;
@@ -145,7 +104,7 @@ BOOL CALLBACK FindMessageBox(HWND h, LPARAM arg)
     GetWindowThreadProcessId(h, &pid);
     char cls[32] = {};
     GetClassNameA(h, cls, sizeof cls);
-    if (pid == s->pid && !strcmp(cls, "#32770") && IsWindowVisible(h) && TextOf(h) == "Veltra") {
+    if (pid == s->pid && !strcmp(cls, "#32770") && IsWindowVisible(h) && Text(h) == "Veltra") {
         s->found = h;
         return FALSE;
     }
@@ -159,7 +118,7 @@ std::string BoxText(HWND box)
     for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         char cls[32] = {};
         GetClassNameA(c, cls, sizeof cls);
-        if (!_stricmp(cls, "Static")) text += TextOf(c);
+        if (!_stricmp(cls, "Static")) text += Text(c);
     }
     return text;
 }

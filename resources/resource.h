@@ -575,6 +575,9 @@
 #define IDC_TOOLS_STATUS                 6005   // local tools page: why a tool did not start
 #define IDC_TOOLS_BUTTON_FIRST           6010   // local tools page: buttons 6010…6018, in the launcher's order
 #define IDC_TOOLS_DESC_FIRST             6020   // local tools page: descriptions 6020…6025
+#define IDC_HARDWARE_ANIMATION           1154   // hardware page: IDR_GIF_HARDWARE, shown only while a build runs
+#define IDC_PROCESS_BTN_PROCESSES        0x9026 // process page: process table (bitmaps 510…513), hidden
+#define IDC_PROCESS_BTN_MODULES          0x9028 // process page: module table (bitmaps 514…517), hidden
 
 // Burn-in page (dialog 142): the fire effect in place of the picture, the two bars with their
 // captions, the case, summary and result labels, the combo of 8/15/19 cases, start and stop; the
@@ -604,3 +607,13 @@
 #define IDS_BURN_SUMMARY_FAILED          5609
 #define IDS_VLTBURN_USAGE                5610
 #define IDS_BURN_KERNEL_FIRST            5620
+
+// Drive pickers and the hotfix list of the security tab: modal dialogs in pages.rc. "Aplicar" of a
+// picker is IDOK, "Cerrar" of both is IDCANCEL.
+#define IDD_DRIVE_PICKER                 6300   // "Seleccione unidad": hide and block pickers
+#define IDC_DRIVE_PICKER_PROMPT          6301
+#define IDC_DRIVE_PICKER_LIST            6302   // list view with checkboxes, one column "Logical Drives"
+#define IDD_SHOW_HOTFIX                  6303   // "Hotfix"
+#define IDC_HOTFIX_PROMPT                6304
+#define IDC_HOTFIX_TEXT                  6305   // read-only multi-line edit box
+#define IDC_HOTFIX_SHOW                  6306   // "Muestra"

@@ -16,9 +16,15 @@ const UINT WM_VLT_DEVICES_BUILT = WM_APP + 41;
 struct CTopicItemDlg_Status_Hardware::CResult {
     CString computer;
     std::vector<CDeviceClassRecord> classes;
+    HIMAGELIST classImages = nullptr;  // the system's class images; the page takes them over
     bool ok = false;
     CString reason;
     HWND page = nullptr;
+    DeviceSource source = nullptr;
+    ~CResult()
+    {
+        if (classImages) ImageList_Destroy(classImages);
+    }
 };
 
 CTopicItemDlg_Status_Hardware::CTopicItemDlg_Status_Hardware(IVeltraMainWindow* mainWnd)
@@ -43,19 +49,13 @@ BOOL CTopicItemDlg_Status_Hardware::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
-    HWND tree = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
-                                WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-                                    TVS_SHOWSELALWAYS,
-                                90, 115, 490, 185, m_hWnd, reinterpret_cast<HMENU>(IDC_HARDWARE_TREE), nullptr, nullptr);
-    m_images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
-    if (m_images) {
-        HBITMAP bmp = ::LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_TREE_COMPUTER));
-        if (bmp) {
-            ImageList_AddMasked(m_images, bmp, RGB(0xFF, 0x00, 0xFF));
-            DeleteObject(bmp);
-        }
-        if (tree) TreeView_SetImageList(tree, m_images, TVSIL_NORMAL);
-    }
+    CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
+                    WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                        TVS_SHOWSELALWAYS,
+                    90, 115, 490, 185, m_hWnd, reinterpret_cast<HMENU>(IDC_HARDWARE_TREE), nullptr, nullptr);
+    // The animation stays hidden (and undecoded) until a build runs.
+    RECT anim{200, 120, 200 + 480, 120 + 50};
+    if (m_animation.Create(anim, this, IDC_HARDWARE_ANIMATION, WS_CHILD)) m_animation.SetBkColor(RGB(0xF9, 0xF9, 0xF9));
     HWND status = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 93, 90, 480, 22, m_hWnd,
                                   reinterpret_cast<HMENU>(IDC_HARDWARE_STATUS), nullptr, nullptr);
     if (status && m_lblStatus.SubclassDlgItem(IDC_HARDWARE_STATUS, this)) StyleLabel(m_lblStatus, 9);
@@ -71,7 +71,7 @@ DWORD WINAPI CTopicItemDlg_Status_Hardware::Worker(void* param)
 {
     CResult* result = static_cast<CResult*>(param);
     result->computer = DeviceComputerName();
-    result->ok = GatherDeviceClasses(result->classes, result->reason);
+    result->ok = result->source(result->classes, result->reason, &result->classImages);
     if (result->ok) result->classes = ArrangeDeviceClasses(result->classes);
     if (!::PostMessageA(result->page, WM_VLT_DEVICES_BUILT, 0, reinterpret_cast<LPARAM>(result))) delete result;
     return 0;
@@ -84,38 +84,74 @@ void CTopicItemDlg_Status_Hardware::HardwarePrepare()
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_HARDWARE_STATUS), SW_SHOW);
     m_btnRefresh.ShowWindow(SW_HIDE);
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_HARDWARE_TREE), SW_HIDE);
+    if (m_animation.m_hWnd) {
+        if (!m_animation.IsLoaded()) m_animation.Load(nullptr, MAKEINTRESOURCEA(IDR_GIF_HARDWARE), "GIF");
+        m_animation.ShowWindow(SW_SHOW);
+        m_animation.Draw();
+    }
     if (m_thread) {
         CloseHandle(m_thread);
         m_thread = nullptr;
     }
     CResult* result = new CResult;
     result->page = m_hWnd;
+    result->source = m_source;
     m_thread = CreateThread(nullptr, 0, &Worker, result, 0, nullptr);
     if (!m_thread) {
         delete result;
+        StopAnimation();
         m_btnRefresh.ShowWindow(SW_SHOW);
         return;
     }
     m_building = true;
 }
 
+void CTopicItemDlg_Status_Hardware::StopAnimation()
+{
+    if (!m_animation.m_hWnd) return;
+    m_animation.Stop();
+    m_animation.ShowWindow(SW_HIDE);
+}
+
+void CTopicItemDlg_Status_Hardware::SetUpImages(HWND tree, CResult* result, int& classCount)
+{
+    // The system's class images (none under Wine), then the computer's bitmap for the root.
+    HIMAGELIST images = result->classImages;
+    result->classImages = nullptr;
+    classCount = images ? ImageList_GetImageCount(images) : 0;
+    if (!images) images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
+    if (images) {
+        HBITMAP bmp = ::LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_TREE_COMPUTER));
+        if (bmp) {
+            ImageList_AddMasked(images, bmp, RGB(0xFF, 0x00, 0xFF));
+            DeleteObject(bmp);
+        }
+    }
+    TreeView_SetImageList(tree, images, TVSIL_NORMAL);
+    if (m_images) ImageList_Destroy(m_images);
+    m_images = images;
+}
+
 void CTopicItemDlg_Status_Hardware::OnBuilt(CResult* result)
 {
     m_building = false;
+    StopAnimation();
     HWND tree = ::GetDlgItem(m_hWnd, IDC_HARDWARE_TREE);
     ::SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(tree);
+    int classCount = 0;
+    SetUpImages(tree, result, classCount);
     TVINSERTSTRUCTA ins{};
     ins.hParent = TVI_ROOT;
     ins.hInsertAfter = TVI_LAST;
     ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     ins.item.pszText = const_cast<char*>(result->computer.GetString());
-    ins.item.iImage = ins.item.iSelectedImage = 0;
+    ins.item.iImage = ins.item.iSelectedImage = DeviceTreeRootImage(classCount);
     HTREEITEM root = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
     for (const CDeviceClassRecord& c : result->classes) {
         CString label = DeviceClassLabel(c);
         ins.hParent = root;
-        ins.item.mask = TVIF_TEXT;
+        ins.item.iImage = ins.item.iSelectedImage = DeviceTreeClassImage(c, classCount);
         ins.item.pszText = const_cast<char*>(label.GetString());
         HTREEITEM item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
         for (const CString& d : c.devices) {

@@ -43,6 +43,16 @@ std::vector<CDeviceClassRecord> ArrangeDeviceClasses(std::vector<CDeviceClassRec
     return out;
 }
 
+int DeviceTreeRootImage(int classImageCount)
+{
+    return classImageCount > 0 ? classImageCount : 0;
+}
+
+int DeviceTreeClassImage(const CDeviceClassRecord& record, int classImageCount)
+{
+    return record.image >= 0 && record.image < classImageCount ? record.image : kNoTreeImage;
+}
+
 CString DeviceTreeText(const CString& computer, const std::vector<CDeviceClassRecord>& classes)
 {
     CString text = computer + "\r\n";
@@ -87,6 +97,9 @@ struct CSetupApi {
     decltype(&SetupDiEnumDeviceInfo) enumDevice = GetSystemProc<decltype(&SetupDiEnumDeviceInfo)>(lib, "SetupDiEnumDeviceInfo");
     decltype(&SetupDiGetDeviceRegistryPropertyA) property = GetSystemProc<decltype(&SetupDiGetDeviceRegistryPropertyA)>(lib, "SetupDiGetDeviceRegistryPropertyA");
     decltype(&SetupDiDestroyDeviceInfoList) destroy = GetSystemProc<decltype(&SetupDiDestroyDeviceInfoList)>(lib, "SetupDiDestroyDeviceInfoList");
+    decltype(&SetupDiGetClassImageList) imageList = GetSystemProc<decltype(&SetupDiGetClassImageList)>(lib, "SetupDiGetClassImageList");
+    decltype(&SetupDiGetClassImageIndex) imageIndex = GetSystemProc<decltype(&SetupDiGetClassImageIndex)>(lib, "SetupDiGetClassImageIndex");
+    decltype(&SetupDiDestroyClassImageList) destroyImages = GetSystemProc<decltype(&SetupDiDestroyClassImageList)>(lib, "SetupDiDestroyClassImageList");
     CDeviceClassApi classes;
     CSetupApi()
     {
@@ -115,9 +128,10 @@ CString DeviceProperty(const CSetupApi& api, HDEVINFO set, SP_DEVINFO_DATA& info
 
 }  // namespace
 
-bool GatherDeviceClasses(std::vector<CDeviceClassRecord>& classes, CString& reason)
+bool GatherDeviceClasses(std::vector<CDeviceClassRecord>& classes, CString& reason, HIMAGELIST* classImages)
 {
     classes.clear();
+    if (classImages) *classImages = nullptr;
     CSetupApi api;
     if (!api.Complete()) {
         reason = "La lista de dispositivos no está disponible: " + ProcessReportErrorText(ERROR_PROC_NOT_FOUND);
@@ -128,6 +142,10 @@ bool GatherDeviceClasses(std::vector<CDeviceClassRecord>& classes, CString& reas
         reason = "El sistema no informa de ninguna clase de dispositivos.";
         return false;
     }
+    SP_CLASSIMAGELIST_DATA images{};
+    images.cbSize = sizeof images;
+    const bool withImages = classImages && api.imageList && api.imageIndex && api.destroyImages &&
+                            api.imageList(&images) && images.ImageList;
     for (const GUID& g : guids) {
         std::vector<char> name(1000);
         DWORD required = 0;
@@ -140,6 +158,8 @@ bool GatherDeviceClasses(std::vector<CDeviceClassRecord>& classes, CString& reas
         if (set == INVALID_HANDLE_VALUE) continue;
         CDeviceClassRecord record;
         record.name = name.data();
+        int index = -1;
+        if (withImages && api.imageIndex(&images, &g, &index)) record.image = index;
         HKEY key = api.openClassKey(&g, MAXIMUM_ALLOWED, DIOCR_INSTALLER, nullptr, nullptr);
         if (key != INVALID_HANDLE_VALUE && key) {
             char value[1000] = {};
@@ -159,6 +179,13 @@ bool GatherDeviceClasses(std::vector<CDeviceClassRecord>& classes, CString& reas
         }
         api.destroy(set);
         classes.push_back(record);
+    }
+    if (withImages) {
+        // The setup API's list goes with its data; the tree keeps a copy of its own.
+        *classImages = ImageList_Duplicate(images.ImageList);
+        api.destroyImages(&images);
+        if (!*classImages)
+            for (CDeviceClassRecord& c : classes) c.image = -1;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "fw/cstring.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <vector>
 
 struct CDeviceClassRecord {
@@ -40,8 +41,18 @@ struct CDeviceClassApi {
 std::vector<GUID> ListDeviceClasses(const CDeviceClassApi& api, bool* fromSetupList = nullptr);
 
 // The machine's classes with their present devices, not yet arranged; false with the reason when
-// the setup API is missing.
-bool GatherDeviceClasses(std::vector<CDeviceClassRecord>& classes, CString& reason);
+// the setup API is missing. With classImages, also the system's device-class image list: a copy
+// that the caller owns and destroys, and each record's index in it; null (and every index -1) where
+// the system has none, as under Wine.
+bool GatherDeviceClasses(std::vector<CDeviceClassRecord>& classes, CString& reason,
+                         HIMAGELIST* classImages = nullptr);
+
+// The tree's images: the class image list (classImageCount images, 0 when the system gave none)
+// with the computer's bitmap appended, so the root takes the last image. A class and its devices
+// take the class's image when it is one of the list's, otherwise none (kNoTreeImage).
+const int kNoTreeImage = -2;  // I_IMAGENONE
+int DeviceTreeRootImage(int classImageCount);
+int DeviceTreeClassImage(const CDeviceClassRecord& record, int classImageCount);
 
 // The computer name (GetComputerNameA); "" when it cannot be read.
 CString DeviceComputerName();

@@ -27,6 +27,23 @@ BOOL CTopicItemDlg_Status_Process::OnInitDialog()
         m_btnRefresh.SetToolTipText("Actualizar");
         ::SetWindowPos(m_btnRefresh.m_hWnd, nullptr, 460, 310, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
     }
+    // Two table buttons stand ready in their places but stay hidden: "Actualizar" shows every table.
+    struct Hidden {
+        CBMPButton& button;
+        UINT id, normal, hover, pressed, disabled;
+        int x;
+    } hidden[] = {
+        {m_btnProcesses, IDC_PROCESS_BTN_PROCESSES, IDB_BTN_PROCESS_NORMAL, IDB_BTN_PROCESS_HOVER,
+         IDB_BTN_PROCESS_PRESSED, IDB_BTN_PROCESS_DISABLED, 80},
+        {m_btnModules, IDC_PROCESS_BTN_MODULES, IDB_BTN_MODULE_NORMAL, IDB_BTN_MODULE_HOVER, IDB_BTN_MODULE_PRESSED,
+         IDB_BTN_MODULE_DISABLED, 220},
+    };
+    for (Hidden& h : hidden) {
+        if (!h.button.Create("", WS_CHILD, h.normal, h.hover, h.pressed, h.disabled, RGB(0xFF, 0x00, 0xFF), this, h.id))
+            continue;
+        h.button.SetToolTipText("System Process");
+        ::SetWindowPos(h.button.m_hWnd, nullptr, h.x, 278, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+    }
     return TRUE;
 }
 
@@ -45,10 +62,25 @@ void CTopicItemDlg_Status_Process::ProcessTable()
     SetCursor(LoadCursor(nullptr, IDC_HAND));
 }
 
+void CTopicItemDlg_Status_Process::ModuleTable()
+{
+    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    CString reason;
+    if (!m_report.CollectProcesses(reason)) {
+        SetCursor(old);
+        return;
+    }
+    m_report.CollectModules();
+    SetDlgItemText(IDC_PROCESS_TEXT, ModuleTableText(m_report.modules));
+    SetCursor(LoadCursor(nullptr, IDC_HAND));
+}
+
 BOOL CTopicItemDlg_Status_Process::OnPageCommand(UINT id, UINT code)
 {
-    if (id != IDC_PROCESS_REFRESH) return FALSE;
-    if (code == BN_CLICKED) ProcessTable();
+    if (id != IDC_PROCESS_REFRESH && id != IDC_PROCESS_BTN_PROCESSES && id != IDC_PROCESS_BTN_MODULES) return FALSE;
+    if (code != BN_CLICKED) return TRUE;
+    if (id == IDC_PROCESS_BTN_MODULES) ModuleTable();
+    else ProcessTable();
     return TRUE;
 }
 

@@ -12,6 +12,9 @@ public:
     BOOL OnInitDialog() override;
     // Collects and shows the tables; the text stays as it was when the processes cannot be read.
     void ProcessTable();
+    // The module table alone (of the processes with five threads or fewer), as the hidden module
+    // button shows it.
+    void ModuleTable();
 
 protected:
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
@@ -20,5 +23,8 @@ protected:
 private:
     CProcessReport m_report;
     CBMPButton m_btnRefresh;
+    // The process and module table buttons: made with the page and kept hidden.
+    CBMPButton m_btnProcesses;
+    CBMPButton m_btnModules;
     HFONT m_font = nullptr;
 };

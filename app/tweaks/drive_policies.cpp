@@ -2,25 +2,41 @@
 
 #include "tweak_store.h"
 
+#include <cctype>
+
+namespace {
+
+const CDrivePickerTable kHideTable = {"System", "Local Disk", "CD-ROM", "RAM Disk",
+                                      "Network Drive", "3.5 Floppy", "Removable Disk"};
+const CDrivePickerTable kBlockTable = {"Sistema", "Local Disk", "CD-ROM", "RAM Disk",
+                                       "Red Drive", "3.5 Floppy", "Desprendible Disk"};
+
+}  // namespace
+
+const CDrivePickerTable& PickerTable(DrivePicker picker)
+{
+    return picker == kPickerBlock ? kBlockTable : kHideTable;
+}
+
 CString DriveTypeName(DrivePicker picker, const char* root, UINT driveType, const char* systemFolder)
 {
-    const bool block = picker == kPickerBlock;
+    const CDrivePickerTable& names = PickerTable(picker);
     CString drive = CString(root ? root : "").Left(2);
     switch (driveType) {
     case DRIVE_FIXED: {
         CString system = CString(systemFolder ? systemFolder : "").Left(drive.GetLength());
-        if (!drive.IsEmpty() && system.CompareNoCase(drive) == 0) return block ? "Sistema" : "System";
-        return "Local Disk";
+        if (!drive.IsEmpty() && system.CompareNoCase(drive) == 0) return names.system;
+        return names.localDisk;
     }
     case DRIVE_CDROM:
-        return "CD-ROM";
+        return names.cdrom;
     case DRIVE_RAMDISK:
-        return "RAM Disk";
+        return names.ramDisk;
     case DRIVE_REMOTE:
-        return block ? "Red Drive" : "Network Drive";
+        return names.network;
     case DRIVE_REMOVABLE:
-        if (drive.CompareNoCase("A:") == 0) return "3.5 Floppy";
-        return block ? "Desprendible Disk" : "Removable Disk";
+        if (drive.CompareNoCase("A:") == 0) return names.floppy;
+        return names.removable;
     default:
         return CString();
     }
@@ -33,6 +49,35 @@ CString DriveItemText(const char* root, const CString& typeName)
     CString text;
     text.Format("%s (%s)", drive.GetString(), typeName.GetString());
     return text;
+}
+
+bool SplitDriveRoots(const char* buffer, DWORD reported, DWORD capacity, std::vector<CString>& roots)
+{
+    roots.clear();
+    if (!buffer || reported == 0 || reported > capacity) return false;
+    for (DWORD at = 0; at < reported && buffer[at];) {
+        CString root(buffer + at);
+        at += static_cast<DWORD>(root.GetLength()) + 1;
+        roots.push_back(root);
+    }
+    return true;
+}
+
+bool DriveLetterChosen(const char* root, const CString& letters)
+{
+    if (!root || !root[0]) return false;
+    const char letter = static_cast<char>(::toupper(static_cast<unsigned char>(root[0])));
+    for (int i = 0; i < letters.GetLength(); ++i)
+        if (::toupper(static_cast<unsigned char>(letters[i])) == letter) return true;
+    return false;
+}
+
+CString CheckedDriveLetters(const std::vector<CDriveItemState>& items)
+{
+    CString letters;
+    for (const CDriveItemState& item : items)
+        if (item.checked && !item.text.IsEmpty()) letters += item.text[0];
+    return letters;
 }
 
 CString ReadPickerLetters(DrivePicker picker)
@@ -55,10 +100,16 @@ int ApplyPickerLetters(DrivePicker picker, const CString& letters)
     return picker == kPickerHide ? security.SetHiddenDrives(mask) : security.SetBlockedDrives(mask);
 }
 
+CString HotfixDateText(const SYSTEMTIME& local)
+{
+    CString date;
+    date.Format("%d/%02d/%02d  %02d:%02d", local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute);
+    return date;
+}
+
 CString FormatHotfixLine(const char* name, const SYSTEMTIME& local)
 {
-    CString date, line;
-    date.Format("%d/%02d/%02d  %02d:%02d", local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute);
-    line.Format("%-30s%s\r\n", name ? name : "", date.GetString());
+    CString line;
+    line.Format("%-30s%s\r\n", name ? name : "", HotfixDateText(local).GetString());
     return line;
 }

@@ -4,16 +4,44 @@
 
 #include "fw/cstring.h"
 
+#include <vector>
+
 enum DrivePicker {
     kPickerHide,     // "NoDrives": hidden from My Computer and Explorer (English type names)
     kPickerBlock,    // "NoViewOnDrive": contents blocked (Spanish type names)
 };
+
+// The type names each picker shows (English in the hide picker, Spanish words in the block picker).
+struct CDrivePickerTable {
+    const char* system;       // the fixed drive holding the system folder
+    const char* localDisk;    // any other fixed drive
+    const char* cdrom;
+    const char* ramDisk;
+    const char* network;
+    const char* floppy;       // the removable drive A:
+    const char* removable;    // any other removable drive
+};
+const CDrivePickerTable& PickerTable(DrivePicker picker);
 
 // The type name a picker shows for a drive: root is "C:\", driveType is what GetDriveTypeA gives
 // and systemFolder the folder GetSystemDirectoryA gives.
 CString DriveTypeName(DrivePicker picker, const char* root, UINT driveType, const char* systemFolder);
 // The list item: "C: (System)".
 CString DriveItemText(const char* root, const CString& typeName);
+
+// The roots ("C:\\") in a GetLogicalDriveStringsA buffer of `capacity` bytes for which the call
+// reported `reported`. False, with no roots, when the call failed (0) or the buffer was too small
+// (more than the capacity): the picker then says "Need Increase Buffer Size!" and stays empty.
+bool SplitDriveRoots(const char* buffer, DWORD reported, DWORD capacity, std::vector<CString>& roots);
+// Whether a drive's item is checked when the picker opens: its letter is among the mask's letters.
+bool DriveLetterChosen(const char* root, const CString& letters);
+// An item of the list when "Aplicar" collects the letters.
+struct CDriveItemState {
+    CString text;   // "C: (System)"
+    bool checked;
+};
+// The letters "Aplicar" writes: the first character of every checked item's text, in list order.
+CString CheckedDriveLetters(const std::vector<CDriveItemState>& items);
 
 // The letters a picker shows checked: those of its mask, none when the mask is absent.
 CString ReadPickerLetters(DrivePicker picker);
@@ -23,6 +51,8 @@ int ApplyPickerLetters(DrivePicker picker, const CString& letters);
 
 // The hotfix list enumerates with a name buffer of this many characters.
 const unsigned kHotfixNameBuffer = 100;
+// The local time of a hotfix's last write as the list shows it: "2007/03/09  07:05".
+CString HotfixDateText(const SYSTEMTIME& local);
 // One line of the hotfix list: the name padded to 30 characters, then the local time of the last
 // write as "year/month/day  hour:minute", then CR LF.
 CString FormatHotfixLine(const char* name, const SYSTEMTIME& local);

@@ -50,7 +50,7 @@ int SecurityTweakSet::SetBlockedDrives(long mask)
 int SecurityTweakSet::GetHotfixList(CString& text)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return 0;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX, 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
 
     TIME_ZONE_INFORMATION zone{};
     DWORD zoneId = 0;

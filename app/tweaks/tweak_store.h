@@ -192,7 +192,8 @@ public:
     int GetBlockedDrives(long& mask);
     int SetBlockedDrives(long mask);
 
-    // Appends one line per subkey of the Hotfix key; 0 when the key cannot be opened.
+    // Appends one line per subkey of the Hotfix key, which it opens for reading only (a standard
+    // user sees the list too); 0 when the key cannot be opened.
     int GetHotfixList(CString& text);
 };
 

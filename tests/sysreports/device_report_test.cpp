@@ -75,6 +75,27 @@ BOOL WINAPI FakeBuildList(DWORD, LPGUID guids, DWORD size, PDWORD required)
     return TRUE;
 }
 
+TEST(DeviceTree, ImagesOfTheRootAndTheClasses)
+{
+    // class images in the list, the root's image (the computer's bitmap appended last)
+    struct Root { int count; int image; } roots[] = {{0, 0}, {1, 1}, {25, 25}};
+    for (const Root& r : roots) EXPECT_EQ(r.image, DeviceTreeRootImage(r.count)) << r.count;
+
+    // a class's index as the setup API gave it, the images in the list, the image its items wear
+    struct Row { int index; int count; int image; } rows[] = {
+        {0, 25, 0}, {24, 25, 24}, {3, 4, 3},
+        {25, 25, -2},   // the computer's bitmap is no class's image
+        {-1, 25, -2},   // the class has no index
+        {0, 0, -2},     // no class image list (Wine)
+        {5, 0, -2},
+    };
+    for (const Row& r : rows) {
+        CDeviceClassRecord c = Class("Ports", "", {"COM1"});
+        c.image = r.index;
+        EXPECT_EQ(r.image, DeviceTreeClassImage(c, r.count)) << r.index << " of " << r.count;
+    }
+}
+
 TEST(DeviceClasses, SetupListingWhenTheConfigurationManagerReportsNone)
 {
     CDeviceClassApi api;

@@ -93,10 +93,14 @@ TEST_F(SystemReportPages, HardwarePageShowsTheDeviceTreeAndRebuildsIt)
     const LRESULT items = SendMessageA(tree, TVM_GETCOUNT, 0, 0);
     EXPECT_GE(items, 5) << "the computer, classes (display, monitors) and their devices";
     EXPECT_TRUE(IsWindowVisible(refresh));
+    HWND anim = GetDlgItem(page, IDC_HARDWARE_ANIMATION);
+    ASSERT_NE(nullptr, anim) << "the animation of a build";
+    EXPECT_FALSE(IsWindowVisible(anim)) << "hidden once the build is done";
 
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_HARDWARE_REFRESH, BN_CLICKED), reinterpret_cast<LPARAM>(refresh));
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(refresh) && Text(status) == done; })) << Text(status);
     EXPECT_EQ(items, SendMessageA(tree, TVM_GETCOUNT, 0, 0)) << "cleared and filled again, not added to";
+    EXPECT_FALSE(IsWindowVisible(anim));
     Capture(main, "devices.bmp");
 }
 

@@ -61,6 +61,56 @@ TEST(DriveMasks, TypeNamesOfBothPickers)
     EXPECT_STREQ("G: ()", DriveItemText("G:\\", ""));
 }
 
+TEST(DriveMasks, PickerTablesNameEveryDriveType)
+{
+    // hide picker, then block picker: system, local, CD-ROM, RAM disk, network, A:, other removable
+    const char* hide[] = {"System", "Local Disk", "CD-ROM", "RAM Disk", "Network Drive", "3.5 Floppy", "Removable Disk"};
+    const char* block[] = {"Sistema", "Local Disk", "CD-ROM", "RAM Disk", "Red Drive", "3.5 Floppy", "Desprendible Disk"};
+    for (int p = 0; p < 2; ++p) {
+        const CDrivePickerTable& t = PickerTable(p ? kPickerBlock : kPickerHide);
+        const char* const* want = p ? block : hide;
+        const char* got[] = {t.system, t.localDisk, t.cdrom, t.ramDisk, t.network, t.floppy, t.removable};
+        for (int i = 0; i < 7; ++i) EXPECT_STREQ(want[i], got[i]) << p << " " << i;
+    }
+}
+
+TEST(DriveMasks, RootsOfTheLogicalDriveBuffer)
+{
+    const char buffer[] = "A:\\\0C:\\\0E:\\\0\0";  // as GetLogicalDriveStringsA fills it
+    struct Row { DWORD reported; DWORD capacity; bool ok; const char* roots; } rows[] = {
+        {12, 260, true, "A:\\|C:\\|E:\\|"},
+        {8, 260, true, "A:\\|C:\\|"},        // only what the call reported
+        {0, 260, false, ""},               // the call failed
+        {300, 260, false, ""},             // the buffer is too small: "Need Increase Buffer Size!"
+        {261, 260, false, ""},
+        {260, 260, true, "A:\\|C:\\|E:\\|"},
+    };
+    for (const Row& r : rows) {
+        std::vector<CString> roots{CString("old")};
+        EXPECT_EQ(r.ok, SplitDriveRoots(buffer, r.reported, r.capacity, roots)) << r.reported;
+        std::string joined;
+        for (const CString& root : roots) joined += root.str() + "|";
+        EXPECT_EQ(r.roots, joined) << r.reported;
+    }
+}
+
+TEST(DriveMasks, CheckedItemsAndTheirLetters)
+{
+    struct Chosen { const char* root; const char* letters; bool checked; } chosen[] = {
+        {"C:\\", "CE", true}, {"E:\\", "CE", true}, {"D:\\", "CE", false}, {"c:\\", "CE", true},
+        {"C:\\", "ce", true}, {"C:\\", "", false}, {"", "CE", false}, {"Z:\\", "ABZ", true},
+    };
+    for (const Chosen& c : chosen) EXPECT_EQ(c.checked, DriveLetterChosen(c.root, c.letters)) << c.root << c.letters;
+
+    EXPECT_STREQ("CE", CheckedDriveLetters({{"A: (3.5 Floppy)", false}, {"C: (System)", true},
+                                            {"D: (CD-ROM)", false}, {"E: (Local Disk)", true}}));
+    EXPECT_STREQ("EC", CheckedDriveLetters({{"E: (Local Disk)", true}, {"C: (System)", true}}))
+        << "in list order; the mask does not care";
+    EXPECT_STREQ("", CheckedDriveLetters({{"C: (System)", false}, {"E: (Local Disk)", false}}));
+    EXPECT_STREQ("", CheckedDriveLetters({}));
+    EXPECT_STREQ("D", CheckedDriveLetters({{"", true}, {"D: ()", true}}));
+}
+
 class DrivePickers : public ::testing::Test {
 protected:
     void SetUp() override { Clear(); }
@@ -118,6 +168,21 @@ TEST(HotfixList, LinesArePaddedToColumnThirtyOne)
     EXPECT_STREQ(longer + "2007/03/09  07:05\r\n", FormatHotfixLine(longer, t));
 }
 
+TEST(HotfixList, DateTextOfTheLastWrite)
+{
+    struct Row { WORD y, mo, d, h, mi; const char* text; } rows[] = {
+        {2007, 3, 9, 7, 5, "2007/03/09  07:05"},
+        {2026, 12, 31, 23, 59, "2026/12/31  23:59"},
+        {2000, 1, 1, 0, 0, "2000/01/01  00:00"},
+        {1999, 10, 10, 12, 30, "1999/10/10  12:30"},
+    };
+    for (const Row& r : rows) {
+        SYSTEMTIME t{};
+        t.wYear = r.y; t.wMonth = r.mo; t.wDay = r.d; t.wHour = r.h; t.wMinute = r.mi; t.wSecond = 59;
+        EXPECT_STREQ(r.text, HotfixDateText(t));
+    }
+}
+
 TEST(HotfixList, ListsEverySubkeyWithItsLastWriteTime)
 {
     DeleteTree(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX);
@@ -152,5 +217,50 @@ TEST(HotfixList, ListsEverySubkeyWithItsLastWriteTime)
     int lines = 0;
     for (char c : text.str()) lines += c == '\n';
     EXPECT_EQ(3, lines);
+    DeleteTree(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX);
+}
+
+namespace {
+
+// Everyone may read the key but not set its values (a deny Wine enforces), as for a standard user
+// on HKEY_LOCAL_MACHINE; without deny everyone may do anything again.
+bool DenySetValue(HKEY root, const char* path, bool deny)
+{
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(root, path, 0, READ_CONTROL | WRITE_DAC, &h) != ERROR_SUCCESS) return false;
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
+    alignas(4) BYTE buffer[256] = {};
+    ACL* acl = reinterpret_cast<ACL*>(buffer);
+    InitializeAcl(acl, sizeof buffer, ACL_REVISION);
+    if (deny) AddAccessDeniedAce(acl, ACL_REVISION, KEY_SET_VALUE, everyone);
+    AddAccessAllowedAce(acl, ACL_REVISION, KEY_ALL_ACCESS, everyone);
+    SECURITY_DESCRIPTOR sd;
+    InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
+    const LONG rc = RegSetKeySecurity(h, DACL_SECURITY_INFORMATION, &sd);
+    RegCloseKey(h);
+    FreeSid(everyone);
+    return rc == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+TEST(HotfixList, AnAccountThatMayOnlyReadTheKeySeesTheList)
+{
+    DeleteTree(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX);
+    CSystem32::CreateRegistryKey(VLT_KEY_HOTFIX "\\KB222", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(DenySetValue(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX, true));
+    HKEY probe = nullptr;
+    const LONG full = RegOpenKeyExA(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX, 0, KEY_ALL_ACCESS, &probe);
+    if (probe) RegCloseKey(probe);
+    EXPECT_EQ(ERROR_ACCESS_DENIED, full) << "the account may not open the key for writing";
+
+    CString text;
+    EXPECT_EQ(1, SecurityTweakSet().GetHotfixList(text));
+    EXPECT_EQ(0u, text.str().find("KB222                         ")) << text.str();
+
+    EXPECT_TRUE(DenySetValue(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX, false));
     DeleteTree(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX);
 }

@@ -133,8 +133,21 @@ TEST(DeviceReportOnSystem, ListsTheSetupClassesWithTheirDevices)
     ASSERT_TRUE(DeviceReportText(text, reason)) << S(reason);
     const std::string t = S(text);
     EXPECT_EQ(0u, t.find(S(DeviceComputerName()) + "\r\n  ")) << t;
-    EXPECT_NE(std::string::npos, t.find("\r\n  Display adapters\r\n    Wine Adapter\r\n")) << t;
-    EXPECT_NE(std::string::npos, t.find("\r\n  Monitors\r\n    Generic Non-PnP Monitor\r\n")) << t;
+    // Wine's display driver rewrites the display and monitor class keys when it starts, sometimes
+    // without their descriptions: the label is the description the key holds now, or the class name.
+    const auto label = [](const char* guid, const char* name) {
+        char value[256] = {};
+        DWORD size = sizeof value - 1;
+        const std::string key = std::string("System\\CurrentControlSet\\Control\\Class\\") + guid;
+        if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS ||
+            !value[0])
+            return std::string(name);
+        return std::string(value);
+    };
+    const std::string display = label("{4D36E968-E325-11CE-BFC1-08002BE10318}", "Display");
+    const std::string monitor = label("{4D36E96E-E325-11CE-BFC1-08002BE10318}", "Monitor");
+    EXPECT_NE(std::string::npos, t.find("\r\n  " + display + "\r\n    Wine Adapter\r\n")) << t;
+    EXPECT_NE(std::string::npos, t.find("\r\n  " + monitor + "\r\n    Generic Non-PnP Monitor\r\n")) << t;
     // A class without present devices (the imaging devices here) is not listed.
     for (const CDeviceClassRecord& c : classes)
         if (c.devices.empty()) EXPECT_EQ(std::string::npos, t.find("  " + S(DeviceClassLabel(c)) + "\r\n")) << t;

@@ -617,6 +617,7 @@
 #define IDC_SYSLOG_FILE_NOTE             6356   // string 195, or 597 and the chosen file
 #define IDC_SYSLOG_FILE_LIST             6357   // the files of the BackUp folder
 #define IDC_SYSLOG_BTN_RESTORE           6358   // "Restaurar"
+#define IDC_SYSLOG_SELECT_LABEL          6359   // the label of IDC_SYSLOG_CHK_SELECT
 // Texts of the page: what each listed file is, and the refusals.
 #define IDS_SYSLOG_KIND_SNAPSHOT         6360   // a settings snapshot
 #define IDS_SYSLOG_KIND_REGEDIT          6361   // a registry backup (REGEDIT4)

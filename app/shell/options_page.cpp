@@ -63,7 +63,9 @@ BOOL CTopicTitleDlg_Option::OnInitDialog()
         const DWORD shown = row.y ? WS_VISIBLE : 0;
         RECT box{87, row.y, 87 + 15, row.y + 15};
         m_chkOption[i].Create("", WS_CHILD | shown | WS_TABSTOP | BS_AUTOCHECKBOX, box, this, CheckId(i));
-        RECT text{107, row.y - 1, 107 + 460, row.y - 1 + 16};
+        // 540 pixels wide: the longest label fits on one line also where Tahoma is missing and a
+        // wider face stands in.
+        RECT text{107, row.y - 1, 107 + 540, row.y - 1 + 16};
         if (m_lblOption[i].Create("", WS_CHILD | shown | SS_LEFT, text, this, LabelId(i))) {
             ::SetWindowTextA(m_lblOption[i].m_hWnd, LoadStringText(row.text));
             StyleLabel(m_lblOption[i], 9);

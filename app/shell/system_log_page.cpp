@@ -86,9 +86,12 @@ BOOL CTopicItemDlg_Report_SystemLog::OnInitDialog()
         StyleLabel(m_lblRestoreHead, 10, RGB(0x0B, 0x3D, 0x8E), true);
     r = RECT{55, 228, 615, 258};
     if (m_lblRestoreText.Create("", label, r, this, IDC_SYSLOG_RESTORE_TEXT)) StyleLabel(m_lblRestoreText, 9);
-    r = RECT{55, 262, 355, 280};
-    m_chkSelect.Create("Seleccione archivo de copia de seguridad", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-                       r, this, IDC_SYSLOG_CHK_SELECT);
+    // The box and its label apart, so the label stands on the page face like the others.
+    r = RECT{55, 263, 70, 278};
+    m_chkSelect.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, r, this, IDC_SYSLOG_CHK_SELECT);
+    r = RECT{74, 262, 474, 280};
+    if (m_lblSelect.Create("Seleccione archivo de copia de seguridad", label, r, this, IDC_SYSLOG_SELECT_LABEL))
+        StyleLabel(m_lblSelect, 9);
     r = RECT{55, 284, 615, 302};
     if (m_lblFileNote.Create("", label, r, this, IDC_SYSLOG_FILE_NOTE)) StyleLabel(m_lblFileNote, 8);
     r = RECT{55, 304, 455, 400};
@@ -100,8 +103,8 @@ BOOL CTopicItemDlg_Report_SystemLog::OnInitDialog()
     m_btnRestore.Create("Restaurar", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, r, this,
                         IDC_SYSLOG_BTN_RESTORE);
     if (m_font) {
-        for (CWnd* w : {static_cast<CWnd*>(&m_btnBackup), static_cast<CWnd*>(&m_chkSelect),
-                        static_cast<CWnd*>(&m_listFiles), static_cast<CWnd*>(&m_btnRestore)})
+        for (CWnd* w : {static_cast<CWnd*>(&m_btnBackup), static_cast<CWnd*>(&m_listFiles),
+                        static_cast<CWnd*>(&m_btnRestore)})
             if (w->m_hWnd) w->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     }
     // The texts and the list come from the registry and the folder: read when the page shows.

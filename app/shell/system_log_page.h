@@ -45,6 +45,7 @@ private:
     CLabel m_lblRestoreHead;
     CLabel m_lblRestoreText;
     CButton m_chkSelect;
+    CLabel m_lblSelect;
     CLabel m_lblFileNote;
     CWnd m_listFiles;  // a list box
     CButton m_btnRestore;

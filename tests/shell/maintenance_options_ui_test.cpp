@@ -233,9 +233,14 @@ protected:
         RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         DWORD_PTR r = 0;
         SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
-        Sleep(500);
+        // The window has painted once the capture shows its skin's many colours.
+        std::string picture;
         size_t colours = 0;
-        WriteFileBytes(ArtifactsFolder() + "\\" + name, CaptureWindow(main, &colours));
+        PumpUntil([&] {
+            picture = CaptureWindow(main, &colours);
+            return colours > 3000;
+        });
+        WriteFileBytes(ArtifactsFolder() + "\\" + name, picture);
     }
 
     ChildProgram m_program;

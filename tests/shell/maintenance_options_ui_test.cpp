@@ -4,7 +4,6 @@
 // same folder is listed as such and restored through the importer, and a file that is no backup
 // is refused. Options: Save on a machine without options stores 0,0,1,0,0,1 and no start-up entry;
 // ticking Option5 writes the program's quoted path; an entry already there shows the box ticked.
-// The pages are saved as system-log.bmp and options.bmp in the test's artifacts.
 #include "reg_backup.h"
 #include "resource.h"
 #include "test_support.h"
@@ -228,21 +227,6 @@ protected:
         WaitFor([&] { return !IsWindow(search.found); });
         return text;
     }
-    void Capture(HWND main, const char* name)
-    {
-        RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        DWORD_PTR r = 0;
-        SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
-        // The window has painted once the capture shows its skin's many colours.
-        std::string picture;
-        size_t colours = 0;
-        PumpUntil([&] {
-            picture = CaptureWindow(main, &colours);
-            return colours > 3000;
-        });
-        WriteFileBytes(ArtifactsFolder() + "\\" + name, picture);
-    }
-
     ChildProgram m_program;
 };
 
@@ -319,7 +303,6 @@ TEST_F(MaintenanceOptionsUi, BackupThenRestoreFromThePageBringsEveryTweakBack)
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_SYSLOG_FILE_LIST, LBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_SYSLOG_FILE_LIST)));
     EXPECT_EQ("Est\xE1 restaurando actualmente desde: " + std::string(name.GetString()), Text(page, IDC_SYSLOG_FILE_NOTE));
-    Capture(main, "system-log.bmp");
 }
 
 TEST_F(MaintenanceOptionsUi, RegistryBackupIsListedAndRestoredThroughTheImporter)
@@ -412,7 +395,6 @@ TEST_F(MaintenanceOptionsUi, SaveOnAFreshMachineAndTheStartUpEntry)
     GetWindowRect(GetDlgItem(page, IDC_BTN_OPTION_SAVE), &br);
     EXPECT_EQ(86, br.left - pr.left);
     EXPECT_EQ(305, br.top - pr.top);
-    Capture(main, "options.bmp");
 
     SendMessageA(page, WM_COMMAND, IDC_BTN_OPTION_SAVE, 0);
     const DWORD stored[6] = {0, 0, 1, 0, 0, 1};

@@ -266,6 +266,17 @@ TEST_F(MaintenanceOptionsUi, BackupThenRestoreFromThePageBringsEveryTweakBack)
         FindClose(h);
     }
     const std::string stamp = done.substr(std::string("Copia de seguridad del sistema completada el ").size());
+    // The file as written: its header with the stamp the message showed, CR LF line ends, no
+    // password; and the options record it as the last backup.
+    const std::string file = ReadFileBytes(ProgramDir() + "\\BackUp\\" + name);
+    EXPECT_EQ(0u, file.find("-------------- Environment Settings --------------\r\n\r\nTime Stamp: " + stamp +
+                            "\r\nFormat: 2\r\n\r\n-------------- Optimization -- Performance Tweaks Tab1 --------------\r\n\r\n"))
+        << Printable(file.substr(0, 200));
+    for (size_t at = file.find('\n'); at != std::string::npos; at = file.find('\n', at + 1))
+        ASSERT_EQ('\r', file[at - 1]) << "a line feed alone at " << at;
+    EXPECT_NE(std::string::npos, file.find("\r\nDefaultPassword, STRING, \"\"\r\n"));
+    const RawValue last = ReadRaw(HKEY_LOCAL_MACHINE, kOptionsKey, "Last Backup File Name");
+    EXPECT_EQ(std::string(name.GetString()) + std::string(1, '\0'), std::string(last.data.begin(), last.data.end()));
     EXPECT_EQ("La \xFAltima copia de seguridad de la configuraci\xF3n del sistema se realiz\xF3 en: " + stamp,
               Text(page, IDC_SYSLOG_BACKUP_TEXT));
     EXPECT_EQ("Puede restaurar la configuraci\xF3n desde que se activ\xF3 la \xFAltima copia de seguridad el: " + stamp,

@@ -364,7 +364,9 @@ TEST_F(MaintenanceOptionsUi, RegistryBackupIsListedAndRestoredThroughTheImporter
     EXPECT_EQ("\xBF" "Est\xE1 seguro? Desea restaurar la configuraci\xF3n del registro RegFix_20261205_183500.reg",
               Answer(IDYES));
     const std::string outcome = Answer(IDOK);
-    EXPECT_NE(std::string::npos, outcome.find("RegFix_20261205_183500.reg")) << outcome;
+    EXPECT_EQ("Restauraci\xF3n completa.\r\nRestaurado desde: " +
+                  std::string((ProgramDir() + "\\BackUp\\RegFix_20261205_183500.reg").GetString()),
+              outcome);
     const RawValue nameValue = ReadRaw(HKEY_CURRENT_USER, kTestKey, "Nombre");
     ASSERT_TRUE(nameValue.found) << outcome;
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), nameValue.type);

@@ -617,3 +617,27 @@
 #define IDC_HOTFIX_PROMPT                6304
 #define IDC_HOTFIX_TEXT                  6305   // read-only multi-line edit box
 #define IDC_HOTFIX_SHOW                  6306   // "Muestra"
+// ---------------------------------------------------------------------------------------------
+// System-log page (dialog IDD_REPORT_SYSTEMLOG): backup, restore and the BackUp folder's files
+// (6350–6449). The controls are made at run time by the page.
+#define IDC_SYSLOG_BACKUP_HEAD           6350   // "Copia de seguridad de la configuración del sistema"
+#define IDC_SYSLOG_BACKUP_TEXT           6351   // string 193 and the time, or 596
+#define IDC_SYSLOG_BTN_BACKUP            6352   // "Hacer copia de seguridad"
+#define IDC_SYSLOG_RESTORE_HEAD          6353   // "Restauración de la configuración del sistema"
+#define IDC_SYSLOG_RESTORE_TEXT          6354   // string 594 and the time, or 595
+#define IDC_SYSLOG_CHK_SELECT            6355   // "Seleccione archivo de copia de seguridad"
+#define IDC_SYSLOG_FILE_NOTE             6356   // string 195, or 597 and the chosen file
+#define IDC_SYSLOG_FILE_LIST             6357   // the files of the BackUp folder
+#define IDC_SYSLOG_BTN_RESTORE           6358   // "Restaurar"
+#define IDC_SYSLOG_SELECT_LABEL          6359   // the label of IDC_SYSLOG_CHK_SELECT
+// Texts of the page: what each listed file is, and the refusals.
+#define IDS_SYSLOG_KIND_SNAPSHOT         6360   // a settings snapshot
+#define IDS_SYSLOG_KIND_REGEDIT          6361   // a registry backup (REGEDIT4)
+#define IDS_SYSLOG_KIND_OTHER            6362   // neither: not restorable
+#define IDS_SYSLOG_NOT_A_BACKUP          6363   // + the file name: nothing was restored
+#define IDS_SYSLOG_PICK_FILE             6364   // the box is ticked but no file is chosen
+// Options page (dialog IDD_TITLE_OPTION): six check boxes 1009, 1011 … 1019 with their labels
+// 1010 … 1020 (Option1 … Option6; Option2's pair stays hidden) and "Guardar".
+#define IDC_OPTION_CHECK1                1009   // the check box of OptionN is 1009 + 2 (N - 1)
+#define IDC_OPTION_LABEL1                1010   // its label is the next id
+#define IDC_BTN_OPTION_SAVE              0x903C // 36924, "Guardar"

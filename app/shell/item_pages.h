@@ -28,10 +28,6 @@ VLT_ITEM_PAGE(CTopicItemDlg_Customize_Network, IDD_CUSTOMIZE_NETWORK, TOPIC_CUST
 VLT_ITEM_PAGE(CTopicItemDlg_Customize_Security, IDD_CUSTOMIZE_SECURITY, TOPIC_CUSTOMIZE, 668, 918, 667, IDR_PNG_BANNER_CUSTOMIZE)
 VLT_ITEM_PAGE(CTopicItemDlg_Customize_Misc, IDD_CUSTOMIZE_MISC, TOPIC_CUSTOMIZE, 668, 920, 667, IDR_PNG_BANNER_CUSTOMIZE)
 
-// Maintenance (strings 670 "MANTENIMIENTO" and 669, image 604); the benchmark page is reached from
-// AutoTune and goes back there.
-VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT, 670, 646, 669, IDR_PNG_BANNER_MAINTENANCE)
-
 #undef VLT_ITEM_PAGE
 
 // The free-memory page of the optimization tools (dialog 133) lives with the memory optimizer.
@@ -57,6 +53,8 @@ VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT
 // The process page, the hardware page and the local tools launcher of the system information.
 #include "device_page.h"
 #include "process_page.h"
+// The system-log page (Maintenance): settings backup and restore, the BackUp folder's files.
+#include "system_log_page.h"
 
 // The warning popup in front of the advanced tweak pages: created with its title page and kept
 // hidden; its texts and answers come with the tweak pages.

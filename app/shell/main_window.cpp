@@ -306,6 +306,16 @@ void CVeltraMainDlg::RefillOptionsPage()
     if (CVeltraPageDlg* page = GetTitlePage(TOPIC_OPTION)) page->RefillOptions();
 }
 
+void CVeltraMainDlg::ShowSystemLogBackup()
+{
+    ShowTopic(TOPIC_REPORT);
+    CTopicTitleDlg_Report* report = GetReportPage();
+    if (!report) return;
+    report->ShowItemPage(CTopicTitleDlg_Report::PAGE_SYSTEMLOG);
+    if (auto* page = dynamic_cast<CTopicItemDlg_Report_SystemLog*>(report->GetPage(CTopicTitleDlg_Report::PAGE_SYSTEMLOG)))
+        page->FocusBackupButton();
+}
+
 void CVeltraMainDlg::Centre()
 {
     if (!m_nScreenWidth) {

@@ -85,6 +85,7 @@ public:
     // Has the Options page copy the options record into its check boxes again (its RefillOptions);
     // the memory monitor bar asks for it when it hides itself and brings this window back.
     void RefillOptionsPage() override;
+    void ShowSystemLogBackup() override;
     // AutoTune: phase 0 writes settings snapshot 99 first; both phases lock the navigation, animate
     // the tray icon and run on a worker until its result arrives. analysis: what the analysis found
     // (the tuning pass reports on it).

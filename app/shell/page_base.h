@@ -39,6 +39,8 @@ public:
     virtual void Restore() = 0;
     // Has the Options page copy the options record into its check boxes again.
     virtual void RefillOptionsPage() = 0;
+    // Shows the Maintenance topic's system-log page with the keyboard focus on its backup button.
+    virtual void ShowSystemLogBackup() = 0;
     // The options record (null in tests that run pages alone).
     virtual CProgramOptions* GetOptions() const = 0;
     // The title page of a topic, and the Maintenance one by its type (null before they exist).

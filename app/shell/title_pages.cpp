@@ -519,19 +519,3 @@ CTopicTitleDlg_Report::CTopicTitleDlg_Report(IVeltraMainWindow* mainWnd)
                      CPageBanner{670, 0, 669, IDR_PNG_BANNER_MAINTENANCE}, &kReportLayout)
 {
 }
-
-// ---------------------------------------------------------------------------------------------
-// CTopicTitleDlg_Option
-
-CTopicTitleDlg_Option::CTopicTitleDlg_Option(IVeltraMainWindow* mainWnd)
-    : CTopicTitleDlg(IDD_TITLE_OPTION, mainWnd, TOPIC_OPTION, IDC_PAGE_BANNER,
-                     CPageBanner{674, 0, 673, IDR_PNG_BANNER_OPTIONS})
-{
-}
-
-BOOL CTopicTitleDlg_Option::OnInitDialog()
-{
-    CTopicTitleDlg::OnInitDialog();
-    ShowComingLater();
-    return TRUE;
-}

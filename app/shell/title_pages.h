@@ -5,6 +5,7 @@
 #include "autotune.h"
 #include "gif_anim.h"
 #include "item_pages.h"
+#include "program_options.h"
 
 #include <memory>
 #include <vector>
@@ -185,9 +186,33 @@ public:
     explicit CTopicTitleDlg_Report(IVeltraMainWindow* mainWnd);
 };
 
-// Topic 5: Options. The option check boxes come with the Options page of a later version.
+// Topic 5: Options: the six option boxes (Option2's hidden), "Guardar", and the start-up entry
+// "Veltra" under HKLM\...\Run kept in step with Option5.
 class CTopicTitleDlg_Option : public CTopicTitleDlg {
 public:
     explicit CTopicTitleDlg_Option(IVeltraMainWindow* mainWnd);
     BOOL OnInitDialog() override;
+    // Copies Option1 … Option6 of the options record into the boxes again (no defaults for -1, no
+    // look at the start-up entry): the memory monitor bar's restore asks for it.
+    void RefillOptions() override;
+    // "Guardar": the boxes into the options record and the registry, and the start-up entry.
+    void Save();
+
+    // The start-up entry: HKEY_LOCAL_MACHINE, this key, value "Veltra".
+    static const char* const kRunKey;
+    static const char* const kRunValue;
+
+protected:
+    BOOL OnPageCommand(UINT id, UINT code) override;
+
+private:
+    void Load();
+    void PushBoxes();
+    CProgramOptions* Options();
+
+    CButton m_chkOption[6];
+    CLabel m_lblOption[6];
+    CBMPButton m_btnSave;
+    int m_nOption[6] = {0, 0, 0, 0, 0, 0};
+    std::unique_ptr<CProgramOptions> m_ownOptions;  // when the window offers none (pages alone)
 };

@@ -260,6 +260,7 @@ public:
     void StopTrayAnimation() override {}
     void Restore() override {}
     void RefillOptionsPage() override {}
+    void ShowSystemLogBackup() override {}
     CProgramOptions* GetOptions() const override { return nullptr; }
     CVeltraPageDlg* GetTitlePage(int topic) const override
     {

@@ -6,6 +6,8 @@
 //   vltdrive rect            prints "x y width height" of the main window
 //   vltdrive helprect        the same for the help panel
 //   vltdrive pageitem ID     clicks topic item ID of the item page shown (the optimization tools)
+//   vltdrive pagecheck ID    clicks button or check box ID of the item page shown
+//   vltdrive pagelist ID N   chooses row N of list box ID of the item page shown, as a click does
 //   vltdrive pageenabled ID  waits (at most 300 s) until control ID of the item page shown is enabled
 //   vltdrive monitor ID      sends WM_COMMAND ID to the memory monitor bar
 //   vltdrive monitorrect     "x y width height" of the memory monitor bar
@@ -87,6 +89,22 @@ int main(int argc, char** argv)
         DWORD_PTR r = 0;
         return SendMessageTimeoutA(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
                                    reinterpret_cast<LPARAM>(GetDlgItem(page, id)), SMTO_ABORTIFHUNG, 10000, &r) ? 0 : 1;
+    }
+    if (!std::strcmp(argv[1], "pagecheck") && argc > 2) {
+        HWND page = ShownItemPage(main);
+        HWND control = page ? GetDlgItem(page, static_cast<int>(std::strtoul(argv[2], nullptr, 0))) : nullptr;
+        DWORD_PTR r = 0;
+        return control && SendMessageTimeoutA(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 10000, &r) ? 0 : 1;
+    }
+    if (!std::strcmp(argv[1], "pagelist") && argc > 3) {
+        HWND page = ShownItemPage(main);
+        int id = static_cast<int>(std::strtoul(argv[2], nullptr, 0));
+        HWND list = page ? GetDlgItem(page, id) : nullptr;
+        if (!list) return 1;
+        DWORD_PTR r = 0;
+        SendMessageTimeoutA(list, LB_SETCURSEL, static_cast<WPARAM>(std::atoi(argv[3])), 0, SMTO_ABORTIFHUNG, 10000, &r);
+        return SendMessageTimeoutA(page, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list),
+                                   SMTO_ABORTIFHUNG, 10000, &r) ? 0 : 1;
     }
     if (!std::strcmp(argv[1], "monitor") && argc > 2) {
         DWORD_PTR r = 0;

@@ -6,8 +6,9 @@
 ;   INSTANCE_MUTEX  the mutex every running Veltra holds (from app/shell/veltra_app.h)
 ;   OUTFILE         the setup program to write
 ;
-; Silent use: Veltra-<version>-setup.exe /S [/D=folder]; uninstall.exe /S. Exit codes of the setup
-; program: 0 installed, 1 cancelled or failed, 2 Veltra is running, 3 a newer Veltra is installed.
+; Silent use: Veltra-<version>-setup.exe /S [/D=folder]; uninstall.exe /S [/REMOVEBACKUP] (the
+; BackUp folder is kept unless /REMOVEBACKUP is given or its removal ticked). Exit codes of the setup
+; program and the uninstaller: 0 installed, 1 cancelled or failed, 2 Veltra is running, 3 a newer Veltra is installed.
 
 Unicode false
 SetCompressor /SOLID lzma
@@ -32,6 +33,7 @@ ShowUninstDetails show
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
 !include "WordFunc.nsh"
+!include "Sections.nsh"
 
 !define MUI_ABORTWARNING
 !define MUI_UNABORTWARNING
@@ -143,9 +145,6 @@ SectionEnd
 ; ---------------------------------------------------------------------------------------------
 ; The uninstaller
 
-Function un.onInit
-  !insertmacro RefuseWhileVeltraRuns
-FunctionEnd
 
 ; Removes the files and folders below $R0, deepest first. A folder that is a junction or another
 ; reparse point is neither entered nor removed, so nothing outside the tree is ever deleted.
@@ -207,7 +206,7 @@ Section "un.Veltra" UnSecProgram
   DeleteRegValue HKLM "${RUN_KEY}" "Veltra"
 SectionEnd
 
-; The user's undo files stay unless asked for (and always in silent mode).
+; The user's undo files stay unless asked for: unticked by default, ticked by /REMOVEBACKUP.
 Section /o "un.Copias de seguridad (carpeta BackUp)" UnSecBackUp
   StrCpy $R0 "$INSTDIR\BackUp"
   Call un.RemoveTreeNoLinks
@@ -218,3 +217,14 @@ Section "-un.Folders"
   RMDir "$INSTDIR\BackUp"
   RMDir "$INSTDIR"
 SectionEnd
+
+; After the sections, whose numbers it uses.
+Function un.onInit
+  !insertmacro RefuseWhileVeltraRuns
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/REMOVEBACKUP" $1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${UnSecBackUp}
+  ${EndIf}
+FunctionEnd

@@ -4,7 +4,8 @@
 #  2. Setup prefix: the setup program refuses while Veltra runs and over a newer Veltra; the registry
 #     scan (as Windows XP) runs once before the install; the silent install; the checks of what it put
 #     down; the scan again from the installed copy must find exactly what it found before; the
-#     program's and the user's things are written; the silent uninstall; only BackUp is left.
+#     program's and the user's things are written; the silent uninstall; only BackUp is left. Then
+#     install and uninstall once more with /REMOVEBACKUP: BackUp goes, without following a link.
 #  3. Portable prefix: the zip unpacked into an empty folder starts the program; its window is
 #     captured (build/artifacts/release/portable.png).
 # Exit 77 (skipped) when makensis is missing.
@@ -83,6 +84,24 @@ checks 'Seed.*' || fail "writing the program's and the user's things"
 wineserver -w
 
 checks 'Removed.*' || fail "what the uninstaller left"
+
+# Again, asking the uninstaller to remove BackUp too. A junction inside it (a Unix symbolic link to a
+# folder, as Windows code sees one under Wine) is neither followed nor removed, so its target's files
+# outside stay, and with them the link, BackUp and the program folder.
+( cd "$c/Setup" && wine "C:\\Setup\\Veltra-$version-setup.exe" /S ) || fail "second silent install"
+wineserver -w
+backup="$c/Program Files/Veltra/BackUp"
+mkdir -p "$backup/RegFix_20261201_101500" "$work/outside"
+printf 'x' >"$backup/Ajustes_20261201.DAT"
+printf 'y' >"$backup/RegFix_20261201_101500/Files.txt"
+printf 'keep' >"$work/outside/keep.txt"
+ln -s "$work/outside" "$backup/Enlace"
+( cd "$c" && wine 'C:\Program Files\Veltra\uninstall.exe' /S /REMOVEBACKUP ) || fail "silent uninstall with /REMOVEBACKUP"
+wineserver -w
+[ "$(cat "$work/outside/keep.txt" 2>/dev/null)" = keep ] || fail "the uninstaller followed a link out of BackUp"
+left=$(cd "$c/Program Files/Veltra" && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$left" = "./BackUp ./BackUp/Enlace " ] || fail "after removing BackUp, left: $left"
+rm "$backup/Enlace"
 wineserver -k >/dev/null 2>&1
 if [ "${VELTRA_KEEP_PREFIX:-0}" != 1 ]; then rm -rf "$prefix" "$HOME"; fi
 

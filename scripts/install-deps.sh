@@ -13,7 +13,7 @@ fi
 
 for p in g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686 cmake make ninja-build \
          googletest wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick libstb-dev \
-         python3 fonts-dejavu-core fonts-dejavu-extra clang libclang-rt-dev libgtest-dev; do
+         python3 fonts-dejavu-core fonts-dejavu-extra clang libclang-rt-dev libgtest-dev nsis; do
   have "$p" || need+=("$p")
 done
 

@@ -18,15 +18,9 @@
 // page belongs to this topic's title page but is reached from Maintenance and goes back there.
 
 // Optimization (strings 666 "OPTIMIZAR" and 665, image 605); the tools pages use 624 in the title.
-VLT_ITEM_PAGE(CTopicItemDlg_Optimize_Tweaks, IDD_OPTIMIZE_TWEAKS, TOPIC_OPTIMIZE, 666, 901, 665, IDR_PNG_BANNER_OPTIMIZE)
+// Its tweak page is one of the tweak pages.
 
-// Customization (strings 668 "PERSONALIZAR" and 667, image 608).
-VLT_ITEM_PAGE(CTopicItemDlg_Customize_Desktop, IDD_CUSTOMIZE_DESKTOP, TOPIC_CUSTOMIZE, 668, 910, 667, IDR_PNG_BANNER_CUSTOMIZE)
-VLT_ITEM_PAGE(CTopicItemDlg_Customize_System, IDD_CUSTOMIZE_SYSTEM, TOPIC_CUSTOMIZE, 668, 912, 667, IDR_PNG_BANNER_CUSTOMIZE)
-VLT_ITEM_PAGE(CTopicItemDlg_Customize_LogOnOff, IDD_CUSTOMIZE_LOGONOFF, TOPIC_CUSTOMIZE, 668, 914, 667, IDR_PNG_BANNER_CUSTOMIZE)
-VLT_ITEM_PAGE(CTopicItemDlg_Customize_Network, IDD_CUSTOMIZE_NETWORK, TOPIC_CUSTOMIZE, 668, 658, 667, IDR_PNG_BANNER_CUSTOMIZE)
-VLT_ITEM_PAGE(CTopicItemDlg_Customize_Security, IDD_CUSTOMIZE_SECURITY, TOPIC_CUSTOMIZE, 668, 918, 667, IDR_PNG_BANNER_CUSTOMIZE)
-VLT_ITEM_PAGE(CTopicItemDlg_Customize_Misc, IDD_CUSTOMIZE_MISC, TOPIC_CUSTOMIZE, 668, 920, 667, IDR_PNG_BANNER_CUSTOMIZE)
+// Customization (strings 668 "PERSONALIZAR" and 667, image 608): the six pages are tweak pages.
 
 // Maintenance (strings 670 "MANTENIMIENTO" and 669, image 604); the benchmark page is reached from
 // AutoTune and goes back there.
@@ -58,11 +52,7 @@ VLT_ITEM_PAGE(CTopicItemDlg_Report_SystemLog, IDD_REPORT_SYSTEMLOG, TOPIC_REPORT
 #include "device_page.h"
 #include "process_page.h"
 
-// The warning popup in front of the advanced tweak pages: created with its title page and kept
-// hidden; its texts and answers come with the tweak pages.
-class CCommonDlg_WarningPopup : public CDialog {
-public:
-    explicit CCommonDlg_WarningPopup(CWnd* parent) : CDialog(IDD_WARNING_POPUP, parent) {}
-    void OnOK() override {}
-    void OnCancel() override {}
-};
+// The tweak pages of Optimization and Customization.
+#include "tweak_pages.h"
+// The warning popup in front of the advanced tweak pages.
+#include "warning_popup.h"

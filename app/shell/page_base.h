@@ -61,6 +61,11 @@ public:
     // A registry scan, fix or both on the worker, posting WM_USER+2 and WM_USER+3 stages to notify,
     // then doneMessage (when not 0) with wParam = work and lParam = the result.
     virtual bool StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage) = 0;
+    // The tweak page of a topic (Optimization or Customization) that waits behind the warning
+    // popup: the index of the page on the topic's title page, -1 for none. A new request replaces
+    // the topic's earlier one; -1 clears it.
+    virtual void SetTweakPageRequest(int topic, int page) = 0;
+    virtual int GetTweakPageRequest(int topic) const = 0;
 };
 
 // A page's banner: title (with an optional second text joined by " - "), description and image.

@@ -278,6 +278,8 @@ public:
     }
     bool IsWorkerRunning() const override { return false; }
     bool StartRegistryWork(CRegistryScanner*, int, HWND, UINT) override { return false; }
+    void SetTweakPageRequest(int, int) override {}
+    int GetTweakPageRequest(int) const override { return -1; }
 
     std::vector<int> shownTopics;
     mutable std::vector<int> askedTitlePages;

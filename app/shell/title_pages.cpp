@@ -59,7 +59,7 @@ void CTopicTitleDlg::BuildLayout(const CTitlePageLayout& layout)
         if (row.logLine && log) log->Line(row.logLine);
     }
     if (layout.warningPopup) {
-        m_pWarningPopup = new CCommonDlg_WarningPopup(m_pMainWnd, m_nTopic);
+        m_pWarningPopup = new CCommonDlg_WarningPopup(m_pMainWnd, m_nTopic, this);
         m_pWarningPopup->CreatePopup();
         if (log) log->Line("Warning Popup Loaded ...");
     }

@@ -160,8 +160,8 @@ void CTweakTabPage::BuildRows()
             if (!IsEmptyRect(place.editLabel[e])) {
                 CLabel* sub = new CLabel;
                 const UINT subId = static_cast<UINT>(IDC_TWEAK_EDIT_LABEL_FIRST + 3 * i + e);
-                if (sub->Create(LoadStringText(row.labelId + 1 + static_cast<UINT>(e)), WS_CHILD | WS_VISIBLE,
-                                place.editLabel[e], this, subId))
+                if (sub->Create(LoadStringText(row.labelId + 1 + static_cast<UINT>(e)),
+                                WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, place.editLabel[e], this, subId))
                     sub->SetFontName("Arial").SetFontSize(8).SetTextColor(RGB(0x1E, 0x2A, 0x3A)).SetTransparent(true);
                 // Owned by the page's window: destroyed with it, the object goes with the page.
                 m_extraLabels.push_back(std::unique_ptr<CLabel>(sub));
@@ -325,20 +325,22 @@ void CTabPage_Customize_Security_Tab1::AddExtraControls()
         UINT command;
         const char* caption;
         UINT desc;
+        int descHeight;  // two or three lines
     } kTools[] = {
-        {IDC_TWEAK_HIDE_DRIVE, "Hide Drive", 373},
-        {IDC_TWEAK_BLOCK_DRIVE, "Block Drive", 372},
-        {IDC_TWEAK_SHOW_HOTFIX, "Show Installed HotFix", 374},
+        {IDC_TWEAK_HIDE_DRIVE, "Hide Drive", 373, 30},
+        {IDC_TWEAK_BLOCK_DRIVE, "Block Drive", 372, 44},
+        {IDC_TWEAK_SHOW_HOTFIX, "Show Installed HotFix", 374, 30},
     };
+    int y = 46;
     for (int k = 0; k < 3; ++k) {
-        const int y = 50 + 58 * k;
         HWND button = CreateWindowExA(0, "BUTTON", kTools[k].caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                      300, y, 150, 24, m_hWnd,
+                                      300, y, 150, 22, m_hWnd,
                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTools[k].command)),
                                       GetModuleHandleA(nullptr), nullptr);
         if (button && m_font) ::SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
         CLabel* desc = new CLabel;
-        RECT r{300, y + 26, 590, y + 56};
+        RECT r{300, y + 24, 596, y + 24 + kTools[k].descHeight};
+        y = r.bottom + 4;
         if (desc->Create(LoadStringText(kTools[k].desc), WS_CHILD | WS_VISIBLE, r, this,
                          static_cast<UINT>(IDC_TWEAK_TOOL_DESC_FIRST + k)))
             desc->SetFontName("Arial").SetFontSize(8).SetTextColor(RGB(0x1E, 0x2A, 0x3A)).SetTransparent(true);

@@ -1,7 +1,6 @@
 #include "warning_popup.h"
 #include "resource.h"
 #include "shell_rules.h"
-#include "title_pages.h"
 
 #include "fw/app.h"
 
@@ -9,7 +8,8 @@ namespace {
 
 const COLORREF kFace = RGB(0xF9, 0xF9, 0xF9);
 const COLORREF kFrame = RGB(0x7A, 0x9C, 0xC6);
-const int kPopupX = 100, kPopupY = 170, kPopupW = 480, kPopupH = 250;
+// Under the page's banner, centred: (100, 212) of the main window, whose pages stand at (18, 112).
+const int kPopupX = 100 - 18, kPopupY = 212 - 112, kPopupW = 480, kPopupH = 250;
 
 struct CPopupButton {
     UINT id;
@@ -35,15 +35,10 @@ const CPopupButton kButtons[4] = {
      "Back to Topic", 250, 200},
 };
 
-CTopicTitleDlg* TitlePage(IVeltraMainWindow* main, int topic)
-{
-    return main ? dynamic_cast<CTopicTitleDlg*>(main->GetTitlePage(topic)) : nullptr;
-}
-
 }  // namespace
 
-CCommonDlg_WarningPopup::CCommonDlg_WarningPopup(IVeltraMainWindow* mainWnd, int topic)
-    : CDialog(IDD_WARNING_POPUP, mainWnd ? mainWnd->PageParent() : nullptr), m_pMainWnd(mainWnd), m_nTopic(topic)
+CCommonDlg_WarningPopup::CCommonDlg_WarningPopup(IVeltraMainWindow* mainWnd, int topic, CWnd* titlePage)
+    : CDialog(IDD_WARNING_POPUP, titlePage), m_pMainWnd(mainWnd), m_nTopic(topic)
 {
 }
 
@@ -102,11 +97,24 @@ void CCommonDlg_WarningPopup::Ask(int page)
     if (m_pMainWnd) m_pMainWnd->SetTweakPageRequest(m_nTopic, page);
     if (!m_hWnd) return;
     m_btn[0].EnableWindow(IsUnderstood() ? TRUE : FALSE);
+    // The popup stands in front of its page: the page's items under it take no clicks or hovers
+    // (a hovered item would paint over it) until it is answered.
+    if (m_locked.empty())
+        for (HWND c = ::GetWindow(::GetParent(m_hWnd), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+            if (c != m_hWnd && ::IsWindowEnabled(c)) {
+                // Repainted, a control under the popup leaves the popup's area alone.
+                ::SetWindowLongA(c, GWL_STYLE, ::GetWindowLongA(c, GWL_STYLE) | WS_CLIPSIBLINGS);
+                ::EnableWindow(c, FALSE);
+                m_locked.push_back(c);
+            }
     SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
 void CCommonDlg_WarningPopup::Hide()
 {
+    for (HWND c : m_locked)
+        if (::IsWindow(c)) ::EnableWindow(c, TRUE);
+    m_locked.clear();
     if (m_hWnd) ShowWindow(SW_HIDE);
 }
 
@@ -116,7 +124,7 @@ void CCommonDlg_WarningPopup::OnProceed()
     Hide();
     const int page = m_pMainWnd ? m_pMainWnd->GetTweakPageRequest(m_nTopic) : -1;
     if (m_pMainWnd) m_pMainWnd->SetTweakPageRequest(m_nTopic, -1);
-    if (CTopicTitleDlg* title = TitlePage(m_pMainWnd, m_nTopic)) title->ShowItemPage(page);
+    if (m_pMainWnd) m_pMainWnd->ShowItemPage(m_nTopic, page);
 }
 
 BOOL CCommonDlg_WarningPopup::OnCommand(WPARAM w, LPARAM)
@@ -132,11 +140,7 @@ BOOL CCommonDlg_WarningPopup::OnCommand(WPARAM w, LPARAM)
         return TRUE;
     case IDC_POPUP_BACKUP:
         Hide();
-        if (m_pMainWnd) {
-            m_pMainWnd->ShowTopic(TOPIC_REPORT);
-            if (CTopicTitleDlg* report = TitlePage(m_pMainWnd, TOPIC_REPORT))
-                report->ShowItemPage(CTopicTitleDlg_Report::PAGE_SYSTEMLOG);
-        }
+        if (m_pMainWnd) m_pMainWnd->ShowSystemLogPage();
         return TRUE;
     case IDC_POPUP_AUTOTUNE:
         Hide();

@@ -1,5 +1,6 @@
-// The warning popup in front of the advanced tweak pages: a child of the main window, created with
-// its topic's title page and kept hidden until that page asks for a tweak page while Option6 is 0.
+// The warning popup in front of the advanced tweak pages: a child of its topic's title page (so it
+// always paints above it), created with that page and kept hidden until the page asks for a tweak
+// page while Option6 is 0.
 // Texts 375 and 376, the checkbox 706 that unlocks "Proceed", and four buttons: "Proceed" shows the
 // requested page, "Backup Now" the system-log page, "Go to AutoTune" the AutoTune topic, "Back to
 // Topic" the topic that asked. The request itself is kept by the main window.
@@ -7,9 +8,11 @@
 
 #include "page_base.h"
 
+#include <vector>
+
 class CCommonDlg_WarningPopup : public CDialog {
 public:
-    CCommonDlg_WarningPopup(IVeltraMainWindow* mainWnd, int topic);
+    CCommonDlg_WarningPopup(IVeltraMainWindow* mainWnd, int topic, CWnd* titlePage);
     ~CCommonDlg_WarningPopup() override;
 
     // Creates the popup (hidden) at its place in the main window.
@@ -37,4 +40,5 @@ private:
     CBMPButton m_btn[4];
     HFONT m_font = nullptr;
     HBRUSH m_face = nullptr;
+    std::vector<HWND> m_locked;  // the page's controls locked while the popup shows
 };

@@ -15,7 +15,8 @@ const int kLabelWidth = 180, kLabelHeight = 35;
 const int kEditWidth = 50, kEditHeight = 18;
 const int kCheckSize = 16;
 const int kWideEditWidth = 330, kWideEditHeight = 20;
-const int kSubLabelWidth = 95, kSubEditWidth = 140;
+const int kSubLabelWidth = 112, kSubEditWidth = 125;
+const int kTitleWidth = 255;  // the title of a row of several boxes, on one line
 
 RECT Rect(int x, int y, int w, int h) { return RECT{x, y, x + w, y + h}; }
 
@@ -175,7 +176,7 @@ void PlaceTweakRows(const CTweakTab& tab, CTweakRowPlace* places)
             p.edit[0] = Rect(kEditX[0], y, RowCarriesText(row) ? kWideEditWidth : kEditWidth,
                              RowCarriesText(row) ? kWideEditHeight : kEditHeight);
         } else if (row.control == kControlTexts || row.control == kControlCheckTexts) {
-            p.label = Rect(kLabelX[column], y, kLabelWidth + kEditWidth, 20);
+            p.label = Rect(kLabelX[column], y, kTitleWidth, 20);
             for (int e = 0; e < EditCount(row); ++e) {
                 const int ey = y + (e + 1) * kRowStep;
                 p.editLabel[e] = Rect(kLabelX[column], ey + 2, kSubLabelWidth, kEditHeight);

@@ -38,7 +38,9 @@ protected:
     }
 
     CWnd m_host;
-    CTopicItemDlg_Optimize_Tweaks m_page{nullptr};
+    // An item page whose content comes later: the frame alone, with the tweak page's banner.
+    CTopicItemDlg m_page{IDD_OPTIMIZE_TWEAKS, nullptr, TOPIC_OPTIMIZE,
+                         CPageBanner{666, 901, 665, IDR_PNG_BANNER_OPTIMIZE}};
 };
 
 }  // namespace
@@ -280,6 +282,8 @@ public:
     bool StartRegistryWork(CRegistryScanner*, int, HWND, UINT) override { return false; }
     void SetTweakPageRequest(int, int) override {}
     int GetTweakPageRequest(int) const override { return -1; }
+    void ShowItemPage(int, int) override {}
+    void ShowSystemLogPage() override {}
 
     std::vector<int> shownTopics;
     mutable std::vector<int> askedTitlePages;

@@ -126,14 +126,22 @@ bool DecideApply(const CTweakRow& row, TweakPageKind kind, OPERATESYSTEM os, con
         return true;
     case kControlCheckEdit:
     case kControlEdit:
-        if (text) value.text[0] = now.edit[0];
-        else value.number = std::atol(now.edit[0]) * divisor;
+        if (text) {
+            value.text[0] = now.edit[0];
+        } else {
+            // An empty number box (nothing stored, or limits that differ) has no number to write.
+            if (now.edit[0].IsEmpty()) return false;
+            value.number = std::atol(now.edit[0]) * divisor;
+        }
         return true;
     case kControlTexts:
         value.text[0] = now.edit[0];
         value.text[1] = now.edit[1];
         return true;
     case kControlCheckTexts:
+        // Auto logon is written only when the user changed it: written untouched and unticked it
+        // would blank the stored account.
+        if (now == shown) return false;
         value.number = now.checked ? 1 : 0;
         for (int i = 0; i < 3; ++i) value.text[i] = now.edit[i];
         return true;

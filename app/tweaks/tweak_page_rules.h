@@ -40,7 +40,8 @@ CTweakRowState DisplayState(const CTweakRow& row, const CTweakValue& value);
 //    with an edit box when its checkbox is ticked (the box unlocked) and the box's text differs
 //    from what was shown (value: the number times the row's display divisor, or the text).
 //  - Customization tabs: every bound row, with the value of its controls (the logon count is
-//    only restored from a snapshot, never written by the page).
+//    only restored from a snapshot, never written by the page), except an empty number box
+//    (nothing to write) and auto logon left as it was shown (which would blank the account).
 bool DecideApply(const CTweakRow& row, TweakPageKind kind, OPERATESYSTEM os, const CTweakRowState& shown,
                  const CTweakRowState& now, CTweakValue& value);
 

@@ -119,6 +119,11 @@ TEST(TweakPageRules, ApplyWritesChangedApplicableRowsOnPerformanceTabsAndEveryBo
         {kTabLogOnOff, 321, OS_WINXP, State(false, "10"), State(true, "5"), false, 0, ""},  // snapshot only
         {kTabNetwork2, 349, OS_WINXP, State(false, "a"), State(false, "Mi IE"), true, 0, "Mi IE"},
         {kTabNetwork2, 353, OS_WINXP, State(false, ""), State(false, "6"), true, 6, ""},
+        // An empty number box writes nothing (the two connection limits differ, or none is stored).
+        {kTabNetwork2, 353, OS_WINXP, State(false, ""), State(false, ""), false, 0, ""},
+        {kTabDesktop2, 304, OS_WINXP, State(false, ""), State(false, ""), false, 0, ""},
+        // Auto logon untouched is not written, so an unticked box never blanks the account.
+        {kTabLogOnOff, 317, OS_WINXP, State(false, "ana", "", "CASA"), State(false, "ana", "", "CASA"), false, 0, ""},
     };
     for (const Case& c : cases) {
         const CTweakRow& row = Row(c.tab, c.label);

@@ -59,6 +59,15 @@ BOOL CCommonDlg_WarningPopup::CreatePopup()
 BOOL CCommonDlg_WarningPopup::OnInitDialog()
 {
     m_face = CreateSolidBrush(kFace);
+    return TRUE;
+}
+
+// The texts, the box and the bitmap buttons are made when the popup first shows, so that start-up
+// decodes none of its pictures.
+void CCommonDlg_WarningPopup::EnsureContent()
+{
+    if (m_bContent || !m_hWnd) return;
+    m_bContent = true;
     m_font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
     RECT warning{20, 16, kPopupW - 20, 56};
@@ -84,7 +93,6 @@ BOOL CCommonDlg_WarningPopup::OnInitDialog()
     }
     // "Proceed" waits for the box.
     m_btn[0].EnableWindow(FALSE);
-    return TRUE;
 }
 
 bool CCommonDlg_WarningPopup::IsUnderstood() const
@@ -96,6 +104,7 @@ void CCommonDlg_WarningPopup::Ask(int page)
 {
     if (m_pMainWnd) m_pMainWnd->SetTweakPageRequest(m_nTopic, page);
     if (!m_hWnd) return;
+    EnsureContent();
     m_btn[0].EnableWindow(IsUnderstood() ? TRUE : FALSE);
     // The popup stands in front of its page: the page's items under it take no clicks or hovers
     // (a hovered item would paint over it) until it is answered.

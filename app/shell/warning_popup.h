@@ -30,6 +30,7 @@ protected:
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
 
 private:
+    void EnsureContent();
     void OnProceed();
     bool IsUnderstood() const;
 
@@ -40,5 +41,6 @@ private:
     CBMPButton m_btn[4];
     HFONT m_font = nullptr;
     HBRUSH m_face = nullptr;
+    bool m_bContent = false;
     std::vector<HWND> m_locked;  // the page's controls locked while the popup shows
 };

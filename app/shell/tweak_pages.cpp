@@ -305,11 +305,6 @@ BOOL CTweakTabPage::OnCommand(WPARAM w, LPARAM)
     return TRUE;
 }
 
-BOOL CTweakTabPage::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
-{
-    return CDialog::OnMessage(msg, w, l, result);
-}
-
 // ---------------------------------------------------------------------------------------------
 // CTabPage_Customize_Security_Tab1
 

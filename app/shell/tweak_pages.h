@@ -47,7 +47,6 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM w, LPARAM l) override;
-    BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     // Commands of controls the page adds beyond its rows.
     virtual BOOL OnExtraCommand(UINT id, UINT code) { (void)id; (void)code; return FALSE; }
     // Called once the rows stand; pages with more controls add them here.

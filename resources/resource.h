@@ -73,7 +73,6 @@
 // Controls of the pages.
 #define IDC_BACK_LABEL                   1041
 #define IDC_PAGE_BANNER                  1043   // banner of item pages and of title pages without a number of their own
-#define IDC_PAGE_NOTE                    1160   // the line of a page whose content comes in a later version
 #define IDC_HELP_TEXT                    1100
 #define IDC_AUTOTUNE_BANNER              1015
 #define IDC_AUTOTUNE_ITEM_BENCHMARK      1044
@@ -113,7 +112,6 @@
 // Texts of the shell's own pages that the string table adds to the numbered texts of the pages.
 #define IDS_CUSTOMIZE_DESC               667
 #define IDS_CUSTOMIZE_TITLE              668
-#define IDS_NOT_YET_AVAILABLE            940
 
 // ---------------------------------------------------------------------------------------------
 // Skin pictures, drawn by art/make-art.sh and listed in art.rc.
@@ -641,3 +639,41 @@
 #define IDC_OPTION_CHECK1                1009   // the check box of OptionN is 1009 + 2 (N - 1)
 #define IDC_OPTION_LABEL1                1010   // its label is the next id
 #define IDC_BTN_OPTION_SAVE              0x903C // 36924, "Guardar"
+// ---------------------------------------------------------------------------------------------
+// Tweak pages and the warning popup (controls made at run time by the pages).
+#define IDC_TWEAK_TAB                    6100   // the tab control of a tweak page
+#define IDC_TWEAK_REFUSED                6101   // the line naming the settings the system refused to write
+#define IDC_TWEAK_HIDE_DRIVE             6102   // security tab: "Hide Drive"
+#define IDC_TWEAK_BLOCK_DRIVE            6103   // security tab: "Block Drive"
+#define IDC_TWEAK_SHOW_HOTFIX            6104   // security tab: "Show Installed HotFix"
+#define IDC_TWEAK_TOOL_DESC_FIRST        6105   // security tab: descriptions 6105…6107 of the three tools
+#define IDC_TWEAK_LABEL_FIRST            6110   // label of row n without a checkbox: 6110 + n
+#define IDC_TWEAK_EDIT_FIRST             6130   // edit box of row n without a catalogue id: 6130 + n
+#define IDC_TWEAK_CHECK_FIRST            6170   // checkbox of row n without a catalogue id: 6170 + 2n, its label + 1
+#define IDC_TWEAK_EDIT_LABEL_FIRST       6200   // titles of the legal notice and auto logon boxes: 6200 + 3n + box
+#define IDC_POPUP_WARNING                6240   // warning popup: text 375
+#define IDC_POPUP_CONTINUE               6241   // warning popup: text 376
+#define IDC_POPUP_UNDERSTAND             6242   // warning popup: checkbox 706
+#define IDC_POPUP_PROCEED                6243   // "Proceed"
+#define IDC_POPUP_BACKUP                 6244   // "Backup Now"
+#define IDC_POPUP_AUTOTUNE               6245   // "Go to AutoTune"
+#define IDC_POPUP_BACK                   6246   // "Back to Topic"
+// The warning popup's buttons, four bitmaps each (normal, hover, pressed, disabled), tweak_art.rc.
+#define IDB_BTN_POPUP_PROCEED_NORMAL     6150
+#define IDB_BTN_POPUP_PROCEED_HOVER      6151
+#define IDB_BTN_POPUP_PROCEED_PRESSED    6152
+#define IDB_BTN_POPUP_PROCEED_DISABLED   6153
+#define IDB_BTN_POPUP_BACKUP_NORMAL      6154
+#define IDB_BTN_POPUP_BACKUP_HOVER       6155
+#define IDB_BTN_POPUP_BACKUP_PRESSED     6156
+#define IDB_BTN_POPUP_BACKUP_DISABLED    6157
+#define IDB_BTN_POPUP_AUTOTUNE_NORMAL    6158
+#define IDB_BTN_POPUP_AUTOTUNE_HOVER     6159
+#define IDB_BTN_POPUP_AUTOTUNE_PRESSED   6160
+#define IDB_BTN_POPUP_AUTOTUNE_DISABLED  6161
+#define IDB_BTN_POPUP_BACK_NORMAL        6162
+#define IDB_BTN_POPUP_BACK_HOVER         6163
+#define IDB_BTN_POPUP_BACK_PRESSED       6164
+#define IDB_BTN_POPUP_BACK_DISABLED      6165
+// Texts.
+#define IDS_TWEAK_REFUSED                6100   // head of the line naming refused settings

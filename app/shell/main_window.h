@@ -81,6 +81,16 @@ public:
     // posted to notify. Closing the window stops the run (a fix that has not yet written its
     // backup deletes nothing). False when the worker is busy.
     bool StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage) override;
+    void SetTweakPageRequest(int topic, int page) override
+    {
+        if (topic >= 0 && topic < TOPIC_COUNT) m_tweakRequests[topic] = page;
+    }
+    void ShowItemPage(int topic, int page) override;
+    void ShowSystemLogPage() override;
+    int GetTweakPageRequest(int topic) const override
+    {
+        return topic >= 0 && topic < TOPIC_COUNT ? m_tweakRequests[topic] : -1;
+    }
 
     // Has the Options page copy the options record into its check boxes again (its RefillOptions);
     // the memory monitor bar asks for it when it hides itself and brings this window back.
@@ -131,6 +141,8 @@ private:
     CTopicTitleDlg_Status* m_pDlgStatus = nullptr;
     CTopicTitleDlg_Optimize* m_pDlgOptimize = nullptr;
     CTopicTitleDlg_Customize* m_pDlgCustomize = nullptr;
+    // The warning popup's requests, per topic: the tweak page waiting behind it (-1: none).
+    int m_tweakRequests[TOPIC_COUNT] = {-1, -1, -1, -1, -1, -1};
     CTopicTitleDlg_Report* m_pDlgReport = nullptr;
     CTopicTitleDlg_Option* m_pDlgOption = nullptr;
     CHelpSlideDlg* m_pHelpDlg = nullptr;

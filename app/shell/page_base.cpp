@@ -196,17 +196,6 @@ BOOL CVeltraPageDlg::CreateApplyUndoButtons(int x, int y)
     return TRUE;
 }
 
-void CVeltraPageDlg::ShowComingLater(int y)
-{
-    if (!m_lblNote.m_hWnd) {
-        RECT r{100, y, 566, y + 24};
-        if (!m_lblNote.Create(LoadStringText(IDS_NOT_YET_AVAILABLE), WS_CHILD | WS_VISIBLE | SS_CENTER, r, this,
-                              IDC_PAGE_NOTE))
-            return;
-        StyleLabel(m_lblNote, 10, RGB(0x50, 0x5C, 0x6C));
-    }
-}
-
 void CVeltraPageDlg::ShowNumericTweak(int value, int checkBoxId, int editBoxId)
 {
     ::SendMessageA(GetDlgItem(checkBoxId), BM_SETCHECK, BST_UNCHECKED, 0);
@@ -248,7 +237,6 @@ BOOL CTopicItemDlg::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
-    ShowComingLater();
     return TRUE;
 }
 

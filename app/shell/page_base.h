@@ -63,6 +63,15 @@ public:
     // A registry scan, fix or both on the worker, posting WM_USER+2 and WM_USER+3 stages to notify,
     // then doneMessage (when not 0) with wParam = work and lParam = the result.
     virtual bool StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage) = 0;
+    // The tweak page of a topic (Optimization or Customization) that waits behind the warning
+    // popup: the index of the page on the topic's title page, -1 for none. A new request replaces
+    // the topic's earlier one; -1 clears it.
+    virtual void SetTweakPageRequest(int topic, int page) = 0;
+    virtual int GetTweakPageRequest(int topic) const = 0;
+    // Shows hosted page `page` of a topic's title page (the title page makes way for it), and
+    // Maintenance's backup and restore page.
+    virtual void ShowItemPage(int topic, int page) = 0;
+    virtual void ShowSystemLogPage() = 0;
 };
 
 // A page's banner: title (with an optional second text joined by " - "), description and image.
@@ -112,8 +121,6 @@ public:
     BOOL CreateBackControls();
     // The apply (0x901A) and undo (0x901B) buttons, at (x, y) and beside it.
     BOOL CreateApplyUndoButtons(int x, int y);
-    // The line of a page whose content comes in a later version.
-    void ShowComingLater(int y = 170);
 
     // Numeric tweaks: the check box is cleared, the value (when above 0) written into the edit box,
     // and the edit box disabled; reading takes atoi of the edit box's text.
@@ -135,11 +142,9 @@ protected:
     CLabel m_lblBack;
     CBMPButton m_btnApply;
     CBMPButton m_btnUndo;
-    CLabel m_lblNote;
 };
 
-// An item page whose content comes with its own subsystem: the frame (banner, back button and
-// label) and the line saying that the function comes in a later version.
+// An item page: the frame (banner, back button and label) that each subsystem's page fills.
 class CTopicItemDlg : public CVeltraPageDlg {
 public:
     CTopicItemDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int topic, const CPageBanner& banner);

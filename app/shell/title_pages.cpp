@@ -59,15 +59,14 @@ void CTopicTitleDlg::BuildLayout(const CTitlePageLayout& layout)
         if (row.logLine && log) log->Line(row.logLine);
     }
     if (layout.warningPopup) {
-        m_pWarningPopup = new CCommonDlg_WarningPopup(m_pMainWnd ? m_pMainWnd->PageParent() : nullptr);
-        if (m_pWarningPopup->Create(IDD_WARNING_POPUP))
-            SetWindowPos(m_pWarningPopup->m_hWnd, nullptr, 100, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+        m_pWarningPopup = new CCommonDlg_WarningPopup(m_pMainWnd, m_nTopic, this);
+        m_pWarningPopup->CreatePopup();
         if (log) log->Line("Warning Popup Loaded ...");
     }
     log.reset();  // closes it
     for (int i = 0; i < layout.itemCount; ++i) {
         const CTopicItemRow& row = layout.items[i];
-        AddItem(row.controlId, row.slot, row.title, row.desc, row.icon, row.page, row.topic);
+        AddItem(row.controlId, row.slot, row.title, row.desc, row.icon, row.page, row.topic, row.warned);
     }
     if (layout.hiddenControl) ::ShowWindow(GetDlgItem(layout.hiddenControl), SW_HIDE);
 }
@@ -85,7 +84,8 @@ int CTopicTitleDlg::AddPage(CVeltraPageDlg* page)
     return created ? static_cast<int>(m_pages.size()) - 1 : -1;
 }
 
-void CTopicTitleDlg::AddItem(UINT controlId, int slot, UINT title, UINT desc, UINT icon, int pageIndex, int topic)
+void CTopicTitleDlg::AddItem(UINT controlId, int slot, UINT title, UINT desc, UINT icon, int pageIndex, int topic,
+                             bool warned)
 {
     CTopicItem* item = new CTopicItem;
     if (!item->SubclassDlgItem(controlId, this)) {
@@ -94,7 +94,7 @@ void CTopicTitleDlg::AddItem(UINT controlId, int slot, UINT title, UINT desc, UI
     }
     StyleTopicItem(*item, title, desc, icon);
     PlaceTopicItem(*item, slot);
-    m_items.push_back(CItemEntry{item, controlId, pageIndex, topic});
+    m_items.push_back(CItemEntry{item, controlId, pageIndex, topic, warned});
 }
 
 CVeltraPageDlg* CTopicTitleDlg::GetPage(int index) const
@@ -104,6 +104,7 @@ CVeltraPageDlg* CTopicTitleDlg::GetPage(int index) const
 
 void CTopicTitleDlg::ResetView()
 {
+    if (m_pWarningPopup) m_pWarningPopup->Hide();
     for (CVeltraPageDlg* page : m_pages) {
         if (!page) continue;
         page->ShowWindow(SW_HIDE);
@@ -122,10 +123,23 @@ void CTopicTitleDlg::ShowItemPage(int index)
 {
     CVeltraPageDlg* page = GetPage(index);
     if (!page) return;
+    if (m_pWarningPopup) m_pWarningPopup->Hide();
     ShowWindow(SW_HIDE);
     for (CVeltraPageDlg* other : m_pages)
         if (other && other != page) other->ShowWindow(SW_HIDE);
     page->ShowWindow(SW_SHOW);
+}
+
+void CTopicTitleDlg::OpenTweakPage(int index)
+{
+    const CProgramOptions* options = m_pMainWnd ? m_pMainWnd->GetOptions() : nullptr;
+    const int option6 = options ? options->Option6 : -1;
+    if (option6 == 0 && m_pWarningPopup && m_pWarningPopup->m_hWnd) {
+        m_pWarningPopup->Ask(index);
+        return;
+    }
+    ShowItemPage(index);
+    if (CTweakTopicPage* page = dynamic_cast<CTweakTopicPage*>(GetPage(index))) page->AskRestartIfMarked();
 }
 
 BOOL CTopicTitleDlg::OnPageCommand(UINT id, UINT code)
@@ -135,6 +149,8 @@ BOOL CTopicTitleDlg::OnPageCommand(UINT id, UINT code)
         if (item.id != id) continue;
         if (item.page < 0) {
             OnItemClicked(id);
+        } else if (item.topic < 0 && item.warned) {
+            OpenTweakPage(item.page);
         } else if (item.topic < 0) {
             ShowItemPage(item.page);
         } else {
@@ -410,7 +426,7 @@ static_assert(Count(kOptimizePages) == CTopicTitleDlg_Optimize::PAGE_TOOLS + 1, 
 const CTopicItemRow kOptimizeItems[] = {
     {IDC_OPTIMIZE_ITEM_REGISTRY, 1, 229, 902, IDI_ITEM_REGISTRY, CTopicTitleDlg_Optimize::PAGE_REGISTRY},
     {IDC_OPTIMIZE_ITEM_HDD, 2, 230, 903, IDI_ITEM_HARDDISK, CTopicTitleDlg_Optimize::PAGE_HDD},
-    {IDC_OPTIMIZE_ITEM_TWEAKS, 3, 901, 904, IDI_ITEM_TWEAKS, CTopicTitleDlg_Optimize::PAGE_TWEAKS},
+    {IDC_OPTIMIZE_ITEM_TWEAKS, 3, 901, 904, IDI_ITEM_TWEAKS, CTopicTitleDlg_Optimize::PAGE_TWEAKS, -1, true},
     {IDC_OPTIMIZE_ITEM_TOOLS, 4, 624, 905, IDI_ITEM_OPTTOOLS, CTopicTitleDlg_Optimize::PAGE_TOOLS},
 };
 const CTitlePageLayout kOptimizeLayout{kOptimizePages, Count(kOptimizePages), kOptimizeItems, Count(kOptimizeItems),
@@ -426,12 +442,12 @@ const CHostedPageRow kCustomizePages[] = {
     {&MakePage<CTopicItemDlg_Customize_Misc>, "C Misc page Loaded ..."},
 };
 const CTopicItemRow kCustomizeItems[] = {
-    {IDC_CUSTOMIZE_ITEM_DESKTOP, 1, 910, 911, IDI_ITEM_DESKTOP, 0},
-    {IDC_CUSTOMIZE_ITEM_SYSTEM, 2, 912, 913, IDI_ITEM_SYSTEM, 1},
-    {IDC_CUSTOMIZE_ITEM_LOGONOFF, 3, 914, 915, IDI_ITEM_LOGON, 2},
-    {IDC_CUSTOMIZE_ITEM_NETWORK, 4, 658, 917, IDI_ITEM_CUSTNET, 3},
-    {IDC_CUSTOMIZE_ITEM_SECURITY, 5, 918, 919, IDI_ITEM_SECURITY, 4},
-    {IDC_CUSTOMIZE_ITEM_MISC, 6, 920, 921, IDI_ITEM_MISC, 5},
+    {IDC_CUSTOMIZE_ITEM_DESKTOP, 1, 910, 911, IDI_ITEM_DESKTOP, 0, -1, true},
+    {IDC_CUSTOMIZE_ITEM_SYSTEM, 2, 912, 913, IDI_ITEM_SYSTEM, 1, -1, true},
+    {IDC_CUSTOMIZE_ITEM_LOGONOFF, 3, 914, 915, IDI_ITEM_LOGON, 2, -1, true},
+    {IDC_CUSTOMIZE_ITEM_NETWORK, 4, 658, 917, IDI_ITEM_CUSTNET, 3, -1, true},
+    {IDC_CUSTOMIZE_ITEM_SECURITY, 5, 918, 919, IDI_ITEM_SECURITY, 4, -1, true},
+    {IDC_CUSTOMIZE_ITEM_MISC, 6, 920, 921, IDI_ITEM_MISC, 5, -1, true},
 };
 const CTitlePageLayout kCustomizeLayout{kCustomizePages, Count(kCustomizePages), kCustomizeItems,
                                         Count(kCustomizeItems), "\\log\\LoadingCsut.dat", false, true};

@@ -31,6 +31,8 @@ struct CTopicItemRow {
     UINT icon;
     int page;
     int topic = -1;  // -1: this title page
+    // An advanced tweak page: with Option6 at 0 the warning popup stands in front of it.
+    bool warned = false;
 };
 struct CTitlePageLayout {
     const CHostedPageRow* pages;
@@ -70,7 +72,11 @@ protected:
     int AddPage(CVeltraPageDlg* page);
     // Styles and places the topic item of control id in a slot; a click shows hosted page pageIndex
     // (of the title page of topic, when topic is not -1).
-    void AddItem(UINT controlId, int slot, UINT title, UINT desc, UINT icon, int pageIndex, int topic = -1);
+    void AddItem(UINT controlId, int slot, UINT title, UINT desc, UINT icon, int pageIndex, int topic = -1,
+                 bool warned = false);
+    // Opens an advanced tweak page: behind the warning popup when Option6 is 0 (any other value,
+    // -1 for never stored included, opens it at once and asks to restart when a restart is due).
+    void OpenTweakPage(int index);
     // The click on one of the page's topic items (only called for items added with a page index -1).
     virtual void OnItemClicked(UINT controlId) { (void)controlId; }
     BOOL OnPageCommand(UINT id, UINT code) override;
@@ -85,6 +91,7 @@ protected:
         UINT id;
         int page;
         int topic;
+        bool warned;
     };
     std::vector<CItemEntry> m_items;
     std::vector<CVeltraPageDlg*> m_pages;

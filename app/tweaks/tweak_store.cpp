@@ -47,19 +47,21 @@ TweakStore::~TweakStore() = default;
 // reads take both, and a program that reads the text (the logon count, for one) keeps working.
 int TweakStore::SetRegistryValue(const char* keyPath, CString valueName, int value, HKEY root)
 {
-    if (StoredAsText(keyPath, valueName, root)) return CSystem32::SetRegistryValue(keyPath, valueName, DecimalText(value), root);
-    return CSystem32::SetRegistryValue(keyPath, valueName, value, root);
+    if (StoredAsText(keyPath, valueName, root))
+        return Noted(CSystem32::SetRegistryValue(keyPath, valueName, DecimalText(value), root));
+    return Noted(CSystem32::SetRegistryValue(keyPath, valueName, value, root));
 }
 
 int TweakStore::SetRegistryValue(const char* keyPath, CString valueName, long value, HKEY root)
 {
-    if (StoredAsText(keyPath, valueName, root)) return CSystem32::SetRegistryValue(keyPath, valueName, DecimalText(value), root);
-    return CSystem32::SetRegistryValue(keyPath, valueName, value, root);
+    if (StoredAsText(keyPath, valueName, root))
+        return Noted(CSystem32::SetRegistryValue(keyPath, valueName, DecimalText(value), root));
+    return Noted(CSystem32::SetRegistryValue(keyPath, valueName, value, root));
 }
 
 int TweakStore::SetRegistryValue(const char* keyPath, CString valueName, CString value, HKEY root)
 {
-    return CSystem32::SetRegistryValue(keyPath, valueName, value, root);
+    return Noted(CSystem32::SetRegistryValue(keyPath, valueName, value, root));
 }
 
 int TweakStore::GetRegistryValue(const char* keyPath, CString valueName, int& value, HKEY root)
@@ -77,13 +79,21 @@ int TweakStore::GetRegistryValue(const char* keyPath, CString valueName, CString
     return CSystem32::GetRegistryValue(keyPath, valueName, value, root);
 }
 
-int TweakStore::CreateRegistryKey(const char* keyPath, HKEY root) { return CSystem32::CreateRegistryKey(keyPath, root); }
+int TweakStore::CreateRegistryKey(const char* keyPath, HKEY root)
+{
+    return Noted(CSystem32::CreateRegistryKey(keyPath, root));
+}
 
-int TweakStore::DeleteRegistryKey(const char* keyPath, HKEY root) { return CSystem32::DeleteRegistryKey(keyPath, root); }
+// The tree deleter does not say why a key stays; a key that stays was not allowed to go.
+int TweakStore::DeleteRegistryKey(const char* keyPath, HKEY root)
+{
+    SetLastError(ERROR_SUCCESS);
+    return Noted(CSystem32::DeleteRegistryKey(keyPath, root), ERROR_ACCESS_DENIED);
+}
 
 int TweakStore::DeleteRegistryValue(const char* keyPath, CString valueName, HKEY root)
 {
-    return CSystem32::DeleteRegistryValue(keyPath, valueName, root);
+    return Noted(CSystem32::DeleteRegistryValue(keyPath, valueName, root));
 }
 
 int TweakStore::IsExistRegistryKey(const char* keyPath, HKEY root) { return CSystem32::IsExistRegistryKey(keyPath, root); }
@@ -107,7 +117,8 @@ int TweakStore::RegistryValuePresence(const char* keyPath, const CString& valueN
 
 int TweakStore::WriteIniValue(const CString& section, const CString& entry, const CString& text)
 {
-    return WritePrivateProfileStringA(section, entry, text, systemIniPath) ? 1 : 0;
+    SetLastError(ERROR_SUCCESS);
+    return Noted(WritePrivateProfileStringA(section, entry, text, systemIniPath) ? 1 : 0, ERROR_WRITE_FAULT);
 }
 
 int TweakStore::GetIniFlag(const CString& section, const CString& entry, const CString& onText, int& out)
@@ -164,6 +175,32 @@ int TweakStore::IsRebootRequiredImpl()
 {
     CString text;
     return GetRegistryValue(kRunOnceKey, kRebootMarkerValue, text, HKEY_CURRENT_USER);
+}
+
+int TweakStore::Noted(int result, DWORD fallbackError)
+{
+    if (result) return result;
+    DWORD error = GetLastError();
+    // A value or key to remove that is not there leaves nothing undone.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return result;
+    if (error == ERROR_SUCCESS) error = fallbackError;
+    if (error != ERROR_SUCCESS && refusal == ERROR_SUCCESS) refusal = error;
+    return result;
+}
+
+CTweakApplyResult TweakStore::ApplyTweakOutcome(const CTweakRow& row, const CTweakValue& value)
+{
+    refusal = ERROR_SUCCESS;
+    const int written = ApplyTweak(row, value);
+    CTweakApplyResult result;
+    if (refusal != ERROR_SUCCESS) {
+        result.outcome = kTweakRefused;
+        result.error = refusal;
+    } else {
+        result.outcome = written ? kTweakWritten : kTweakNothingWritten;
+    }
+    refusal = ERROR_SUCCESS;
+    return result;
 }
 
 int TweakStore::ReadRule(TweakRule, CTweakValue&) { return 0; }

@@ -27,6 +27,18 @@ struct CTweakValue {
     explicit CTweakValue(const char* t) { text[0] = t; }
 };
 
+// What an apply did: wrote, had nothing to write (the row's rule asked for no write), or the
+// system refused a write (no access, for one); error is the system's code of the first refusal.
+enum TweakApplyOutcome {
+    kTweakWritten,
+    kTweakNothingWritten,
+    kTweakRefused,
+};
+struct CTweakApplyResult {
+    TweakApplyOutcome outcome = kTweakNothingWritten;
+    DWORD error = 0;
+};
+
 class TweakStore {
 public:
     TweakStore();
@@ -70,6 +82,10 @@ public:
     // rule. A row of another group, or a copy of a row, reads as missing and applies nothing.
     int ReadTweak(const CTweakRow& row, CTweakValue& value);
     int ApplyTweak(const CTweakRow& row, const CTweakValue& value);
+    // The same apply, telling "nothing to write" apart from "write refused": a write that the
+    // system refused anywhere in the row's work makes the whole row refused (a value to delete
+    // that is already gone is no refusal).
+    CTweakApplyResult ApplyTweakOutcome(const CTweakRow& row, const CTweakValue& value);
     // Shorthands for the rows that carry a number only.
     int ReadTweak(const CTweakRow& row, long& value);
     int ApplyTweak(const CTweakRow& row, long value);
@@ -86,8 +102,12 @@ protected:
     int IsRebootRequiredImpl();
 
 private:
+    // Records the system's error of a failed write (the first one since the apply began).
+    int Noted(int result, DWORD fallbackError = 0);
+
     CString windowsFolder;
     CString systemIniPath;
+    DWORD refusal = 0;
 };
 
 // System.ini tweaks of the 9x family (sections "386Enh" and "vcache").

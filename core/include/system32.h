@@ -14,6 +14,10 @@
 //    string as it was.
 // Every key these operations open or create is opened with KEY_ALL_ACCESS and closed before they
 // return, so a key the user may read but not write reads as missing.
+// Writes (set, delete value, create key) that fail leave the system's error code in the thread's
+// last error (GetLastError), so that a caller can tell a refused write (ERROR_ACCESS_DENIED) from
+// one that had nothing to do (a value to delete that is not there, ERROR_FILE_NOT_FOUND); a
+// successful write leaves ERROR_SUCCESS there. A text too long to write gives ERROR_INVALID_DATA.
 // Input longer than the fixed buffers (a text of 256 characters or more to write, a URL of 260 or
 // more, a key path beyond 520 characters, a command line beyond 520) is refused with 0.
 #pragma once

@@ -15,19 +15,28 @@ const int kStringValueBuffer = 256;
 const int kNodePathBuffer = 520;
 const int kWebPageUrl = 260;
 
+// A write that failed: the system's error stays in the thread's last error for the caller.
+int Refused(LONG error)
+{
+    SetLastError(static_cast<DWORD>(error));
+    return 0;
+}
+
 int WriteValue(const char* keyPath, const CString& valueName, DWORD type, const BYTE* data, DWORD size, HKEY root)
 {
     HKEY key = nullptr;
     if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
         DWORD disposition = 0;
-        if (RegCreateKeyExA(root, keyPath, 0, const_cast<char*>(""), 0, KEY_ALL_ACCESS, nullptr, &key,
-                            &disposition) != ERROR_SUCCESS)
-            return 0;
+        const LONG created = RegCreateKeyExA(root, keyPath, 0, const_cast<char*>(""), 0, KEY_ALL_ACCESS, nullptr,
+                                             &key, &disposition);
+        if (created != ERROR_SUCCESS) return Refused(created);
     }
     LONG rc = RegSetValueExA(key, valueName, 0, type, data, size);
     RegFlushKey(key);
     RegCloseKey(key);
-    return rc == ERROR_SUCCESS ? 1 : 0;
+    if (rc != ERROR_SUCCESS) return Refused(rc);
+    SetLastError(ERROR_SUCCESS);
+    return 1;
 }
 
 int WriteDword(const char* keyPath, const CString& valueName, DWORD value, HKEY root)
@@ -112,7 +121,7 @@ int CSystem32::SetRegistryValue(const char* keyPath, CString valueName, long val
 
 int CSystem32::SetRegistryValue(const char* keyPath, CString valueName, CString value, HKEY root)
 {
-    if (value.GetLength() >= kStringValueBuffer) return 0;
+    if (value.GetLength() >= kStringValueBuffer) return Refused(ERROR_INVALID_DATA);
     char buf[kStringValueBuffer] = {};
     std::memcpy(buf, value.GetString(), static_cast<size_t>(value.GetLength()));
     return WriteValue(keyPath, valueName, REG_SZ, reinterpret_cast<const BYTE*>(buf),
@@ -155,10 +164,13 @@ int CSystem32::IsExistRegistryValue(const char* keyPath, CString valueName, HKEY
 int CSystem32::DeleteRegistryValue(const char* keyPath, CString valueName, HKEY root)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return 0;
+    const LONG opened = RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key);
+    if (opened != ERROR_SUCCESS) return Refused(opened);
     LONG rc = RegDeleteValueA(key, valueName);
     RegCloseKey(key);
-    return rc == ERROR_SUCCESS ? 1 : 0;
+    if (rc != ERROR_SUCCESS) return Refused(rc);
+    SetLastError(ERROR_SUCCESS);
+    return 1;
 }
 
 int CSystem32::CreateRegistryKey(const char* keyPath, HKEY root)
@@ -169,10 +181,11 @@ int CSystem32::CreateRegistryKey(const char* keyPath, HKEY root)
         return 1;
     }
     DWORD disposition = 0;
-    if (RegCreateKeyExA(root, keyPath, 0, const_cast<char*>(""), 0, KEY_ALL_ACCESS, nullptr, &key, &disposition) !=
-        ERROR_SUCCESS)
-        return 0;
+    const LONG created =
+        RegCreateKeyExA(root, keyPath, 0, const_cast<char*>(""), 0, KEY_ALL_ACCESS, nullptr, &key, &disposition);
+    if (created != ERROR_SUCCESS) return Refused(created);
     RegCloseKey(key);
+    SetLastError(ERROR_SUCCESS);
     return 1;
 }
 

@@ -136,8 +136,8 @@ TEST_F(MainWindow, TopicItemsOpenTheirPagesAndBackReturnsToTheTopic)
         ASSERT_NE(nullptr, back);
         EXPECT_EQ("Volver", TextOf(GetDlgItem(page, IDC_BACK_LABEL)));
         // The tools page lists the optimization tools, the cleaner has its "Borrar", the registry page
-        // its scan button, the process page its tables, the local tools page its launcher; the other
-        // pages come in a later version.
+        // its scan button, the process page its tables, the local tools page its launcher, the
+        // security page its tweak tab.
         if (row.item == IDC_OPTIMIZE_ITEM_TOOLS)
             EXPECT_NE(nullptr, GetDlgItem(page, IDC_TOOLS_ITEM_BURNIN));
         else if (row.item == IDC_REPORT_ITEM_CLEANER)
@@ -148,8 +148,10 @@ TEST_F(MainWindow, TopicItemsOpenTheirPagesAndBackReturnsToTheTopic)
             EXPECT_NE(nullptr, GetDlgItem(page, IDC_PROCESS_TEXT));
         else if (row.item == IDC_REPORT_ITEM_LOCALTOOLS)
             EXPECT_NE(nullptr, GetDlgItem(page, IDC_TOOLS_BUTTON_FIRST));
+        else if (row.item == IDC_CUSTOMIZE_ITEM_SECURITY)
+            EXPECT_NE(nullptr, GetDlgItem(page, IDC_TWEAK_TAB)) << "the security tweak tab";
         else
-            EXPECT_EQ(ProgramString(IDS_NOT_YET_AVAILABLE), TextOf(GetDlgItem(page, IDC_PAGE_NOTE))) << row.item;
+            ADD_FAILURE() << "no check for item " << row.item;
         SendMessageA(back, BM_CLICK, 0, 0);
         EXPECT_TRUE(IsWindowVisible(title)) << row.item;
         EXPECT_EQ(nullptr, VisibleItemPage(main));

@@ -38,7 +38,9 @@ protected:
     }
 
     CWnd m_host;
-    CTopicItemDlg_Optimize_Tweaks m_page{nullptr};
+    // An item page whose content comes later: the frame alone, with the tweak page's banner.
+    CTopicItemDlg m_page{IDD_OPTIMIZE_TWEAKS, nullptr, TOPIC_OPTIMIZE,
+                         CPageBanner{666, 901, 665, IDR_PNG_BANNER_OPTIMIZE}};
 };
 
 }  // namespace
@@ -73,7 +75,7 @@ TEST_F(PageBase, BannerShowsTitlesAndItsPngImage)
     EXPECT_TRUE(title->HasImage()) << "the banner image is a PNG resource";
 }
 
-TEST_F(PageBase, BackControlsAndTheLineOfAPageThatComesLater)
+TEST_F(PageBase, BackControls)
 {
     HWND back = m_page.GetDlgItem(IDC_BTN_BACK);
     ASSERT_NE(nullptr, back);
@@ -81,8 +83,6 @@ TEST_F(PageBase, BackControlsAndTheLineOfAPageThatComesLater)
     char text[128] = {};
     GetWindowTextA(m_page.GetDlgItem(IDC_BACK_LABEL), text, sizeof text);
     EXPECT_STREQ("Volver", text);
-    GetWindowTextA(m_page.GetDlgItem(IDC_PAGE_NOTE), text, sizeof text);
-    EXPECT_STREQ("Esta funci\xF3n estar\xE1 disponible en una pr\xF3xima versi\xF3n.", text);
     // Without a main window the back command has nowhere to go and does nothing.
     SendMessageA(m_page, WM_COMMAND, MAKEWPARAM(IDC_BTN_BACK, BN_CLICKED), reinterpret_cast<LPARAM>(back));
     EXPECT_TRUE(IsWindow(m_page));
@@ -279,6 +279,10 @@ public:
     }
     bool IsWorkerRunning() const override { return false; }
     bool StartRegistryWork(CRegistryScanner*, int, HWND, UINT) override { return false; }
+    void SetTweakPageRequest(int, int) override {}
+    int GetTweakPageRequest(int) const override { return -1; }
+    void ShowItemPage(int, int) override {}
+    void ShowSystemLogPage() override {}
 
     std::vector<int> shownTopics;
     mutable std::vector<int> askedTitlePages;

@@ -1,4 +1,5 @@
 #include "tweak_pages.h"
+#include "drive_dialogs.h"
 #include "reboot.h"
 
 #include "fw/app.h"
@@ -356,12 +357,13 @@ void CTabPage_Customize_Security_Tab1::OnSecurityTool(UINT command)
     switch (command) {
     case IDC_TWEAK_HIDE_DRIVE:
     case IDC_TWEAK_BLOCK_DRIVE:
-        // The drive picker (modal) edits the mask; a picker that set the reboot marker is
-        // followed by the restart question.
+        // The drive picker (modal) edits the mask; when it closes with the reboot marker set, the
+        // restart question follows.
+        ShowDrivePicker(this, command == IDC_TWEAK_BLOCK_DRIVE);
         if (m_pOwner) m_pOwner->AskRestartIfMarked();
         break;
     case IDC_TWEAK_SHOW_HOTFIX:
-        // The hotfix list (modal) shows the installed hotfixes.
+        ShowHotfixDialog(this);
         break;
     default:
         break;

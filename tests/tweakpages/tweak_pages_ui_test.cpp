@@ -362,6 +362,27 @@ TEST_F(TweakPages, PopupAnswersBackToTopicAndProceed)
     HWND tab = VisibleTab(page);
     ASSERT_NE(nullptr, tab);
     EXPECT_NE(nullptr, GetDlgItem(tab, IDC_TWEAK_HIDE_DRIVE)) << "the security tab with its tools";
+    // Its tools open their dialogs over the window: the hide and block pickers ("Cerrar" writes no
+    // mask) and the hotfix list.
+    const char* const policies = "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
+    const bool noDrivesBefore = ReadRaw(HKEY_CURRENT_USER, policies, "NoDrives").found;
+    const bool noViewBefore = ReadRaw(HKEY_CURRENT_USER, policies, "NoViewOnDrive").found;
+    const struct {
+        UINT tool;
+        const char* caption;
+    } tools[] = {{IDC_TWEAK_HIDE_DRIVE, "Seleccione unidad"}, {IDC_TWEAK_BLOCK_DRIVE, "Seleccione unidad"},
+                 {IDC_TWEAK_SHOW_HOTFIX, "Hotfix"}};
+    for (const auto& t : tools) {
+        // Posted: the tool's dialog is modal, and a sent click would wait for it to close.
+        PostMessageA(tab, WM_COMMAND, MAKEWPARAM(t.tool, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(tab, t.tool)));
+        HWND dlg = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (dlg = FindWindowA("#32770", t.caption)) != nullptr && IsWindowVisible(dlg); }))
+            << t.caption;
+        PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(dlg); })) << t.caption;
+    }
+    EXPECT_EQ(noDrivesBefore, ReadRaw(HKEY_CURRENT_USER, policies, "NoDrives").found);
+    EXPECT_EQ(noViewBefore, ReadRaw(HKEY_CURRENT_USER, policies, "NoViewOnDrive").found);
 
     // The next request starts ticked, Proceed unlocked.
     ClickItem(main, 3, IDC_CUSTOMIZE_ITEM_MISC);

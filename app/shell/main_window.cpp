@@ -212,12 +212,6 @@ void CVeltraMainDlg::ShowItemPage(int topic, int page)
     if (CTopicTitleDlg* title = dynamic_cast<CTopicTitleDlg*>(GetTitlePage(topic))) title->ShowItemPage(page);
 }
 
-void CVeltraMainDlg::ShowSystemLogPage()
-{
-    ShowTopic(TOPIC_REPORT);
-    ShowItemPage(TOPIC_REPORT, CTopicTitleDlg_Report::PAGE_SYSTEMLOG);
-}
-
 CVeltraPageDlg* CVeltraMainDlg::GetTitlePage(int topic) const
 {
     switch (topic) {

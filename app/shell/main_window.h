@@ -86,7 +86,6 @@ public:
         if (topic >= 0 && topic < TOPIC_COUNT) m_tweakRequests[topic] = page;
     }
     void ShowItemPage(int topic, int page) override;
-    void ShowSystemLogPage() override;
     int GetTweakPageRequest(int topic) const override
     {
         return topic >= 0 && topic < TOPIC_COUNT ? m_tweakRequests[topic] : -1;

@@ -68,10 +68,8 @@ public:
     // the topic's earlier one; -1 clears it.
     virtual void SetTweakPageRequest(int topic, int page) = 0;
     virtual int GetTweakPageRequest(int topic) const = 0;
-    // Shows hosted page `page` of a topic's title page (the title page makes way for it), and
-    // Maintenance's backup and restore page.
+    // Shows hosted page `page` of a topic's title page (the title page makes way for it).
     virtual void ShowItemPage(int topic, int page) = 0;
-    virtual void ShowSystemLogPage() = 0;
 };
 
 // A page's banner: title (with an optional second text joined by " - "), description and image.

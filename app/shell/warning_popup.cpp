@@ -149,7 +149,7 @@ BOOL CCommonDlg_WarningPopup::OnCommand(WPARAM w, LPARAM)
         return TRUE;
     case IDC_POPUP_BACKUP:
         Hide();
-        if (m_pMainWnd) m_pMainWnd->ShowSystemLogPage();
+        if (m_pMainWnd) m_pMainWnd->ShowSystemLogBackup();
         return TRUE;
     case IDC_POPUP_AUTOTUNE:
         Hide();

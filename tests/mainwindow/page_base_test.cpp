@@ -282,7 +282,6 @@ public:
     void SetTweakPageRequest(int, int) override {}
     int GetTweakPageRequest(int) const override { return -1; }
     void ShowItemPage(int, int) override {}
-    void ShowSystemLogPage() override {}
 
     std::vector<int> shownTopics;
     mutable std::vector<int> askedTitlePages;

@@ -407,6 +407,11 @@ TEST_F(TweakPages, PopupAnswersBackToTopicAndProceed)
     HWND backup = VisibleItemPage(main);
     ASSERT_NE(nullptr, backup);
     EXPECT_FALSE(IsWindowVisible(TitlePage(main, 4)));
+    // The keyboard focus waits on the page's backup button.
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info));
+    EXPECT_EQ(GetDlgItem(backup, IDC_SYSLOG_BTN_BACKUP), info.hwndFocus);
 }
 
 TEST_F(TweakPages, ASettingTheSystemRefusesIsNamedOnThePage)

@@ -351,8 +351,10 @@ DWORD WINAPI CommandWorker(void* p)
 
 }  // namespace
 
-bool StartCommandWorker(const CString& line, HWND wnd, UINT message, const CWatchedEntry& entry, HANDLE stop)
+bool StartCommandWorker(const CString& line, HWND wnd, UINT message, const CWatchedEntry& entry, HANDLE stop,
+                        HANDLE* thread)
 {
+    if (thread) *thread = nullptr;
     CWorkerArgs* args = new CWorkerArgs{line, wnd, message, entry, nullptr};
     if (stop && !DuplicateHandle(GetCurrentProcess(), stop, GetCurrentProcess(), &args->stop, 0, FALSE,
                                  DUPLICATE_SAME_ACCESS)) {
@@ -367,6 +369,7 @@ bool StartCommandWorker(const CString& line, HWND wnd, UINT message, const CWatc
         SetLastError(e);
         return false;
     }
-    CloseHandle(h);
+    if (thread) *thread = h;
+    else CloseHandle(h);
     return true;
 }

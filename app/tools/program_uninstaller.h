@@ -108,6 +108,7 @@ int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error, const 
 // Runs the command on a worker thread that waits as RunCommandAndWait does and then posts message to
 // wnd with the exit code (wParam) and the start error (lParam, 0 when it started). Once stop (may be
 // null; the worker keeps its own handle to it) is set, the worker ends without posting. Returns false
-// when the worker could not start.
+// when the worker could not start. thread (may be null) receives the worker's handle, for the
+// caller to wait on and close.
 bool StartCommandWorker(const CString& line, HWND wnd, UINT message, const CWatchedEntry& entry = CWatchedEntry(),
-                        HANDLE stop = nullptr);
+                        HANDLE stop = nullptr, HANDLE* thread = nullptr);

@@ -7,7 +7,7 @@
 // start the copy and end at once: it copies itself to "<tag>.tmp\Au_.exe" beside itself, starts the
 // copy with "/second <folder> <tag> <key>", writes the copy's process id to "<tag>.pid" and exits
 // with code 5. The copy waits for the event "Local\vltuninst.<tag>.go"; then, when key is not "-",
-// it deletes that key under HKEY_CURRENT_USER, sets "Local\vltuninst.<tag>.removed" and waits for
+// it deletes that key under HKEY_CURRENT_USER ("HKLM\..." under HKEY_LOCAL_MACHINE), sets "Local\vltuninst.<tag>.removed" and waits for
 // "Local\vltuninst.<tag>.quit" (as a program left running at the end would); last it writes
 // "<tag>.done" into the folder and exits. Every wait gives up after 30 seconds.
 #include <windows.h>
@@ -68,7 +68,8 @@ int Second(const char* folder, const char* tag, const char* key)
     HANDLE go = Event(tag, "go");
     WaitForSingleObject(go, kGiveUpMs);
     if (strcmp(key, "-") != 0) {
-        RegDeleteKeyA(HKEY_CURRENT_USER, key);
+        if (strncmp(key, "HKLM\\", 5) == 0) RegDeleteKeyA(HKEY_LOCAL_MACHINE, key + 5);
+        else RegDeleteKeyA(HKEY_CURRENT_USER, key);
         HANDLE removed = Event(tag, "removed");
         SetEvent(removed);
         HANDLE quit = Event(tag, "quit");

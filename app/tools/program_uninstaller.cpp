@@ -3,6 +3,8 @@
 #include "reg_backup.h"
 #include "registry_tree.h"
 
+#include "fw/clock.h"
+
 #include <windows.h>
 
 namespace {
@@ -233,23 +235,95 @@ CString CleanUninstallSummary(const CString& name, const CCleanUninstallReport& 
     return text;
 }
 
-int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error)
+namespace uninst {
+
+WaitStep NextWaitStep(const CWaitState& state)
 {
+    if (!state.firstEnded) return kKeepWaiting;
+    if (!state.jobTracked) return kWaitDone;  // nothing more is known to wait for
+    if (state.activeInJob == 0) return kWaitDone;
+    if (!state.entryPresent) return kWaitDone;
+    return kKeepWaiting;
+}
+
+}  // namespace uninst
+
+namespace {
+
+// Whether a key is there: only a key the system says is missing counts as gone (one that cannot
+// be opened for another reason is still registered).
+bool EntryPresent(const CWatchedEntry& entry)
+{
+    HKEY key = nullptr;
+    const LONG rc = RegOpenKeyExA(entry.root, entry.path, 0, KEY_READ, &key);
+    if (rc == ERROR_SUCCESS) RegCloseKey(key);
+    return rc != ERROR_FILE_NOT_FOUND;
+}
+
+// The processes still running in the job (0 when the system cannot tell).
+DWORD ActiveInJob(HANDLE job)
+{
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
+    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr)) return 0;
+    return info.ActiveProcesses;
+}
+
+bool Signalled(HANDLE h) { return h && WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }
+
+}  // namespace
+
+int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error, const CWatchedEntry& entry, HANDLE stop,
+                      CRunWait* how)
+{
+    CRunWait wait;
     exitCode = 0;
     error = 0;
+    const bool watched = !entry.path.IsEmpty() && entry.root && EntryPresent(entry);
     std::string buffer = line.str();
     buffer.push_back('\0');
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, &buffer[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!CreateProcessA(nullptr, &buffer[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si, &pi)) {
         error = GetLastError();
+        if (how) *how = wait;
         return 0;
     }
+    // The job has no kill-on-close limit: closing it (the page going away) leaves the uninstaller running.
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    if (job && !AssignProcessToJobObject(job, pi.hProcess)) {
+        CloseHandle(job);
+        job = nullptr;
+    }
+    wait.jobTracked = job != nullptr;
+    ResumeThread(pi.hThread);
     CloseHandle(pi.hThread);
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    GetExitCodeProcess(pi.hProcess, &exitCode);
+
+    const HANDLE first[2] = {pi.hProcess, stop};
+    if (WaitForMultipleObjects(stop ? 2 : 1, first, FALSE, INFINITE) != WAIT_OBJECT_0) {
+        wait.stopped = true;
+    } else {
+        GetExitCodeProcess(pi.hProcess, &exitCode);
+        for (;;) {
+            uninst::CWaitState state;
+            state.firstEnded = true;
+            state.jobTracked = job != nullptr;
+            state.activeInJob = job ? ActiveInJob(job) : 0;
+            state.entryPresent = !watched || EntryPresent(entry);
+            if (uninst::NextWaitStep(state) == uninst::kWaitDone) {
+                wait.entryGone = !state.entryPresent && state.activeInJob != 0;
+                break;
+            }
+            if (Signalled(stop)) {
+                wait.stopped = true;
+                break;
+            }
+            VltSleep(uninst::kWaitPollMs);
+        }
+    }
+    if (job) CloseHandle(job);
     CloseHandle(pi.hProcess);
+    if (how) *how = wait;
     return 1;
 }
 
@@ -259,28 +333,43 @@ struct CWorkerArgs {
     CString line;
     HWND wnd;
     UINT message;
+    CWatchedEntry entry;
+    HANDLE stop;  // the worker's own handle (or null)
 };
 
 DWORD WINAPI CommandWorker(void* p)
 {
     CWorkerArgs* args = static_cast<CWorkerArgs*>(p);
     DWORD code = 0, error = 0;
-    RunCommandAndWait(args->line, code, error);
-    PostMessageA(args->wnd, args->message, code, static_cast<LPARAM>(error));
+    RunCommandAndWait(args->line, code, error, args->entry, args->stop);
+    // A stopped wait posts nothing: the window it would go to is closing.
+    if (!Signalled(args->stop)) PostMessageA(args->wnd, args->message, code, static_cast<LPARAM>(error));
+    if (args->stop) CloseHandle(args->stop);
     delete args;
     return 0;
 }
 
 }  // namespace
 
-bool StartCommandWorker(const CString& line, HWND wnd, UINT message)
+bool StartCommandWorker(const CString& line, HWND wnd, UINT message, const CWatchedEntry& entry, HANDLE stop,
+                        HANDLE* thread)
 {
-    CWorkerArgs* args = new CWorkerArgs{line, wnd, message};
-    HANDLE h = CreateThread(nullptr, 0, &CommandWorker, args, 0, nullptr);
-    if (!h) {
+    if (thread) *thread = nullptr;
+    CWorkerArgs* args = new CWorkerArgs{line, wnd, message, entry, nullptr};
+    if (stop && !DuplicateHandle(GetCurrentProcess(), stop, GetCurrentProcess(), &args->stop, 0, FALSE,
+                                 DUPLICATE_SAME_ACCESS)) {
         delete args;
         return false;
     }
-    CloseHandle(h);
+    HANDLE h = CreateThread(nullptr, 0, &CommandWorker, args, 0, nullptr);
+    if (!h) {
+        const DWORD e = GetLastError();
+        if (args->stop) CloseHandle(args->stop);
+        delete args;
+        SetLastError(e);
+        return false;
+    }
+    if (thread) *thread = h;
+    else CloseHandle(h);
     return true;
 }

@@ -59,10 +59,56 @@ CString CleanUninstallSummary(const CString& name, const CCleanUninstallReport& 
 // The key path of a root with its name.
 CString RootedKeyPath(HKEY root, const CString& path);
 
-// Runs a command line (built by BuildProgramCommand) and waits for its process to end. Returns
-// 1 with its exit code, or 0 with the system's error when it could not start.
-int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error);
+// Waiting for an uninstaller. Many uninstallers (NSIS ones above all) copy themselves to the
+// temporary folder, start the copy and end at once; the copy does the work. So the run starts the
+// command suspended inside a job object, which every process it starts joins, and waits until the
+// job is empty. Something the uninstaller leaves running for good (a browser it opens at the end)
+// must not keep the page waiting: once the first process has ended, the wait also ends when the
+// program's uninstall entry has gone from the registry. Where the system refuses the job (a program
+// already inside a job on Windows before 8), only the first process is waited for.
+namespace uninst {
 
-// Runs the command on a worker thread that waits for the process and then posts message to wnd with
-// the exit code (wParam) and the start error (lParam, 0 when it started). Returns false when the worker could not start.
-bool StartCommandWorker(const CString& line, HWND wnd, UINT message);
+struct CWaitState {
+    bool firstEnded = false;   // the process the command started has ended
+    bool jobTracked = false;   // its descendants are held in a job object
+    DWORD activeInJob = 0;     // processes still running in the job
+    bool entryPresent = true;  // the watched uninstall entry is still registered (true when none is watched)
+};
+
+enum WaitStep { kKeepWaiting, kWaitDone };
+
+// Whether to go on waiting for an uninstaller run in this state.
+WaitStep NextWaitStep(const CWaitState& state);
+
+// The pause between two looks at the job and the registry, once the first process has ended.
+const DWORD kWaitPollMs = 250;
+
+}  // namespace uninst
+
+// The uninstall entry whose removal ends the wait (an empty path: none). An entry that does not
+// exist when the run starts is not watched.
+struct CWatchedEntry {
+    HKEY root = nullptr;
+    CString path;
+};
+
+// How a run waited.
+struct CRunWait {
+    bool jobTracked = false;  // every process the command started was waited for, not only the first
+    bool entryGone = false;   // the wait ended because the watched entry went
+    bool stopped = false;     // the stop event ended the wait
+};
+
+// Runs a command line (built by BuildProgramCommand) and waits for it as described above. Returns
+// 1 with the exit code of the process it started, or 0 with the system's error when it could not
+// start. stop (may be null): an event that ends the wait at once; the programs go on running.
+int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error, const CWatchedEntry& entry = CWatchedEntry(),
+                      HANDLE stop = nullptr, CRunWait* how = nullptr);
+
+// Runs the command on a worker thread that waits as RunCommandAndWait does and then posts message to
+// wnd with the exit code (wParam) and the start error (lParam, 0 when it started). Once stop (may be
+// null; the worker keeps its own handle to it) is set, the worker ends without posting. Returns false
+// when the worker could not start. thread (may be null) receives the worker's handle, for the
+// caller to wait on and close.
+bool StartCommandWorker(const CString& line, HWND wnd, UINT message, const CWatchedEntry& entry = CWatchedEntry(),
+                        HANDLE stop = nullptr, HANDLE* thread = nullptr);

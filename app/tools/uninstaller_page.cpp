@@ -207,13 +207,20 @@ void CTopicItemDlg_Optimize_Tools_ProgramUninstall::RunListCommand(UINT command)
     case ID_PROGRAMLIST_MODIFY: {
         const uninst::CommandProblem problem = uninst::BuildProgramCommand(record.modifyCmd, line);
         if (problem == uninst::kCommandEmpty) return;  // nothing to modify
-        StartProgram(record, problem, record.modifyCmd, line);
+        // The modify entry stays registered: only the processes end the wait.
+        StartProgram(record, problem, record.modifyCmd, line, CWatchedEntry());
         return;
     }
     case ID_PROGRAMLIST_UNINSTALL: {
         const uninst::CommandProblem problem = uninst::BuildUninstallCommand(record, line);
         if (problem == uninst::kCommandEmpty) return;
-        StartProgram(record, problem, record.uninstallCmd.IsEmpty() ? record.localPackage : record.uninstallCmd, line);
+        CWatchedEntry entry;
+        if (!record.keyName.IsEmpty()) {
+            entry.root = m_places.machine;
+            entry.path = m_places.uninstall + "\\" + record.keyName;
+        }
+        StartProgram(record, problem, record.uninstallCmd.IsEmpty() ? record.localPackage : record.uninstallCmd, line,
+                     entry);
         return;
     }
     case ID_PROGRAMLIST_CLEAN:
@@ -226,7 +233,7 @@ void CTopicItemDlg_Optimize_Tools_ProgramUninstall::RunListCommand(UINT command)
 
 void CTopicItemDlg_Optimize_Tools_ProgramUninstall::StartProgram(const CProgramRecord& record,
                                                                  uninst::CommandProblem problem, const CString& command,
-                                                                 const CString& line)
+                                                                 const CString& line, const CWatchedEntry& entry)
 {
     // A command that does not fit is refused whole: a cut one would run something else.
     if (problem == uninst::kCommandTooLong) {
@@ -235,13 +242,34 @@ void CTopicItemDlg_Optimize_Tools_ProgramUninstall::StartProgram(const CProgramR
     }
     m_runningName = record.name;
     m_runningLine = line;
-    if (!StartCommandWorker(line, m_hWnd, WM_VLT_UNINSTALL_DONE)) {
+    if (!m_stop) m_stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (m_worker) {  // the previous run's thread, which has posted its end
+        WaitForSingleObject(m_worker, INFINITE);
+        CloseHandle(m_worker);
+        m_worker = nullptr;
+    }
+    if (!StartCommandWorker(line, m_hWnd, WM_VLT_UNINSTALL_DONE, entry, m_stop, &m_worker)) {
         CString number;
         number.Format("%lu", static_cast<unsigned long>(GetLastError()));
         AfxMessageBox(Fill(IDS_UNINST_NOT_STARTED, record.name, number, line), MB_ICONEXCLAMATION);
         return;
     }
     SetBusy(true);
+}
+
+void CTopicItemDlg_Optimize_Tools_ProgramUninstall::StopWorker()
+{
+    if (m_stop) SetEvent(m_stop);
+    if (m_worker) {
+        // The worker sees the event within one pause of its poll.
+        WaitForSingleObject(m_worker, INFINITE);
+        CloseHandle(m_worker);
+        m_worker = nullptr;
+    }
+    if (m_stop) {
+        CloseHandle(m_stop);
+        m_stop = nullptr;
+    }
 }
 
 void CTopicItemDlg_Optimize_Tools_ProgramUninstall::OnProgramEnded(DWORD exitCode, DWORD error)
@@ -330,6 +358,9 @@ BOOL CTopicItemDlg_Optimize_Tools_ProgramUninstall::OnMessage(UINT msg, WPARAM w
         }
         break;
     }
+    case WM_DESTROY:
+        StopWorker();
+        break;
     case WM_VLT_UNINSTALL_DONE:
         OnProgramEnded(static_cast<DWORD>(w), static_cast<DWORD>(l));
         result = 0;

@@ -2,8 +2,10 @@
 // The list (CVLTCtrl_ProgramList) shows the installed programs, sortable by any column, with its
 // context menu; the buttons below run the program's own uninstaller, its modify entry, the clean
 // uninstall (backed up first, see program_uninstaller.h) and refresh the list. An uninstaller runs
-// on a worker thread that waits for its process; the list is read again from the registry once it
-// has ended, so a program whose uninstall was cancelled or failed keeps its row.
+// on a worker thread that waits for it and every process it starts (or until the program's uninstall
+// entry is gone, see RunCommandAndWait); the list is read again from the registry once it has ended,
+// so a program whose uninstall was cancelled or failed keeps its row. Closing the page stops the
+// wait (the uninstaller goes on).
 #pragma once
 
 #include "page_base.h"
@@ -52,7 +54,9 @@ private:
     // Runs a list command (ID_PROGRAMLIST_*) on the selected row.
     void RunListCommand(UINT command);
     void StartProgram(const CProgramRecord& record, uninst::CommandProblem problem, const CString& command,
-                      const CString& line);
+                      const CString& line, const CWatchedEntry& entry);
+    // Ends the wait of a running worker (the page is closing) and lets its thread finish.
+    void StopWorker();
     void CleanUninstallRecord(const CProgramRecord& record);
     // Reads the list again and selects the row above the one selected before.
     void Reload();
@@ -65,4 +69,6 @@ private:
     CLabel m_lblStatus;
     bool m_busy = false;
     CString m_runningName, m_runningLine;
+    HANDLE m_stop = nullptr;    // set when the page closes during a run
+    HANDLE m_worker = nullptr;  // the running worker's thread
 };

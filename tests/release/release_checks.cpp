@@ -5,6 +5,7 @@
 //   Installed.*  after the silent install: files, shortcuts, the uninstall entry and the uninstaller
 //                catalogue; the uninstaller refuses while Veltra runs
 //   Seed.*       what the program and the user write once Veltra is in use
+//   Uninstall.*  the silent uninstall, run and waited for as the uninstaller page does
 //   Removed.*    after the silent uninstall: only BackUp is left, the user's things are untouched
 // Inputs from the script: VELTRA_SETUP (the setup program, a Windows path), VELTRA_EXPECT_VERSION
 // (the release number) and VELTRA_EXPECT_DATES (the local dates the install may have run on,
@@ -299,6 +300,31 @@ TEST(Seed, TheProgramAndTheUserWriteTheirThings)
     WriteString(HKEY_LOCAL_MACHINE, kRunKey, "OtroPrograma", "\"C:\\Program Files\\Otro\\otro.exe\"");
     WriteString(HKEY_LOCAL_MACHINE, kOtherVendorKey, "Clave", "valor");
     WriteString(HKEY_LOCAL_MACHINE, kOtherUninstallKey, "DisplayName", "Otro programa");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// The uninstaller copies itself to the temporary folder, starts the copy and ends at once; the run
+// the uninstaller page makes returns only once the copy has removed the entry.
+TEST(Uninstall, TheRunWaitsForTheUninstallersCopy)
+{
+    std::vector<CProgramRecord> records;
+    LoadPrograms(CUninstallPlaces(), records);
+    const auto veltra = std::find_if(records.begin(), records.end(), [](const CProgramRecord& r) { return r.name == "Veltra"; });
+    ASSERT_NE(records.end(), veltra);
+    CString line;
+    ASSERT_EQ(uninst::kCommandOk, uninst::BuildProgramCommand(veltra->uninstallCmd + " /S", line));
+    CWatchedEntry entry;
+    entry.root = HKEY_LOCAL_MACHINE;
+    entry.path = CString(kUninstallKey);
+    DWORD code = 99, error = 0;
+    CRunWait how;
+    ASSERT_EQ(1, RunCommandAndWait(line, code, error, entry, nullptr, &how)) << error;
+    EXPECT_EQ(0u, code);
+    EXPECT_TRUE(how.jobTracked);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << "the run returned before the uninstall had ended";
+    LoadPrograms(CUninstallPlaces(), records);
+    for (const CProgramRecord& r : records) EXPECT_NE(CString("Veltra"), r.name);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 #  2. Setup prefix: the setup program refuses while Veltra runs and over a newer Veltra; the registry
 #     scan (as Windows XP) runs once before the install; the silent install; the checks of what it put
 #     down; the scan again from the installed copy must find exactly what it found before; the
-#     program's and the user's things are written; the silent uninstall; only BackUp is left. Then
+#     program's and the user's things are written; the silent uninstall (run as the uninstaller page
+#     runs it, and waited for until the entry is gone); only BackUp is left. Then
 #     install and uninstall once more with /REMOVEBACKUP: BackUp goes, without following a link.
 #  3. Portable prefix: the zip unpacked into an empty folder starts the program; its window is
 #     captured (build/artifacts/release/portable.png).
@@ -78,9 +79,9 @@ done
 
 checks 'Seed.*' || fail "writing the program's and the user's things"
 
-# The uninstaller copies itself to the temporary folder and runs from there: wait for every process.
-( cd "$c" && wine 'C:\Program Files\Veltra\uninstall.exe' /S ); rc=$?
-[ $rc -eq 0 ] || fail "silent uninstall ended with $rc"
+# The silent uninstall, run as the uninstaller page runs it: the uninstaller copies itself to the
+# temporary folder and runs from there, and the run waits for the copy.
+checks 'Uninstall.*' || fail "the silent uninstall"
 wineserver -w
 
 checks 'Removed.*' || fail "what the uninstaller left"

@@ -6,7 +6,10 @@
 #include "registry_tree.h"
 #include "test_support.h"
 
+#include "fw/clock.h"
+
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 
 using namespace vlttest;
@@ -250,4 +253,157 @@ TEST_F(Uninstaller, ProgramThatDoesNotStartIsReported)
     DWORD code = 0, error = 0;
     EXPECT_EQ(0, RunCommandAndWait("\"" + m_folder + "\\no such uninstaller.exe\" /S", code, error));
     EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), error);
+}
+
+namespace {
+
+// The clock of a handed-over uninstall: the first pause the run asks for (which it can only ask for
+// once the first process has ended) does what the test says (lets the copy go and waits until it
+// has reached a point); later pauses only give the processor away. No time passes in the test.
+class CHandoffClock : public CFakeClock {
+public:
+    explicit CHandoffClock(std::function<void()> first) : m_first(std::move(first)) {}
+    void Sleep(DWORD ms) override
+    {
+        CFakeClock::Sleep(ms);
+        if (m_sleeps == 1) m_first();
+        else SwitchToThread();
+    }
+
+private:
+    std::function<void()> m_first;
+};
+
+HANDLE TagEvent(const std::string& tag, const char* what)
+{
+    return CreateEventA(nullptr, TRUE, FALSE, ("Local\\vltuninst." + tag + "." + what).c_str());
+}
+
+}  // namespace
+
+class UninstallerHandoff : public Uninstaller {
+protected:
+    void SetUp() override
+    {
+        Uninstaller::SetUp();
+        m_exe = m_folder + "\\vltfakeuninst.exe";
+        ASSERT_TRUE(CopyFileA(ProgramDir() + "\\vltfakeuninst.exe", m_exe, FALSE));
+        m_entry = UninstallKey("Handoff App");
+        WriteString(HKEY_CURRENT_USER, m_entry, "DisplayName", "Handoff App");
+        m_tag = "t" + std::to_string(GetCurrentProcessId()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_go = TagEvent(m_tag, "go");
+        m_removed = TagEvent(m_tag, "removed");
+        m_quit = TagEvent(m_tag, "quit");
+    }
+    void TearDown() override
+    {
+        // Whatever happened, the copy is let go and waited for before its folder goes.
+        SetEvent(m_go);
+        SetEvent(m_quit);
+        HANDLE second = Second();
+        if (second) {
+            WaitForSingleObject(second, 30000);
+            CloseHandle(second);
+        }
+        CloseHandle(m_go);
+        CloseHandle(m_removed);
+        CloseHandle(m_quit);
+        Uninstaller::TearDown();
+    }
+
+    CString Line(const char* key) const { return "\"" + m_exe + "\" /handoff " + m_tag.c_str() + " \"" + key + "\""; }
+    CWatchedEntry Entry() const
+    {
+        CWatchedEntry e;
+        e.root = HKEY_CURRENT_USER;
+        e.path = m_entry;
+        return e;
+    }
+    // The copy's process (null when it was not started).
+    HANDLE Second() const
+    {
+        const std::string pid = ReadFileBytes(m_folder + "\\" + m_tag.c_str() + ".pid");
+        if (pid.empty()) return nullptr;
+        return OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(pid)));
+    }
+    bool SecondDone() const { return FileExists(m_folder + "\\" + m_tag.c_str() + ".done"); }
+    void WaitForSecondEnd() const
+    {
+        HANDLE second = Second();
+        ASSERT_NE(nullptr, second);
+        WaitForSingleObject(second, 30000);
+        CloseHandle(second);
+    }
+
+    CString m_exe, m_entry;
+    std::string m_tag;
+    HANDLE m_go = nullptr, m_removed = nullptr, m_quit = nullptr;
+};
+
+TEST_F(UninstallerHandoff, RunWaitsForTheCopyTheUninstallerStarted)
+{
+    // The copy ends without removing the entry (the user cancelled it): the run ends when it ends.
+    CHandoffClock clock([&] {
+        SetEvent(m_go);
+        WaitForSecondEnd();
+    });
+    CClockScope scope(clock);
+    DWORD code = 0, error = 0;
+    CRunWait how;
+    ASSERT_EQ(1, RunCommandAndWait(Line("-"), code, error, Entry(), nullptr, &how));
+    EXPECT_EQ(5u, code) << "the exit code of the process the command started";
+    EXPECT_EQ(0u, error);
+    EXPECT_TRUE(how.jobTracked);
+    EXPECT_FALSE(how.entryGone);
+    EXPECT_FALSE(how.stopped);
+    EXPECT_TRUE(SecondDone()) << "the run returned before the copy had ended";
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, m_entry));
+    ASSERT_GT(clock.m_sleeps, 0);
+    EXPECT_EQ(uninst::kWaitPollMs, clock.m_slept / static_cast<DWORD>(clock.m_sleeps)) << "every pause is the poll interval";
+}
+
+TEST_F(UninstallerHandoff, RunEndsWhenTheEntryIsGoneThoughAProgramItLeftStillRuns)
+{
+    // The copy removes the entry, then stays (as a browser opened at the end would).
+    CHandoffClock clock([&] {
+        SetEvent(m_go);
+        WaitForSingleObject(m_removed, 30000);
+    });
+    CClockScope scope(clock);
+    DWORD code = 0, error = 0;
+    CRunWait how;
+    ASSERT_EQ(1, RunCommandAndWait(Line(m_entry), code, error, Entry(), nullptr, &how));
+    EXPECT_EQ(5u, code);
+    EXPECT_TRUE(how.jobTracked);
+    EXPECT_TRUE(how.entryGone);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, m_entry)) << "the run returned before the entry was removed";
+    EXPECT_FALSE(SecondDone()) << "the copy is still running";
+    std::vector<CProgramRecord> records;
+    LoadPrograms(m_places, records);
+    EXPECT_TRUE(records.empty()) << "the list read now no longer shows the program";
+}
+
+TEST_F(UninstallerHandoff, StopEndsTheWaitAndLeavesTheUninstallerRunning)
+{
+    // The page closes while the copy is still at work (held back until the run has returned).
+    HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    CHandoffClock clock([&] { SetEvent(stop); });
+    CClockScope scope(clock);
+    DWORD code = 0, error = 0;
+    CRunWait how;
+    ASSERT_EQ(1, RunCommandAndWait(Line(m_entry), code, error, Entry(), stop, &how));
+    CloseHandle(stop);
+    EXPECT_EQ(5u, code);
+    EXPECT_TRUE(how.stopped);
+    HANDLE second = Second();
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(second, 0)) << "closing the job ended the copy";
+    // Let go, it still does its work.
+    SetEvent(m_go);
+    WaitForSingleObject(m_removed, 30000);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, m_entry));
+    SetEvent(m_quit);
+    WaitForSingleObject(second, 30000);
+    CloseHandle(second);
+    EXPECT_TRUE(SecondDone());
 }

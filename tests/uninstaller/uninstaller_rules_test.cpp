@@ -1,6 +1,7 @@
 // The uninstaller's rules from literal tables: the install date, the product code, the merging of
-// the two sources and the command lines.
+// the two sources, the command lines and when a run of an uninstaller has ended.
 #include "program_catalogue.h"
+#include "program_uninstaller.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -134,4 +135,40 @@ TEST(UninstallerRules, UninstallCommandFallsBackToTheCachedPackage)
     EXPECT_EQ(kCommandEmpty, BuildUninstallCommand(R("A", "", "", "", "", "", ""), line));
     EXPECT_EQ(kCommandTooLong,
               BuildUninstallCommand(R("A", "", "", "", "", "", ("C:\\" + std::string(250, 'p') + ".msi").c_str()), line));
+}
+
+TEST(UninstallerRules, WhenTheWaitForAnUninstallerEnds)
+{
+    const struct {
+        bool firstEnded;
+        bool jobTracked;
+        DWORD active;
+        bool entryPresent;
+        WaitStep step;
+    } cases[] = {
+        // The first process still running: always wait, whatever the rest says.
+        {false, true, 3, true, kKeepWaiting},
+        {false, true, 0, false, kKeepWaiting},
+        {false, false, 0, true, kKeepWaiting},
+        // It ended and handed over to a copy that is still at work.
+        {true, true, 1, true, kKeepWaiting},
+        {true, true, 2, true, kKeepWaiting},
+        // Every process ended: done, whether the entry went (uninstalled) or stayed (cancelled).
+        {true, true, 0, true, kWaitDone},
+        {true, true, 0, false, kWaitDone},
+        // The entry went while something it left behind (a browser) still runs.
+        {true, true, 1, false, kWaitDone},
+        // Without a job only the first process can be waited for.
+        {true, false, 0, true, kWaitDone},
+        {true, false, 0, false, kWaitDone},
+    };
+    for (const auto& c : cases) {
+        CWaitState s;
+        s.firstEnded = c.firstEnded;
+        s.jobTracked = c.jobTracked;
+        s.activeInJob = c.active;
+        s.entryPresent = c.entryPresent;
+        EXPECT_EQ(c.step, NextWaitStep(s)) << "first ended " << c.firstEnded << ", job " << c.jobTracked << ", active "
+                                           << c.active << ", entry " << c.entryPresent;
+    }
 }

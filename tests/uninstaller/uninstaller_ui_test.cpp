@@ -6,6 +6,7 @@
 #include "ui_driver.h"
 
 #include <commctrl.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -283,4 +284,106 @@ TEST_F(UninstallerPage, CleanUninstallAsksFirstThenReportsWhatWentAndKeepsABacku
     FindClose(h);
     const std::string backup = ReadFileBytes(backups + "\\" + found.cFileName);
     EXPECT_NE(std::string::npos, backup.find("\"DisplayName\"=\"Zeta Visor\"\r\n")) << Printable(backup);
+}
+
+namespace {
+
+HANDLE TagEvent(const char* tag, const char* what)
+{
+    return CreateEventA(nullptr, TRUE, FALSE, (std::string("Local\\vltuninst.") + tag + "." + what).c_str());
+}
+
+// The copy of a handed-over uninstall (null when it was not started).
+HANDLE HandoffCopy(const CString& folder, const char* tag)
+{
+    const std::string pid = ReadFileBytes(folder + "\\" + tag + ".pid");
+    return pid.empty() ? nullptr : OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(pid)));
+}
+
+}  // namespace
+
+class UninstallerPageHandoff : public UninstallerPage {
+protected:
+    void SetUp() override
+    {
+        UninstallerPage::SetUp();
+        m_go = TagEvent(kTag, "go");
+        m_removed = TagEvent(kTag, "removed");
+        m_quit = TagEvent(kTag, "quit");
+        WriteString(HKEY_LOCAL_MACHINE, m_handoff.path(), "DisplayName", "Traspaso App");
+        m_line = "\"" + m_folder + "\\vltfakeuninst.exe\" /handoff " + kTag + " \"HKLM\\" + m_handoff.path() + "\"";
+        WriteString(HKEY_LOCAL_MACHINE, m_handoff.path(), "UninstallString", m_line);
+    }
+    void TearDown() override
+    {
+        SetEvent(m_go);
+        SetEvent(m_quit);
+        if (HANDLE copy = HandoffCopy(m_folder, kTag)) {
+            WaitForSingleObject(copy, 30000);
+            CloseHandle(copy);
+        }
+        CloseHandle(m_go);
+        CloseHandle(m_removed);
+        CloseHandle(m_quit);
+        UninstallerPage::TearDown();
+    }
+
+    // Selects "Traspaso App" and presses the uninstall button.
+    void StartUninstall(HWND page)
+    {
+        HWND list = GetDlgItem(page, IDC_UNINST_LIST);
+        const std::vector<std::string> names = Names(m_program.m_pi.dwProcessId, list);
+        const auto at = std::find(names.begin(), names.end(), "Traspaso App");
+        ASSERT_NE(names.end(), at);
+        SelectRow(m_program.m_pi.dwProcessId, list, static_cast<int>(at - names.begin()));
+        SendMessageA(GetDlgItem(page, IDC_UNINST_BTN_UNINSTALL), BM_CLICK, 0, 0);
+    }
+
+    static constexpr const char* kTag = "uipage";
+    ScratchKey m_handoff{HKEY_LOCAL_MACHINE, (std::string(kUninstall) + "\\VltTestHandoff").c_str()};
+    CString m_line;
+    HANDLE m_go = nullptr, m_removed = nullptr, m_quit = nullptr;
+};
+
+TEST_F(UninstallerPageHandoff, PageWaitsForTheCopyAndDropsTheRowOnceTheEntryIsGone)
+{
+    HWND main = nullptr;
+    HWND page = OpenPage(main);
+    ASSERT_NE(nullptr, page);
+    StartUninstall(page);
+    HWND button = GetDlgItem(page, IDC_UNINST_BTN_UNINSTALL);
+    EXPECT_FALSE(IsWindowEnabled(button));
+    EXPECT_EQ("Esperando a que termine: " + m_line.str(), Text(GetDlgItem(page, IDC_UNINST_STATUS)));
+    // The first process has handed over to its copy and ended; the copy now removes the entry and
+    // stays, as a program opened at the end of an uninstall would.
+    ASSERT_TRUE(WaitFor([&] { return FileExists(m_folder + "\\" + kTag + ".pid"); })) << "the uninstaller ran";
+    SetEvent(m_go);
+    ASSERT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(m_removed, 30000));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(button) != 0; })) << "the page still waits for the program left running";
+    EXPECT_EQ((std::vector<std::string>{"alfa notas", "Medio Fake", "Zeta Visor"}), Names(m_program.m_pi.dwProcessId,
+                                                                                           GetDlgItem(page, IDC_UNINST_LIST)))
+        << "the row of the uninstalled program is gone";
+    EXPECT_EQ("", Text(GetDlgItem(page, IDC_UNINST_STATUS)));
+    EXPECT_FALSE(FileExists(m_folder + "\\" + kTag + ".done")) << "the copy is still running";
+}
+
+TEST_F(UninstallerPageHandoff, ClosingTheWindowDuringTheWaitEndsTheProgramAndLeavesTheUninstaller)
+{
+    HWND main = nullptr;
+    HWND page = OpenPage(main);
+    ASSERT_NE(nullptr, page);
+    StartUninstall(page);
+    ASSERT_TRUE(WaitFor([&] { return FileExists(m_folder + "\\" + kTag + ".pid"); })) << "the uninstaller ran";
+    HANDLE copy = HandoffCopy(m_folder, kTag);
+    ASSERT_NE(nullptr, copy);
+    PostMessageA(main, WM_COMMAND, 0x9001, 0);  // the close button
+    DWORD code = 99;
+    ASSERT_TRUE(m_program.WaitExit(30000, &code)) << "the program did not end";
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(copy, 0)) << "the uninstaller was ended with the program";
+    // Let go, it still does its work.
+    SetEvent(m_go);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(m_removed, 30000));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, m_handoff.path()));
+    CloseHandle(copy);
 }

@@ -1,4 +1,5 @@
 #include "disk_page.h"
+#include "drive_dialogs.h"
 #include "drive_policies.h"
 #include "resource.h"
 #include "shell_rules.h"
@@ -21,13 +22,6 @@ void Place(CWnd& wnd, const RECT& r, bool show)
                        SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
-CString SystemFolder()
-{
-    char dir[MAX_PATH] = {};
-    UINT n = ::GetSystemDirectoryA(dir, MAX_PATH);
-    return n > 0 && n < MAX_PATH ? CString(dir) : CString();
-}
-
 DiskSummaryTexts SummaryTexts()
 {
     DiskSummaryTexts t;
@@ -46,18 +40,9 @@ DiskSummaryTexts SummaryTexts()
 BOOL CCommonDlg_SelectHDD::OnInitDialog()
 {
     HWND list = GetDlgItem(IDC_SELECT_HDD_LIST);
-    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
-    LVCOLUMNA col{};
-    col.mask = LVCF_TEXT | LVCF_WIDTH;
-    col.cx = 185;
-    col.pszText = const_cast<char*>("Logical Drives");
-    ::SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&col));
-    SHFILEINFOA sfi{};
-    HIMAGELIST icons = reinterpret_cast<HIMAGELIST>(
-        ::SHGetFileInfoA("C:\\", 0, &sfi, sizeof sfi, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-    if (icons) ListView_SetImageList(list, icons, LVSIL_SMALL);
+    SetUpDriveList(list, LVS_EX_FULLROWSELECT);
 
-    const CString system = SystemFolder();
+    const CString system = SystemFolderPath();
     char roots[260] = {};
     DWORD n = ::GetLogicalDriveStringsA(sizeof roots, roots);
     if (n == 0 || n > sizeof roots) n = 0;
@@ -66,15 +51,8 @@ BOOL CCommonDlg_SelectHDD::OnInitDialog()
         UINT type = ::GetDriveTypeA(root);
         // Only local volumes can be checked or defragmented.
         if (type != DRIVE_FIXED && type != DRIVE_REMOVABLE && type != DRIVE_RAMDISK) continue;
-        CString text = DriveItemText(root, DriveTypeName(kPickerBlock, root, type, system));
-        SHFILEINFOA info{};
-        ::SHGetFileInfoA(root, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-        LVITEMA item{};
-        item.mask = LVIF_TEXT | LVIF_IMAGE;
-        item.iItem = ListView_GetItemCount(list);
-        item.pszText = const_cast<char*>(text.GetString());
-        item.iImage = info.iIcon;
-        int at = static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        const CString text = DriveItemText(root, DriveTypeName(kPickerBlock, root, type, system));
+        const int at = AddDriveItem(list, root, text);
         if (at >= 0 && !system.IsEmpty() && ::toupper(system[0]) == ::toupper(root[0])) chosen = at;
     }
     if (ListView_GetItemCount(list) > 0) {
@@ -251,7 +229,7 @@ void CTopicItemDlg_Optimize_HDD::StartAction(DiskAction action)
 
     std::string line;
     CString text;
-    if (!BuildDiskCommandLine(SystemFolder().str(), action, m_strDrive[0], line)) {
+    if (!BuildDiskCommandLine(SystemFolderPath().str(), action, m_strDrive[0], line)) {
         text = LoadStringText(IDS_DISK_COMMAND_TOO_LONG);
     } else if (!m_redirector.Open(line.c_str())) {
         text.Format(LoadStringText(IDS_DISK_TOOL_FAILED), DiskToolName(action), ::GetLastError());

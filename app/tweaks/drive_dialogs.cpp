@@ -44,8 +44,6 @@ private:
     HFONT m_font = nullptr;
 };
 
-namespace {
-
 CString SystemFolderPath()
 {
     char dir[MAX_PATH] = {};
@@ -53,12 +51,9 @@ CString SystemFolderPath()
     return n > 0 && n < MAX_PATH ? CString(dir) : CString();
 }
 
-}  // namespace
-
-BOOL CCommonDlg_DrivePicker::OnInitDialog()
+void SetUpDriveList(HWND list, DWORD extendedStyle)
 {
-    HWND list = GetDlgItem(IDC_DRIVE_PICKER_LIST);
-    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
+    ListView_SetExtendedListViewStyle(list, extendedStyle);
     LVCOLUMNA col{};
     col.mask = LVCF_TEXT | LVCF_WIDTH;
     col.cx = 185;
@@ -68,6 +63,28 @@ BOOL CCommonDlg_DrivePicker::OnInitDialog()
     HIMAGELIST icons = reinterpret_cast<HIMAGELIST>(
         ::SHGetFileInfoA("C:\\", 0, &sfi, sizeof sfi, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     if (icons) ListView_SetImageList(list, icons, LVSIL_SMALL);
+}
+
+int AddDriveItem(HWND list, const char* root, const char* text)
+{
+    SHFILEINFOA info{};
+    ::SHGetFileInfoA(root, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = ListView_GetItemCount(list);
+    item.pszText = const_cast<char*>(text);
+    item.iImage = info.iIcon;
+    return static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+}
+
+namespace {
+
+}  // namespace
+
+BOOL CCommonDlg_DrivePicker::OnInitDialog()
+{
+    HWND list = GetDlgItem(IDC_DRIVE_PICKER_LIST);
+    SetUpDriveList(list, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
 
     const CString letters = ReadPickerLetters(m_picker);
     char buffer[260] = {};
@@ -80,14 +97,7 @@ BOOL CCommonDlg_DrivePicker::OnInitDialog()
     const CString system = SystemFolderPath();
     for (const CString& root : roots) {
         const CString text = DriveItemText(root, DriveTypeName(m_picker, root, ::GetDriveTypeA(root), system));
-        SHFILEINFOA info{};
-        ::SHGetFileInfoA(root, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-        LVITEMA item{};
-        item.mask = LVIF_TEXT | LVIF_IMAGE;
-        item.iItem = ListView_GetItemCount(list);
-        item.pszText = const_cast<char*>(text.GetString());
-        item.iImage = info.iIcon;
-        const int at = static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        const int at = AddDriveItem(list, root, text);
         if (at >= 0) ListView_SetCheckState(list, at, DriveLetterChosen(root, letters) ? TRUE : FALSE);
     }
     return TRUE;

@@ -56,11 +56,6 @@ for topic in "autotune 0x9004" "optimization 0x9006" "customization 0x9007" "mai
   sleep 1
   shoot "$1" "$rect"
 done
-# An item page whose content comes with its subsystem: the hard-disk page of the Optimization topic.
-drive command 0x9006
-drive item 2 1027
-sleep 1
-shoot item-page "$rect"
 # The registry optimizer after a scan of the seeded registry.
 drive command 0x9006
 drive item 2 1026

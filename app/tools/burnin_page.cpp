@@ -58,6 +58,11 @@ BOOL CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
+    return TRUE;
+}
+
+void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnFirstShow()
+{
     for (int i = 0; i < 5; ++i)
         if (m_lblLabels[i].SubclassDlgItem(kLabelIds[i], this)) StyleLabel(m_lblLabels[i], 9, RGB(0x1E, 0x2A, 0x3A), i == 4);
     m_barTotal.SubclassDlgItem(IDC_BURN_TOTAL_BAR, this);
@@ -90,7 +95,6 @@ BOOL CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnInitDialog()
     m_fire.SetSize(FIRE_CX, FIRE_CY);
 
     Reset();
-    return TRUE;
 }
 
 BOOL CTopicItemDlg_Optimize_Tools_CPUBurnInTest::DestroyWindow()

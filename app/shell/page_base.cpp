@@ -86,7 +86,10 @@ void CVeltraPageDlg::LoadSkin()
 {
     CPageFace& face = PageFace();
     if (!m_hWnd || !face.region) return;
-    SetWindowPos(m_hWnd, nullptr, 0, 0, face.size.cx, face.size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r{};
+    ::GetWindowRect(m_hWnd, &r);
+    if (r.right - r.left != face.size.cx || r.bottom - r.top != face.size.cy)
+        SetWindowPos(m_hWnd, nullptr, 0, 0, face.size.cx, face.size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The outline is only seen on a shown page: a page never shown does without it.
     if (m_bContentBuilt) ApplyFaceOutline();
 }

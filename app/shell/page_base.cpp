@@ -36,6 +36,12 @@ struct CPageFace {
     }
 };
 
+BOOL CALLBACK LoadPendingButtonBitmaps(HWND child, LPARAM)
+{
+    if (CBMPButton* button = dynamic_cast<CBMPButton*>(CWnd::FromHandlePermanent(child))) button->LoadPendingBitmaps();
+    return TRUE;
+}
+
 CPageFace& PageFace()
 {
     static CPageFace face;
@@ -123,6 +129,9 @@ void CVeltraPageDlg::BuildContent()
     deferred.swap(m_deferred);
     for (std::function<void()>& work : deferred) work();
     OnFirstShow();
+    // Bitmap buttons made while the page was hidden load their bitmaps and outline now, before the
+    // page is seen.
+    EnumChildWindows(m_hWnd, &LoadPendingButtonBitmaps, 0);
 }
 
 void CVeltraPageDlg::PreDispatch(UINT msg, WPARAM w, LPARAM l)

@@ -145,6 +145,7 @@ TEST_F(PageBase, APageBuildsItsContentOnceJustBeforeItIsFirstShown)
     EXPECT_NE(nullptr, page.GetDlgItem(IDC_BTN_BACK));
     EXPECT_NE(nullptr, page.GetDlgItem(IDC_PAGE_NOTE));
     EXPECT_TRUE(HasOutline(page));
+    EXPECT_TRUE(HasOutline(page.GetDlgItem(IDC_BTN_BACK))) << "buttons have their bitmaps before the page is seen";
     EXPECT_TRUE(::IsWindowVisible(page.GetDlgItem(IDC_PAGE_BANNER)));
 
     // Shown again: nothing is built twice.

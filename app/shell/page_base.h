@@ -14,7 +14,9 @@
 //   CreateBackControls, CreateApplyUndoButtons and ShowComingLater called before the first show
 //   do their work at the first show, in the order they were called, before OnFirstShow; the page
 //   face's outline is set then too. Called later, they act at once. WhenShown(work) does the same
-//   for a page's own piece of work.
+//   for a page's own piece of work. Bitmap buttons (CBMPButton) made while the page is hidden take
+//   their size at once and load their bitmaps and outline after OnFirstShow, still before the page
+//   is seen.
 // - A page that must have its content at once (a test that drives a hidden page, a page another
 //   page fills) calls BuildContent(): it runs the first-show work then, once.
 // New pages follow the same split: a constructor and OnInitDialog that only store and subclass,

@@ -71,6 +71,11 @@ BOOL CTopicItemDlg_Optimize_Registry::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
+    return TRUE;
+}
+
+void CTopicItemDlg_Optimize_Registry::OnFirstShow()
+{
     struct {
         CLabel& label;
         UINT id;
@@ -127,7 +132,6 @@ BOOL CTopicItemDlg_Optimize_Registry::OnInitDialog()
     m_strLastBackup = NewestRegistryFixBackup();
     ShowView(VIEW_START);
     EnableButtons(true, false, !m_strLastBackup.IsEmpty());
-    return TRUE;
 }
 
 void CTopicItemDlg_Optimize_Registry::SetText(UINT id, const CString& text)

@@ -22,6 +22,9 @@ public:
     void SetScanner(CRegistryScanner* scanner) { m_pScanner = scanner; }
 
 protected:
+    // Labels, progress bar, buttons, the findings list's columns, the start texts and the newest
+    // fix backup (a look at the backup folder).
+    void OnFirstShow() override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     BOOL OnPageCommand(UINT id, UINT code) override;
 

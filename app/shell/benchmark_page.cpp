@@ -84,14 +84,18 @@ BOOL CTopicItemDlg_Report_Benchmark::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
+    return TRUE;
+}
+
+void CTopicItemDlg_Report_Benchmark::OnFirstShow()
+{
+    // The report itself is read each time the page shows (WM_SHOWWINDOW, after this).
     m_browser.Create(kReportRect, this, IDC_BENCHMARK_BROWSER);
     m_font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
     m_editText.Create(WS_CHILD | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kReportRect, this,
                       IDC_BENCHMARK_TEXT);
     if (m_font && m_editText.m_hWnd) m_editText.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-    LoadReport();
-    return TRUE;
 }
 
 CString CTopicItemDlg_Report_Benchmark::ReportPath() const

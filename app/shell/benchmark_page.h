@@ -22,6 +22,8 @@ public:
     CString ReportPath() const;
 
 protected:
+    // The browser (or the text box where it is missing) that shows the report.
+    void OnFirstShow() override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
 
 private:

@@ -84,7 +84,11 @@ BOOL CTopicItemDlg_Optimize_Garbage::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
+    return TRUE;
+}
 
+void CTopicItemDlg_Optimize_Garbage::OnFirstShow()
+{
     m_font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
     for (const CGarbageRow& row : kRows) {
@@ -113,7 +117,6 @@ BOOL CTopicItemDlg_Optimize_Garbage::OnInitDialog()
     }
     m_editReport.SetWindowText(LoadStringText(IDS_JUNK_PAGE_PICK));
     UpdateCleanButton();
-    return TRUE;
 }
 
 void CTopicItemDlg_Optimize_Garbage::ReadTicks(bool ticked[kJunkTargetCount + 1])

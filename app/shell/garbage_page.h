@@ -27,6 +27,8 @@ public:
     static UINT CheckBoxId(int target);
 
 protected:
+    // The check boxes with their texts, the status line, the button and the report box.
+    void OnFirstShow() override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     BOOL OnPageCommand(UINT id, UINT code) override;
 

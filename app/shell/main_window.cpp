@@ -27,6 +27,9 @@ const UINT_PTR kStartupIdleTimer = 0x7654;
 // The tray icon is added by a timer set at initialisation: timers come after every pending paint, so
 // the call into the shell's notification area waits until the window has been painted.
 const UINT_PTR kTrayAddTimer = 0x7655;
+// Set by the tray timer, so after the first paint too: creates the memory monitor bar's window, which
+// the first paint does not need.
+const UINT_PTR kAfterPaintTimer = 0x7656;
 
 struct CButtonRow {
     UINT id;
@@ -135,8 +138,8 @@ BOOL CVeltraMainDlg::OnInitDialog()
     // The window opens in the middle of the screen, where "Centralizar Veltra" puts it.
     Centre();
 
+    // The help panel is made when it is first asked for.
     bool panelExisted = m_pHelpDlg && m_pHelpDlg->m_hWnd;
-    CreateHelpPanel();
 
     // Enter and Escape reach the control they are meant for and never the dialog's own handling.
     if (!g_keyFilterHook) {
@@ -250,6 +253,7 @@ bool CVeltraMainDlg::IsHelpOpen() const { return m_pHelpDlg && m_pHelpDlg->m_hWn
 
 void CVeltraMainDlg::ShowHelp(const char* text)
 {
+    CreateHelpPanel();
     if (!m_pHelpDlg || !m_pHelpDlg->m_hWnd) return;
     // Without a text of its own the panel explains the current topic.
     CString shown = text && *text ? CString(text) : LoadStringText(HelpStringForFlags(m_flags));
@@ -287,8 +291,17 @@ void CVeltraMainDlg::StartAutoTune(int phase, const CAutoTuneAnalysis& analysis)
 
 bool CVeltraMainDlg::IsAutoTuneRunning() const { return m_pAutoTune && m_pAutoTune->IsRunning(); }
 
+void CVeltraMainDlg::EnsureMemMonitor()
+{
+    if (!m_pMemMonitor || m_pMemMonitor->m_hWnd || !m_createMemMonitor) return;
+    std::function<void()> create;
+    create.swap(m_createMemMonitor);  // one attempt
+    create();
+}
+
 void CVeltraMainDlg::ShowMemMonitor(bool show)
 {
+    if (show) EnsureMemMonitor();
     if (m_pMemMonitor && m_pMemMonitor->m_hWnd) m_pMemMonitor->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
@@ -534,6 +547,14 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         if (w == kTrayAddTimer) {
             KillTimer(kTrayAddTimer);
             if (!m_trayAdded) AddTrayIcon();
+            // The monitor bar's window is not needed for the first paint.
+            SetTimer(kAfterPaintTimer, 0);
+            result = 0;
+            return TRUE;
+        }
+        if (w == kAfterPaintTimer) {
+            KillTimer(kAfterPaintTimer);
+            EnsureMemMonitor();
             result = 0;
             return TRUE;
         }
@@ -601,7 +622,9 @@ LRESULT CVeltraMainDlg::AnswerStateQuery(WPARAM question, LPARAM arg)
     case 0: return m_flags.Current();
     case 1: return m_flags.Mask();
     case 2: return IsHelpOpen() ? 1 : 0;
-    case 3: return m_pHelpDlg ? reinterpret_cast<LRESULT>(m_pHelpDlg->m_hWnd) : 0;
+    case 3:
+        CreateHelpPanel();
+        return m_pHelpDlg ? reinterpret_cast<LRESULT>(m_pHelpDlg->m_hWnd) : 0;
     case 4: {
         CVeltraPageDlg* page = GetTitlePage(static_cast<int>(arg));
         return page ? reinterpret_cast<LRESULT>(page->m_hWnd) : 0;

@@ -58,7 +58,13 @@ public:
     void SetNavigationEnabled(bool enabled) override;
     // The memory monitor bar, when there is one: the application object hands it over before the
     // window runs (it keeps owning it).
-    void SetMemMonitor(CWnd* monitor) { m_pMemMonitor = monitor; }
+    // The memory monitor bar, and how to create its window: it is created once the window has
+    // painted, or earlier when it is to be shown.
+    void SetMemMonitor(CWnd* monitor, std::function<void()> create = {})
+    {
+        m_pMemMonitor = monitor;
+        m_createMemMonitor = std::move(create);
+    }
     void ShowMemMonitor(bool show);
     CWnd* PageParent() override { return this; }
     // Tray animation: may be started from any thread (the window's own thread sets the timer).
@@ -166,6 +172,8 @@ private:
 
     CTopicItemDlg_Optimize_Tools_FreeMemory* m_pFreeMemoryPage = nullptr;
     CWnd* m_pMemMonitor = nullptr;
+    std::function<void()> m_createMemMonitor;
+    void EnsureMemMonitor();
     int m_nOptionRefills = 0;
     CAutoTuneRunner* m_pAutoTune = nullptr;
 

@@ -36,6 +36,12 @@ struct CPageFace {
     }
 };
 
+BOOL CALLBACK LoadPendingButtonBitmaps(HWND child, LPARAM)
+{
+    if (CBMPButton* button = dynamic_cast<CBMPButton*>(CWnd::FromHandlePermanent(child))) button->LoadPendingBitmaps();
+    return TRUE;
+}
+
 CPageFace& PageFace()
 {
     static CPageFace face;
@@ -86,12 +92,56 @@ void CVeltraPageDlg::LoadSkin()
 {
     CPageFace& face = PageFace();
     if (!m_hWnd || !face.region) return;
+    RECT r{};
+    ::GetWindowRect(m_hWnd, &r);
+    if (r.right - r.left != face.size.cx || r.bottom - r.top != face.size.cy)
+        SetWindowPos(m_hWnd, nullptr, 0, 0, face.size.cx, face.size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The outline is only seen on a shown page: a page never shown does without it.
+    if (m_bContentBuilt) ApplyFaceOutline();
+}
+
+void CVeltraPageDlg::ApplyFaceOutline()
+{
+    CPageFace& face = PageFace();
+    if (!m_hWnd || !face.region) return;
     HRGN copy = CreateRectRgn(0, 0, 0, 0);
     if (!copy) return;
     CombineRgn(copy, face.region, nullptr, RGN_COPY);
-    SetWindowPos(m_hWnd, nullptr, 0, 0, face.size.cx, face.size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowRgn(m_hWnd, copy, TRUE);  // the window owns the copy
     Invalidate(TRUE);
+}
+
+void CVeltraPageDlg::WhenShown(std::function<void()> work)
+{
+    if (!work) return;
+    if (m_bContentBuilt) work();
+    else m_deferred.push_back(std::move(work));
+}
+
+void CVeltraPageDlg::BuildContent()
+{
+    if (m_bContentBuilt || !m_hWnd) return;
+    // Marked first: the helpers called from here act at once, and the messages they cause do not
+    // start the work again.
+    m_bContentBuilt = true;
+    ApplyFaceOutline();
+    std::vector<std::function<void()>> deferred;
+    deferred.swap(m_deferred);
+    for (std::function<void()>& work : deferred) work();
+    OnFirstShow();
+    // Bitmap buttons made while the page was hidden load their bitmaps and outline now, before the
+    // page is seen.
+    EnumChildWindows(m_hWnd, &LoadPendingButtonBitmaps, 0);
+}
+
+void CVeltraPageDlg::PreDispatch(UINT msg, WPARAM w, LPARAM l)
+{
+    if (m_bContentBuilt) return;
+    // Shown by ShowWindow (WM_SHOWWINDOW comes first) or by SetWindowPos with SWP_SHOWWINDOW.
+    bool showing = (msg == WM_SHOWWINDOW && w) ||
+                   (msg == WM_WINDOWPOSCHANGING && l && (reinterpret_cast<WINDOWPOS*>(l)->flags & SWP_SHOWWINDOW) &&
+                    !::IsWindowVisible(m_hWnd));
+    if (showing) BuildContent();
 }
 
 void CVeltraPageDlg::OnDraw(HDC dc)
@@ -126,6 +176,11 @@ BOOL CVeltraPageDlg::OnCommand(WPARAM w, LPARAM)
 
 void CVeltraPageDlg::StyleBanner(CTopicTitle& banner, const CPageBanner& texts)
 {
+    if (!m_bContentBuilt) {
+        CPageBanner copy = texts;
+        WhenShown([this, &banner, copy] { StyleBanner(banner, copy); });
+        return;
+    }
     banner.SetTextInfo(BannerTitleText(texts), LoadStringText(texts.desc))
         .SetTitleFont("Tahoma", -17, FW_BOLD, FALSE)
         .SetDescFont("Verdana", -12, FW_NORMAL, FALSE)
@@ -138,6 +193,10 @@ void CVeltraPageDlg::StyleBanner(CTopicTitle& banner, const CPageBanner& texts)
 
 void CVeltraPageDlg::PlaceBanner(CTopicTitle& banner)
 {
+    if (!m_bContentBuilt) {
+        WhenShown([this, &banner] { PlaceBanner(banner); });
+        return;
+    }
     if (banner.m_hWnd) SetWindowPos(banner.m_hWnd, nullptr, 120, 25, 480, 65, SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
@@ -167,21 +226,37 @@ void CVeltraPageDlg::StyleLabel(CLabel& label, int points, COLORREF color, bool 
 
 BOOL CVeltraPageDlg::CreateBackControls()
 {
+    WhenShown([this] { CreateBackControlsNow(); });
+    return TRUE;
+}
+
+void CVeltraPageDlg::CreateBackControlsNow()
+{
+    if (m_btnBack.m_hWnd) return;
     if (!m_btnBack.Create("", WS_CHILD, IDB_BTN_BACK, IDB_BTN_BACK, IDB_BTN_BACK, IDB_BTN_BACK, RGB(0xFF, 0x00, 0xFF),
                           this, IDC_BTN_BACK, 0x080808))
-        return FALSE;
+        return;
     m_btnBack.SetToolTipText("Volver");
     SetWindowPos(m_btnBack.m_hWnd, nullptr, 62, 36, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
     RECT r{50, 66, 104, 84};
     if (!m_lblBack.Create("Volver", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY, r, this, IDC_BACK_LABEL))
-        return FALSE;
+        return;
     m_lblBack.SetFontName("Tahoma").SetFontSize(10).SetTextColor(RGB(0x00, 0x00, 0xFF)).SetTransparent(true);
     m_lblBack.SetLink(true, true).SetLinkCursor(LoadCursor(nullptr, IDC_HAND));
-    return TRUE;
 }
 
 BOOL CVeltraPageDlg::CreateApplyUndoButtons(int x, int y)
 {
+    if (!m_bContentBuilt) {
+        WhenShown([this, x, y] { CreateApplyUndoButtonsNow(x, y); });
+        return TRUE;
+    }
+    return CreateApplyUndoButtonsNow(x, y);
+}
+
+BOOL CVeltraPageDlg::CreateApplyUndoButtonsNow(int x, int y)
+{
+    if (m_btnApply.m_hWnd) return TRUE;
     if (!m_btnApply.Create("", WS_CHILD, IDB_BTN_APPLY_NORMAL, IDB_BTN_APPLY_HOVER, IDB_BTN_APPLY_PRESSED,
                            IDB_BTN_APPLY_DISABLED, RGB(0xFF, 0x00, 0xFF), this, IDC_BTN_APPLY, 0x080808))
         return FALSE;
@@ -242,6 +317,10 @@ BOOL CTopicItemDlg::OnInitDialog()
 
 void CTopicItemDlg::ShowBanner(bool show)
 {
+    if (!IsContentBuilt()) {
+        WhenShown([this, show] { ShowBanner(show); });
+        return;
+    }
     if (m_wndTitle.m_hWnd) m_wndTitle.ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 

@@ -1,9 +1,30 @@
 // The common page base: every title page and item page of the main window is a frameless child
 // with the page face (bitmap 417), a banner, and on request the back button and label and the apply
 // and undo buttons; it reaches the main window through IVeltraMainWindow.
+//
+// Content on first show. Every page is created when the program starts, but the user sees one of
+// them; so a page is created cheap and builds what it shows when it is first shown:
+// - OnInitDialog subclasses the template's controls and sets what the page's own rules need at
+//   creation (state that other pages or the main window read before the page is shown), and no more.
+// - OnFirstShow() builds the rest: it decodes images, creates bitmap buttons and fonts, fills lists
+//   and reads the registry. The base calls it once, just before the page first becomes visible
+//   (whether shown by ShowWindow or SetWindowPos), before any handler of the page sees the message
+//   that shows it, so a WM_SHOWWINDOW handler of the page finds the content built.
+// - The base's helpers defer by themselves: StyleBanner, PlaceBanner, ShowBanner,
+//   CreateBackControls and CreateApplyUndoButtons called before the first show
+//   do their work at the first show, in the order they were called, before OnFirstShow; the page
+//   face's outline is set then too. Called later, they act at once. WhenShown(work) does the same
+//   for a page's own piece of work. Bitmap buttons (CBMPButton) made while the page is hidden take
+//   their size at once and load their bitmaps and outline after OnFirstShow, still before the page
+//   is seen.
+// - A page that must have its content at once (a test that drives a hidden page, a page another
+//   page fills) calls BuildContent(): it runs the first-show work then, once.
+// New pages follow the same split: a constructor and OnInitDialog that only store and subclass,
+// and the heavy parts in OnFirstShow.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "bmp_button.h"
 #include "fw/file.h"
@@ -96,7 +117,14 @@ public:
     void OnCancel() override {}
 
     // The skin operation: puts the page face (bitmap 417, transparent 0x00FF00) on the page again.
+    // The page takes the face's size at once and its outline when it is first shown.
     virtual void LoadSkin();
+
+    // Runs the first-show work now, if it has not run yet (see the top of this file).
+    void BuildContent();
+    bool IsContentBuilt() const { return m_bContentBuilt; }
+    // Runs work at the first show (in the order of the calls), or at once when that has passed.
+    void WhenShown(std::function<void()> work);
     // Title pages go back to their own start view (their item pages hidden); item pages do nothing.
     virtual void ResetView() {}
     // The Options page copies Option1 … Option6 of the options record into its check boxes again
@@ -131,6 +159,10 @@ public:
     int m_nTopic;
 
 protected:
+    // The page's content that waits for its first show (see the top of this file).
+    virtual void OnFirstShow() {}
+
+    void PreDispatch(UINT msg, WPARAM w, LPARAM l) override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     BOOL OnCommand(WPARAM w, LPARAM l) override;
     // The page's own commands, after the back commands.
@@ -140,6 +172,13 @@ protected:
     CLabel m_lblBack;
     CBMPButton m_btnApply;
     CBMPButton m_btnUndo;
+private:
+    void ApplyFaceOutline();
+    void CreateBackControlsNow();
+    BOOL CreateApplyUndoButtonsNow(int x, int y);
+
+    bool m_bContentBuilt = false;
+    std::vector<std::function<void()>> m_deferred;
 };
 
 // An item page: the frame (banner, back button and label) that each subsystem's page fills.

@@ -68,7 +68,7 @@ void CTopicTitleDlg::BuildLayout(const CTitlePageLayout& layout)
         const CTopicItemRow& row = layout.items[i];
         AddItem(row.controlId, row.slot, row.title, row.desc, row.icon, row.page, row.topic, row.warned);
     }
-    if (layout.hiddenControl) ::ShowWindow(GetDlgItem(layout.hiddenControl), SW_HIDE);
+    if (UINT hidden = layout.hiddenControl) WhenShown([this, hidden] { ::ShowWindow(GetDlgItem(static_cast<int>(hidden)), SW_HIDE); });
 }
 
 int CTopicTitleDlg::AddPage(CVeltraPageDlg* page)
@@ -92,8 +92,11 @@ void CTopicTitleDlg::AddItem(UINT controlId, int slot, UINT title, UINT desc, UI
         delete item;
         return;
     }
-    StyleTopicItem(*item, title, desc, icon);
-    PlaceTopicItem(*item, slot);
+    // Icon, fonts and place come with the page's first show.
+    WhenShown([this, item, title, desc, icon, slot] {
+        StyleTopicItem(*item, title, desc, icon);
+        PlaceTopicItem(*item, slot);
+    });
     m_items.push_back(CItemEntry{item, controlId, pageIndex, topic, warned});
 }
 

@@ -124,15 +124,12 @@ BOOL CVeltraApp::InitInstance()
 
     // The memory monitor bar waits hidden; the main window shows it on minimising or in the tray.
     InstallSimulatedMemoryFromEnvironment();
+    // The bar's window is made by the main window once it has painted (or when the bar is to show).
     CVLTMemMonitorDlg* monitor = new CVLTMemMonitorDlg;
-    if (monitor->CreateMonitor()) {
-        m_pMemMonitor = monitor;
-    } else {
-        delete monitor;
-    }
+    m_pMemMonitor = monitor;
 
     CVeltraMainDlg dlg(&m_Options);
-    dlg.SetMemMonitor(m_pMemMonitor);
+    dlg.SetMemMonitor(m_pMemMonitor, [monitor] { monitor->CreateMonitor(); });
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;

@@ -45,6 +45,11 @@ BOOL CTopicItemDlg_Status_OS::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
+    return TRUE;
+}
+
+void CTopicItemDlg_Status_OS::OnFirstShow()
+{
     if (m_lblStatus.SubclassDlgItem(IDC_OSREPORT_STATUS, this)) StyleLabel(m_lblStatus, 8, RGB(0xA0, 0, 0));
     if (m_btnRefresh.Create("", WS_CHILD, IDB_BTN_REFRESH_NORMAL, IDB_BTN_REFRESH_HOVER, IDB_BTN_REFRESH_PRESSED,
                             IDB_BTN_REFRESH_DISABLED, RGB(0xFF, 0x00, 0xFF), this, IDC_BTN_OSREPORT_REFRESH, 0x080808))
@@ -55,7 +60,6 @@ BOOL CTopicItemDlg_Status_OS::OnInitDialog()
     ::ShowWindow(GetDlgItem(IDC_OSREPORT_TEXT), SW_SHOW);
     if (m_btnRefresh.m_hWnd)
         SetWindowPos(m_btnRefresh.m_hWnd, nullptr, kRefreshX, kRefreshY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
-    return TRUE;
 }
 
 BOOL CTopicItemDlg_Status_OS::BuildReport()
@@ -122,6 +126,11 @@ BOOL CTopicItemDlg_Status_Network::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
+    return TRUE;
+}
+
+void CTopicItemDlg_Status_Network::OnFirstShow()
+{
     for (int i = 0; i < 3; ++i) {
         const int y = kTrafficY + i * kTrafficStep;
         if (m_lblTraffic[i].SubclassDlgItem(kTrafficLabelIds[i], this)) StyleLabel(m_lblTraffic[i], 9, RGB(0x1E, 0x2A, 0x3A), true);
@@ -137,7 +146,6 @@ BOOL CTopicItemDlg_Status_Network::OnInitDialog()
         t.SetUpdateSpeed(1000, 100);
     }
     StopMonitoring();
-    return TRUE;
 }
 
 void CTopicItemDlg_Status_Network::StartMonitoring()

@@ -16,6 +16,8 @@ public:
     BOOL BuildReport();
 
 protected:
+    // The status label, the refresh button and the layout.
+    void OnFirstShow() override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     BOOL OnPageCommand(UINT id, UINT code) override;
 
@@ -36,6 +38,8 @@ public:
     static int CurrentInterface();
 
 protected:
+    // The three traffic graphs with their labels.
+    void OnFirstShow() override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
 
 private:

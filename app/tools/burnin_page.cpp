@@ -58,6 +58,11 @@ BOOL CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
+    return TRUE;
+}
+
+void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnFirstShow()
+{
     for (int i = 0; i < 5; ++i)
         if (m_lblLabels[i].SubclassDlgItem(kLabelIds[i], this)) StyleLabel(m_lblLabels[i], 9, RGB(0x1E, 0x2A, 0x3A), i == 4);
     m_barTotal.SubclassDlgItem(IDC_BURN_TOTAL_BAR, this);
@@ -81,16 +86,19 @@ BOOL CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnInitDialog()
         ::SetWindowPos(b.button.m_hWnd, nullptr, b.x, kButtonY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
     }
     m_btnStop.EnableWindow(FALSE);
-    LayOut();
 
-    // The fire's frame: the picture itself, which the fire burns over.
+    // The picture, decoded once: the static control shows it, and it is the fire's frame, which
+    // the fire burns over.
     m_hPicture = static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_BURNIN_PICTURE), IMAGE_BITMAP,
                                                    0, 0, LR_CREATEDIBSECTION));
-    if (m_hPicture) m_fireDib.Create32BitFromPicture(m_hPicture, FIRE_CX, FIRE_CY);
+    if (m_hPicture) {
+        ::SendMessageA(GetDlgItem(IDC_BURN_PICTURE), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_hPicture));
+        m_fireDib.Create32BitFromPicture(m_hPicture, FIRE_CX, FIRE_CY);
+    }
     m_fire.SetSize(FIRE_CX, FIRE_CY);
+    LayOut();
 
     Reset();
-    return TRUE;
 }
 
 BOOL CTopicItemDlg_Optimize_Tools_CPUBurnInTest::DestroyWindow()

@@ -30,6 +30,8 @@ public:
     enum { FIRE_X = 50, FIRE_Y = 120, FIRE_CX = 200, FIRE_CY = 120 };
 
 protected:
+    // Labels, bars, the combo's cases, the buttons and the fire's picture.
+    void OnFirstShow() override;
     BOOL OnPageCommand(UINT id, UINT code) override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
 

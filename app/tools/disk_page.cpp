@@ -106,6 +106,11 @@ BOOL CTopicItemDlg_Optimize_HDD::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
+    return TRUE;
+}
+
+void CTopicItemDlg_Optimize_HDD::OnFirstShow()
+{
 
     // The tool's output goes into a box the user never sees; the page shows progress and summary.
     RECT none{270, 160, 270, 160};
@@ -148,7 +153,6 @@ BOOL CTopicItemDlg_Optimize_HDD::OnInitDialog()
         x += b.button.GetBitmapSize().cx + 10;
     }
     ShowIdle();
-    return TRUE;
 }
 
 BOOL CTopicItemDlg_Optimize_HDD::OnPageCommand(UINT id, UINT code)

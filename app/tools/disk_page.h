@@ -64,6 +64,8 @@ public:
     const CString& SelectedDrive() const { return m_strDrive; }
 
 protected:
+    // The hidden output box and its redirector, labels, progress, animation and buttons.
+    void OnFirstShow() override;
     BOOL OnPageCommand(UINT id, UINT code) override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     // Shows the drive picker: FALSE when it was cancelled, else the chosen letter (maybe empty).

@@ -63,13 +63,8 @@ BOOL CTopicItemDlg_Optimize_Tools_FreeMemory::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
-    for (int i = 0; kLabelIds[i]; ++i)
-        if (m_lblLabels[i].SubclassDlgItem(kLabelIds[i], this)) StyleLabel(m_lblLabels[i], 9);
+    // The chart samples from the start; the threshold is read now, since closing the window saves it.
     m_chart.SubclassDlgItem(IDC_MEM_CHART, this);
-    if (m_btnFree.Create("", WS_CHILD, IDB_BTN_FREEMEM_NORMAL, IDB_BTN_FREEMEM_HOVER, IDB_BTN_FREEMEM_PRESSED,
-                         IDB_BTN_FREEMEM_DISABLED, RGB(0xFF, 0x00, 0xFF), this, IDC_BTN_FREE_MEMORY, 0x080808))
-        m_btnFree.SetToolTipText("Liberar memoria");
-    LayOut();
 
     // The total is read once; the chart's two series run from 0 to it.
     CMemoryFigures figures;
@@ -101,6 +96,18 @@ BOOL CTopicItemDlg_Optimize_Tools_FreeMemory::OnInitDialog()
     SetTimer(SAMPLE_TIMER, SAMPLE_MS);
     Sample();
     return TRUE;
+}
+
+void CTopicItemDlg_Optimize_Tools_FreeMemory::OnFirstShow()
+{
+    for (int i = 0; kLabelIds[i]; ++i)
+        if (m_lblLabels[i].SubclassDlgItem(kLabelIds[i], this)) StyleLabel(m_lblLabels[i], 9);
+    if (m_btnFree.Create("", WS_CHILD, IDB_BTN_FREEMEM_NORMAL, IDB_BTN_FREEMEM_HOVER, IDB_BTN_FREEMEM_PRESSED,
+                         IDB_BTN_FREEMEM_DISABLED, RGB(0xFF, 0x00, 0xFF), this, IDC_BTN_FREE_MEMORY, 0x080808))
+        m_btnFree.SetToolTipText("Liberar memoria");
+    // An automatic run may have started before the page was first shown.
+    if (m_btnFree.m_hWnd && IsRunning()) m_btnFree.EnableWindow(FALSE);
+    LayOut();
 }
 
 BOOL CTopicItemDlg_Optimize_Tools_FreeMemory::DestroyWindow()

@@ -25,6 +25,8 @@ public:
     enum { SAMPLE_TIMER = 1, SAMPLE_MS = 500 };
 
 protected:
+    // Labels, the button and the layout.
+    void OnFirstShow() override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     BOOL OnPageCommand(UINT id, UINT code) override;
 

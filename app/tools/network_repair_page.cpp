@@ -45,6 +45,11 @@ BOOL CTopicItemDlg_Optimize_Tools_NetworkRepair::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
+    return TRUE;
+}
+
+void CTopicItemDlg_Optimize_Tools_NetworkRepair::OnFirstShow()
+{
     if (m_lblIntro.SubclassDlgItem(IDC_NETREPAIR_INTRO, this)) StyleLabel(m_lblIntro, 9);
     if (m_lblHint.SubclassDlgItem(IDC_NETREPAIR_HINT, this)) StyleLabel(m_lblHint, 8);
     SetDlgItemText(IDC_NETREPAIR_INTRO, LoadStringText(IDS_NETREPAIR_INTRO));
@@ -58,7 +63,6 @@ BOOL CTopicItemDlg_Optimize_Tools_NetworkRepair::OnInitDialog()
     if (m_btnRepair.m_hWnd)
         SetWindowPos(m_btnRepair.m_hWnd, nullptr, kRepairButtonX, kRepairButtonY, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
-    return TRUE;
 }
 
 void CTopicItemDlg_Optimize_Tools_NetworkRepair::StartRun()

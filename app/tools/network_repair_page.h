@@ -15,6 +15,8 @@ public:
     bool IsRunning() const { return m_running; }
 
 protected:
+    // Labels, their texts, the button and the layout.
+    void OnFirstShow() override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     BOOL OnPageCommand(UINT id, UINT code) override;
 

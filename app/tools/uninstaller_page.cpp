@@ -156,6 +156,11 @@ BOOL CTopicItemDlg_Optimize_Tools_ProgramUninstall::OnInitDialog()
         PlaceBanner(m_wndTitle);
     }
     CreateBackControls();
+    return TRUE;
+}
+
+void CTopicItemDlg_Optimize_Tools_ProgramUninstall::OnFirstShow()
+{
     const HFONT font = reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
     if (m_list.Create(m_hWnd, IDC_UNINST_LIST, 40, 108, 586, 170))
         ::SendMessageA(m_list.m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -169,7 +174,6 @@ BOOL CTopicItemDlg_Optimize_Tools_ProgramUninstall::OnInitDialog()
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_UNINST_STATUS)), GetModuleHandleA(nullptr), nullptr);
     if (m_lblStatus.SubclassDlgItem(IDC_UNINST_STATUS, this)) StyleLabel(m_lblStatus, 9);
     m_list.LoadPrograms(m_places);
-    return TRUE;
 }
 
 void CTopicItemDlg_Optimize_Tools_ProgramUninstall::SetBusy(bool busy)

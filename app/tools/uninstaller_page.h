@@ -47,6 +47,8 @@ public:
     CVLTCtrl_ProgramList& List() { return m_list; }
 
 protected:
+    // The program list (read from the uninstall keys), its buttons and the status line.
+    void OnFirstShow() override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     BOOL OnPageCommand(UINT id, UINT code) override;
 

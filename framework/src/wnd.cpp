@@ -150,6 +150,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 INT_PTR CDialog::Dispatch(UINT msg, WPARAM w, LPARAM l)
 {
     LRESULT result = 0;
+    PreDispatch(msg, w, l);
     // Notifications go to the control that sent them first (a tab control switches its pages).
     HWND from = nullptr;
     if (msg == WM_NOTIFY && l) from = reinterpret_cast<NMHDR*>(l)->hwndFrom;

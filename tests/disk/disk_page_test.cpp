@@ -203,6 +203,7 @@ TEST(DiskPageTools, AMissingToolIsSaidAtOnce)
     host.Attach(h);
     TestPage page;
     ASSERT_TRUE(page.Create(IDD_OPTIMIZE_HDD, &host));
+    page.ShowWindow(SW_SHOW);
     const char* const expected[2] = {
         "No se ha encontrado la herramienta chkdsk de Windows en este equipo, por lo que no se puede realizar esta acción.",
         "No se ha encontrado la herramienta defrag de Windows en este equipo, por lo que no se puede realizar esta acción."};

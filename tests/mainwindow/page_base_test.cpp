@@ -29,6 +29,8 @@ protected:
         m_page.DestroyWindow();
         DestroyWindow(m_host.Detach());
     }
+    // What the user sees: the page shown (it builds its content then).
+    void ShowPage() { m_page.ShowWindow(SW_SHOW); }
     static RECT ChildRect(HWND child)
     {
         RECT r{};
@@ -47,6 +49,7 @@ protected:
 
 TEST_F(PageBase, PageTakesTheSizeAndOutlineOfItsFace)
 {
+    ShowPage();
     RECT r{};
     GetWindowRect(m_page, &r);
     EXPECT_EQ(666, r.right - r.left);
@@ -61,6 +64,7 @@ TEST_F(PageBase, PageTakesTheSizeAndOutlineOfItsFace)
 
 TEST_F(PageBase, BannerShowsTitlesAndItsPngImage)
 {
+    ShowPage();
     HWND banner = m_page.GetDlgItem(IDC_PAGE_BANNER);
     ASSERT_NE(nullptr, banner);
     RECT r = ChildRect(banner);
@@ -77,6 +81,7 @@ TEST_F(PageBase, BannerShowsTitlesAndItsPngImage)
 
 TEST_F(PageBase, BackControls)
 {
+    ShowPage();
     HWND back = m_page.GetDlgItem(IDC_BTN_BACK);
     ASSERT_NE(nullptr, back);
     EXPECT_TRUE(IsWindowVisible(back) || !IsWindowVisible(m_page));
@@ -86,6 +91,91 @@ TEST_F(PageBase, BackControls)
     // Without a main window the back command has nowhere to go and does nothing.
     SendMessageA(m_page, WM_COMMAND, MAKEWPARAM(IDC_BTN_BACK, BN_CLICKED), reinterpret_cast<LPARAM>(back));
     EXPECT_TRUE(IsWindow(m_page));
+}
+
+namespace {
+
+// A page that counts its first-show work and looks, when its own WM_SHOWWINDOW handler runs, whether
+// that work was done.
+class CCountingPage : public CTopicItemDlg {
+public:
+    CCountingPage() : CTopicItemDlg(IDD_OPTIMIZE_TWEAKS, nullptr, TOPIC_OPTIMIZE, CPageBanner{666, 901, 665, IDR_PNG_BANNER_OPTIMIZE}) {}
+    int firstShows = 0;
+    int backButtonAtFirstShow = -1;
+    int builtWhenShowHandled = -1;
+
+protected:
+    void OnFirstShow() override
+    {
+        ++firstShows;
+        backButtonAtFirstShow = GetDlgItem(IDC_BTN_BACK) != nullptr;
+    }
+    BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override
+    {
+        if (msg == WM_SHOWWINDOW && w && builtWhenShowHandled < 0) builtWhenShowHandled = IsContentBuilt() ? 1 : 0;
+        return CTopicItemDlg::OnMessage(msg, w, l, result);
+    }
+};
+
+bool HasOutline(HWND wnd)
+{
+    HRGN outline = CreateRectRgn(0, 0, 0, 0);
+    bool has = GetWindowRgn(wnd, outline) != ERROR;
+    DeleteObject(outline);
+    return has;
+}
+
+}  // namespace
+
+TEST_F(PageBase, APageBuildsItsContentOnceJustBeforeItIsFirstShown)
+{
+    CCountingPage page;
+    ASSERT_TRUE(page.Create(IDD_OPTIMIZE_TWEAKS, &m_host));
+    // Created hidden: no banner text, no back controls, no outline yet.
+    EXPECT_EQ(0, page.firstShows);
+    EXPECT_EQ(nullptr, page.GetDlgItem(IDC_BTN_BACK));
+    EXPECT_FALSE(HasOutline(page));
+    EXPECT_FALSE(::IsWindowVisible(page.GetDlgItem(IDC_PAGE_BANNER)));
+
+    page.ShowWindow(SW_SHOW);
+    EXPECT_EQ(1, page.firstShows);
+    EXPECT_EQ(1, page.backButtonAtFirstShow) << "the helpers' deferred work runs before OnFirstShow";
+    EXPECT_EQ(1, page.builtWhenShowHandled) << "the page's own show handler finds its content built";
+    EXPECT_NE(nullptr, page.GetDlgItem(IDC_BTN_BACK));
+    EXPECT_TRUE(HasOutline(page));
+    EXPECT_TRUE(HasOutline(page.GetDlgItem(IDC_BTN_BACK))) << "buttons have their bitmaps before the page is seen";
+    EXPECT_TRUE(::IsWindowVisible(page.GetDlgItem(IDC_PAGE_BANNER)));
+
+    // Shown again: nothing is built twice.
+    page.ShowWindow(SW_HIDE);
+    page.ShowWindow(SW_SHOW);
+    page.BuildContent();
+    EXPECT_EQ(1, page.firstShows);
+    page.DestroyWindow();
+}
+
+TEST_F(PageBase, ShownBySetWindowPosOrBuiltOnRequestThePageHasItsContent)
+{
+    CCountingPage byPos;
+    ASSERT_TRUE(byPos.Create(IDD_OPTIMIZE_TWEAKS, &m_host));
+    SetWindowPos(byPos, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    EXPECT_EQ(1, byPos.firstShows);
+    EXPECT_NE(nullptr, byPos.GetDlgItem(IDC_BTN_BACK));
+    byPos.DestroyWindow();
+
+    CCountingPage hidden;
+    ASSERT_TRUE(hidden.Create(IDD_OPTIMIZE_TWEAKS, &m_host));
+    // A hidden page moved or resized builds nothing.
+    SetWindowPos(hidden, nullptr, 18, 112, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+    EXPECT_EQ(0, hidden.firstShows);
+    hidden.BuildContent();
+    EXPECT_EQ(1, hidden.firstShows);
+    EXPECT_NE(nullptr, hidden.GetDlgItem(IDC_BTN_BACK));
+    EXPECT_FALSE(::IsWindowVisible(hidden)) << "building does not show the page";
+    // Helpers called once the content is built act at once.
+    EXPECT_TRUE(hidden.CreateApplyUndoButtons(100, 300));
+    EXPECT_NE(nullptr, hidden.GetDlgItem(IDC_BTN_APPLY));
+    hidden.DestroyWindow();
 }
 
 TEST_F(PageBase, EnterAndEscapeDoNotDestroyAPage)

@@ -98,8 +98,8 @@ protected:
             main = FindWindowA("VLT6_APP", nullptr);
             return main && (!waitVisible || IsWindowVisible(main));
         }, 30000);
-        // The bar is created before the main window.
-        m_monitor = Find(kMonitorTitle);
+        // The bar's window comes once the main window has painted (at once when it is to show).
+        WaitFor([&] { return (m_monitor = Find(kMonitorTitle)) != nullptr; }, 30000);
         return main;
     }
     HWND Find(const char* title)

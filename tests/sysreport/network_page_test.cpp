@@ -67,6 +67,9 @@ protected:
 
 TEST_F(NetworkPage, GraphsAreSetUpStoppedAndRunOnlyWhileShown)
 {
+    // A page never shown has not set its graphs up; they are set up, stopped, with the first show.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(nullptr, m_page.Traffic(i).m_hWnd) << i;
+    m_page.BuildContent();
     for (int i = 0; i < 3; ++i) {
         CNetTrafficButton& t = m_page.Traffic(i);
         ASSERT_NE(nullptr, t.m_hWnd) << i;
@@ -74,7 +77,7 @@ TEST_F(NetworkPage, GraphsAreSetUpStoppedAndRunOnlyWhileShown)
         EXPECT_EQ(0, t.GetInterfaceNumber());
         EXPECT_EQ(1000u, t.GetSamplePeriod());
         EXPECT_EQ(100u, t.GetDrawPeriod());
-        EXPECT_FALSE(Running(t)) << "stopped after creation";
+        EXPECT_FALSE(Running(t)) << "stopped until the page shows";
     }
     EXPECT_FALSE(m_page.IsMonitoring());
     m_page.ShowWindow(SW_SHOW);
@@ -90,6 +93,7 @@ TEST_F(NetworkPage, GraphsAreSetUpStoppedAndRunOnlyWhileShown)
 
 TEST_F(NetworkPage, InterfaceChangeGoesThroughThePageCallback)
 {
+    m_page.BuildContent();
     m_page.Traffic(1).SetInterfaceNumber(2);
     EXPECT_EQ(2, CTopicItemDlg_Status_Network::CurrentInterface());
     char text[64] = {};

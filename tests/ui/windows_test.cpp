@@ -744,6 +744,49 @@ TEST_F(SkinWindows, ButtonsShowingTheSameResourcesShareOneBitmap)
     host.DestroyWindow();
 }
 
+TEST_F(SkinWindows, AButtonOnAHiddenPageLoadsItsBitmapsWhenFirstNeeded)
+{
+    HostDialog host;
+    ASSERT_TRUE(host.Create(IDD_HOST));
+    host.ShowWindow(SW_SHOWNA);
+    CDialog page(IDD_SKIN_CHILD, &host);
+    ASSERT_TRUE(page.Create(IDD_SKIN_CHILD, &host));  // a child dialog, hidden
+    auto hasOutline = [](HWND wnd) {
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        bool has = GetWindowRgn(wnd, rgn) != ERROR;
+        DeleteObject(rgn);
+        return has;
+    };
+    CBMPButton button;
+    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, IDB_BUTTON0, IDB_BUTTON1, IDB_BUTTON2, IDB_BUTTON3, kMagenta,
+                              &page, 0x9004, 0x080808));
+    // The size of the first bitmap, read from its header; nothing decoded, no outline yet.
+    RECT r = WindowRect(button);
+    EXPECT_EQ(48, r.right - r.left);
+    EXPECT_EQ(20, r.bottom - r.top);
+    EXPECT_TRUE(button.HasPendingBitmaps());
+    EXPECT_EQ(48, button.GetBitmapSize().cx);
+    EXPECT_FALSE(hasOutline(button));
+
+    button.LoadPendingBitmaps();
+    EXPECT_FALSE(button.HasPendingBitmaps());
+    EXPECT_TRUE(hasOutline(button));
+    EXPECT_NE(nullptr, button.GetStateBitmap(CBMPButton::STATE_NORMAL));
+
+    // Asked for a bitmap, a waiting button loads them too; on a shown page it loads at once.
+    CBMPButton second;
+    ASSERT_TRUE(second.Create("", WS_CHILD, IDB_BUTTON0, IDB_BUTTON1, IDB_BUTTON2, IDB_BUTTON3, kMagenta, &page, 0x9005));
+    EXPECT_TRUE(second.HasPendingBitmaps());
+    EXPECT_NE(nullptr, second.GetStateBitmap(CBMPButton::STATE_HOVER));
+    EXPECT_FALSE(second.HasPendingBitmaps());
+    page.ShowWindow(SW_SHOWNA);
+    CBMPButton third;
+    ASSERT_TRUE(third.Create("", WS_CHILD, IDB_BUTTON0, IDB_BUTTON1, IDB_BUTTON2, IDB_BUTTON3, kMagenta, &page, 0x9006));
+    EXPECT_FALSE(third.HasPendingBitmaps());
+    EXPECT_TRUE(hasOutline(third));
+    host.DestroyWindow();
+}
+
 TEST_F(SkinWindows, GifControlDecodesAResourceWhenItsFramesAreFirstNeeded)
 {
     HostDialog host;

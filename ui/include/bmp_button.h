@@ -19,9 +19,13 @@ public:
     BOOL Create(const char* caption, DWORD style, UINT normal, UINT hover, UINT pressed, UINT disabled,
                 COLORREF transparent, CWnd* parent, UINT id, COLORREF tolerance = 0);
     // For a button of a dialog template that was subclassed (SubclassDlgItem): loads the bitmaps and
-    // shapes it.
+    // shapes it. On a hidden parent the button takes its size from the first bitmap's header and
+    // loads the bitmaps and its outline when it is first needed: when LoadPendingBitmaps is called
+    // (a page does before it first shows), or at its first paint.
     BOOL LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disabled, COLORREF transparent,
                      COLORREF tolerance = 0);
+    void LoadPendingBitmaps();
+    bool HasPendingBitmaps() const { return m_pending; }
 
     // The tooltip's text; its window is made when the mouse first moves over the button.
     void SetToolTipText(const char* text);
@@ -47,6 +51,9 @@ protected:
     void UpdateToolTip();
 
     HBITMAP m_bitmaps[4] = {};
+    UINT m_ids[4] = {};
+    SIZE m_size{0, 0};
+    bool m_pending = false;
     COLORREF m_transparent = 0;
     COLORREF m_tolerance = 0;
     HWND m_hTip = nullptr;

@@ -42,7 +42,8 @@ public:
     // The visible phase of flashing (true: text and background shown as set).
     bool GetFlashPhase() const { return m_flashOn; }
     CString GetLinkURL() const { return m_url; }
-    HFONT GetFont() const { return m_font; }
+    // The font is made when first needed (a label's look is set several times before it shows).
+    HFONT GetFont() const;
     LOGFONTA GetLogFont() const { return m_lf; }
 
     void DrawLabel(HDC dc);
@@ -66,5 +67,6 @@ protected:
     CString m_url;
     HCURSOR m_linkCursor = nullptr;
     LOGFONTA m_lf{};
-    HFONT m_font = nullptr;
+    mutable HFONT m_font = nullptr;
+    mutable bool m_fontStale = true;
 };

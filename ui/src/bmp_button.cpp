@@ -27,6 +27,7 @@ void CBMPButton::DestroyToolTip()
 
 void CBMPButton::FreeBitmaps()
 {
+    m_pending = false;
     for (HBITMAP& b : m_bitmaps) {
         vltui::ReleaseSharedBitmap(b);
         b = nullptr;
@@ -48,28 +49,68 @@ BOOL CBMPButton::Create(const char* caption, DWORD style, UINT normal, UINT hove
     return TRUE;
 }
 
+namespace {
+
+// The size of a bitmap resource from its header, without decoding it.
+bool BitmapResourceSize(HMODULE module, UINT id, SIZE& size)
+{
+    HRSRC res = ::FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    HGLOBAL data = res ? ::LoadResource(module, res) : nullptr;
+    const BITMAPINFOHEADER* h = data ? static_cast<const BITMAPINFOHEADER*>(::LockResource(data)) : nullptr;
+    if (!h || ::SizeofResource(module, res) < sizeof(BITMAPCOREHEADER)) return false;
+    if (h->biSize == sizeof(BITMAPCOREHEADER)) {
+        const BITMAPCOREHEADER* c = reinterpret_cast<const BITMAPCOREHEADER*>(h);
+        size = SIZE{c->bcWidth, c->bcHeight};
+    } else {
+        size = SIZE{h->biWidth, h->biHeight < 0 ? -h->biHeight : h->biHeight};
+    }
+    return size.cx > 0 && size.cy > 0;
+}
+
+}  // namespace
+
 BOOL CBMPButton::LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disabled, COLORREF transparent,
                              COLORREF tolerance)
 {
-    VltTrace::CImageSpan span;
     FreeBitmaps();
-    const UINT ids[4] = {normal, hover, pressed, disabled};
-    // The bitmaps are shared with every other button that shows the same resources.
-    for (int i = 0; i < 4; ++i) m_bitmaps[i] = vltui::AcquireSharedBitmap(AfxGetResourceHandle(), ids[i]);
+    m_ids[0] = normal;
+    m_ids[1] = hover;
+    m_ids[2] = pressed;
+    m_ids[3] = disabled;
     m_transparent = transparent;
     m_tolerance = tolerance;
-    if (!m_bitmaps[0]) return FALSE;
-    if (!m_hWnd) return TRUE;
+    // A button on a page (a child dialog) that is not seen yet waits for its bitmaps until they are
+    // needed; on a top-level window they come at once.
+    HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    if (parent && (::GetWindowLongA(parent, GWL_STYLE) & WS_CHILD) && !::IsWindowVisible(parent) &&
+        BitmapResourceSize(AfxGetResourceHandle(), normal, m_size)) {
+        m_pending = true;
+        SetWindowPos(m_hWnd, nullptr, 0, 0, m_size.cx, m_size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return TRUE;
+    }
+    m_pending = true;
+    LoadPendingBitmaps();
+    return m_bitmaps[0] != nullptr;
+}
+
+void CBMPButton::LoadPendingBitmaps()
+{
+    if (!m_pending) return;
+    m_pending = false;
+    VltTrace::CImageSpan span;
+    // The bitmaps are shared with every other button that shows the same resources.
+    for (int i = 0; i < 4; ++i) m_bitmaps[i] = vltui::AcquireSharedBitmap(AfxGetResourceHandle(), m_ids[i]);
+    if (!m_bitmaps[0] || !m_hWnd) return;
     SIZE s = GetBitmapSize();
     SetWindowPos(m_hWnd, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    HRGN region = CISLDIB::BitmapToRegion(m_bitmaps[0], transparent, tolerance);
+    HRGN region = CISLDIB::BitmapToRegion(m_bitmaps[0], m_transparent, m_tolerance);
     if (region) SetWindowRgn(m_hWnd, region, TRUE);
     Invalidate(FALSE);
-    return TRUE;
 }
 
 SIZE CBMPButton::GetBitmapSize() const
 {
+    if (m_pending) return m_size;
     BITMAP bm{};
     if (m_bitmaps[0] && GetObjectA(m_bitmaps[0], sizeof bm, &bm)) return SIZE{bm.bmWidth, bm.bmHeight};
     return SIZE{0, 0};
@@ -118,6 +159,7 @@ int CBMPButton::GetDrawState() const
 HBITMAP CBMPButton::GetStateBitmap(int state) const
 {
     if (state < 0 || state > 3) return nullptr;
+    if (m_pending) const_cast<CBMPButton*>(this)->LoadPendingBitmaps();
     return m_bitmaps[state] ? m_bitmaps[state] : m_bitmaps[0];
 }
 
@@ -137,6 +179,7 @@ BOOL CBMPButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
     case WM_PAINT:
     case WM_PRINTCLIENT:
     case WM_ERASEBKGND:
+        LoadPendingBitmaps();
         return HandleSelfPaint(m_hWnd, msg, w, result, [this](HDC dc) { DrawFace(dc); });
     case WM_DESTROY:
         // The tooltip goes with the button (or went already with the parent that owns it).

@@ -6,11 +6,16 @@
 
 CLabel::CLabel() : m_textColor(GetSysColor(COLOR_WINDOWTEXT)), m_bkColor(GetSysColor(COLOR_BTNFACE))
 {
-    NONCLIENTMETRICSA ncm{};
-    ncm.cbSize = sizeof ncm;
-    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) m_lf = ncm.lfMessageFont;
-    else GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof m_lf, &m_lf);
-    RebuildFont();
+    // The message font of the system, read once for every label.
+    static const LOGFONTA messageFont = [] {
+        LOGFONTA lf{};
+        NONCLIENTMETRICSA ncm{};
+        ncm.cbSize = sizeof ncm;
+        if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) lf = ncm.lfMessageFont;
+        else GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+        return lf;
+    }();
+    m_lf = messageFont;
 }
 
 CLabel::~CLabel()
@@ -37,16 +42,26 @@ BOOL CLabel::Create(const char* text, DWORD style, const RECT& r, CWnd* parent, 
 
 void CLabel::Redraw()
 {
-    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    // A hidden label is painted whole when it shows.
+    if (m_hWnd && ::IsWindowVisible(m_hWnd)) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CLabel::RebuildFont()
 {
-    HFONT f = CreateFontIndirectA(&m_lf);
-    if (!f) return;
-    if (m_font) DeleteObject(m_font);
-    m_font = f;
+    m_fontStale = true;
     Redraw();
+}
+
+HFONT CLabel::GetFont() const
+{
+    if (m_fontStale) {
+        m_fontStale = false;
+        if (HFONT f = CreateFontIndirectA(&m_lf)) {
+            if (m_font) DeleteObject(m_font);
+            m_font = f;
+        }
+    }
+    return m_font;
 }
 
 CLabel& CLabel::SetText(const char* text)
@@ -71,9 +86,14 @@ CLabel& CLabel::SetFontName(const char* face)
 
 CLabel& CLabel::SetFontSize(int points)
 {
-    HDC screen = GetDC(nullptr);
-    m_lf.lfHeight = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
+    // The screen's resolution does not change while the program runs.
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        int d = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return d;
+    }();
+    m_lf.lfHeight = -MulDiv(points, dpi, 72);
     RebuildFont();
     return *this;
 }
@@ -149,7 +169,7 @@ void CLabel::DrawLabel(HDC dc)
     if (style & SS_CENTERIMAGE) format |= DT_VCENTER | DT_SINGLELINE;
     else format |= DT_WORDBREAK;
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
-    HGDIOBJ oldFont = SelectObject(dc, m_font);
+    HGDIOBJ oldFont = SelectObject(dc, GetFont());
     int oldMode = SetBkMode(dc, TRANSPARENT);
     COLORREF oldColor = ::SetTextColor(dc, ::IsWindowEnabled(m_hWnd) ? m_textColor : GetSysColor(COLOR_GRAYTEXT));
     DrawTextA(dc, text, -1, &r, format);

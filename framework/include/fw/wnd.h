@@ -82,6 +82,11 @@ public:
     CWnd* m_pParent;
 
 protected:
+    // Sees every message of the dialog before any handler does (OnMessage of the most derived class
+    // included); it handles nothing. A base class that must act before its derived classes (work
+    // that precedes a first show, say) does it here.
+    virtual void PreDispatch(UINT msg, WPARAM w, LPARAM l) { (void)msg; (void)w; (void)l; }
+
     bool m_modal = false;
     static INT_PTR CALLBACK DialogProc(HWND h, UINT msg, WPARAM w, LPARAM l);
     INT_PTR Dispatch(UINT msg, WPARAM w, LPARAM l);

@@ -63,17 +63,6 @@ CTopicItemDlg_Optimize_Registry::CTopicItemDlg_Optimize_Registry(IVeltraMainWind
 {
 }
 
-BOOL CTopicItemDlg_Optimize_Registry::OnInitDialog()
-{
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
-    return TRUE;
-}
-
 void CTopicItemDlg_Optimize_Registry::OnFirstShow()
 {
     struct {

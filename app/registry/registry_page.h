@@ -17,7 +17,6 @@ class CTopicItemDlg_Optimize_Registry : public CTopicItemDlg {
 public:
     explicit CTopicItemDlg_Optimize_Registry(IVeltraMainWindow* mainWnd);
 
-    BOOL OnInitDialog() override;
     // The scanner whose findings the page shows and fixes (the Optimization title page's).
     void SetScanner(CRegistryScanner* scanner) { m_pScanner = scanner; }
 

@@ -76,17 +76,6 @@ CTopicItemDlg_Report_Benchmark::CTopicItemDlg_Report_Benchmark(IVeltraMainWindow
 {
 }
 
-BOOL CTopicItemDlg_Report_Benchmark::OnInitDialog()
-{
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
-    return TRUE;
-}
-
 void CTopicItemDlg_Report_Benchmark::OnFirstShow()
 {
     // The report itself is read each time the page shows (WM_SHOWWINDOW, after this).

@@ -15,7 +15,6 @@ CString HtmlReportToText(const CString& html);
 class CTopicItemDlg_Report_Benchmark : public CTopicItemDlg {
 public:
     explicit CTopicItemDlg_Report_Benchmark(IVeltraMainWindow* mainWnd);
-    BOOL OnInitDialog() override;
     // Shows the report file as it is now (the page reloads it whenever it is shown).
     void LoadReport();
     // The report's path: the folder of the main window's module + "\FeedbackSystem\results.html".

@@ -76,17 +76,6 @@ UINT CTopicItemDlg_Optimize_Garbage::CheckBoxId(int target)
     return 0;
 }
 
-BOOL CTopicItemDlg_Optimize_Garbage::OnInitDialog()
-{
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
-    return TRUE;
-}
-
 void CTopicItemDlg_Optimize_Garbage::OnFirstShow()
 {
     m_font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,

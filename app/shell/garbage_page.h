@@ -21,7 +21,6 @@ class CTopicItemDlg_Optimize_Garbage : public CTopicItemDlg {
 public:
     explicit CTopicItemDlg_Optimize_Garbage(IVeltraMainWindow* mainWnd);
     ~CTopicItemDlg_Optimize_Garbage() override;
-    BOOL OnInitDialog() override;
 
     // The check box of each target (index 1…7), in the target order.
     static UINT CheckBoxId(int target);

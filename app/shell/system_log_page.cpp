@@ -60,12 +60,7 @@ CTopicItemDlg_Report_SystemLog::~CTopicItemDlg_Report_SystemLog()
 
 BOOL CTopicItemDlg_Report_SystemLog::OnInitDialog()
 {
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
+    CTopicItemDlg::OnInitDialog();
 
     m_font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");

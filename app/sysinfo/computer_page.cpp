@@ -12,12 +12,7 @@ CTopicItemDlg_Status_Computer::CTopicItemDlg_Status_Computer(IVeltraMainWindow* 
 
 BOOL CTopicItemDlg_Status_Computer::OnInitDialog()
 {
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
+    CTopicItemDlg::OnInitDialog();
     if (HWND box = GetDlgItem(IDC_COMPUTER_REPORT))
         SetWindowPos(box, nullptr, 80, 85, 520, 215, SWP_NOZORDER | SWP_NOACTIVATE);
     if (HWND button = GetDlgItem(IDC_COMPUTER_REFRESH))

@@ -43,12 +43,7 @@ CTopicItemDlg_Status_Hardware::~CTopicItemDlg_Status_Hardware()
 
 BOOL CTopicItemDlg_Status_Hardware::OnInitDialog()
 {
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
+    CTopicItemDlg::OnInitDialog();
     CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
                     WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                         TVS_SHOWSELALWAYS,
@@ -212,12 +207,7 @@ CTopicItemDlg_Status_Misc::CTopicItemDlg_Status_Misc(IVeltraMainWindow* mainWnd)
 
 BOOL CTopicItemDlg_Status_Misc::OnInitDialog()
 {
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
+    CTopicItemDlg::OnInitDialog();
     size_t count = 0;
     const CAdminTool* tools = AdminTools(count);
     int label = 0;

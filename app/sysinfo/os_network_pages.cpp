@@ -37,17 +37,6 @@ CTopicItemDlg_Status_OS::CTopicItemDlg_Status_OS(IVeltraMainWindow* mainWnd)
 {
 }
 
-BOOL CTopicItemDlg_Status_OS::OnInitDialog()
-{
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
-    return TRUE;
-}
-
 void CTopicItemDlg_Status_OS::OnFirstShow()
 {
     if (m_lblStatus.SubclassDlgItem(IDC_OSREPORT_STATUS, this)) StyleLabel(m_lblStatus, 8, RGB(0xA0, 0, 0));
@@ -119,13 +108,8 @@ void CTopicItemDlg_Status_Network::OnInterfaceChanged(int nInterface)
 
 BOOL CTopicItemDlg_Status_Network::OnInitDialog()
 {
-    CVeltraPageDlg::OnInitDialog();
+    CTopicItemDlg::OnInitDialog();
     g_networkPage = this;
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
     return TRUE;
 }
 

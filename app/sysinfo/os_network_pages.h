@@ -10,7 +10,6 @@ class CTopicItemDlg_Status_OS : public CTopicItemDlg {
 public:
     explicit CTopicItemDlg_Status_OS(IVeltraMainWindow* mainWnd);
 
-    BOOL OnInitDialog() override;
     // Builds the report into the edit box. When it cannot be built, the previous text stays and
     // the line below it says why. FALSE then.
     BOOL BuildReport();

@@ -10,12 +10,7 @@ CTopicItemDlg_Status_Process::CTopicItemDlg_Status_Process(IVeltraMainWindow* ma
 
 BOOL CTopicItemDlg_Status_Process::OnInitDialog()
 {
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
+    CTopicItemDlg::OnInitDialog();
     HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
                                     ES_AUTOVSCROLL | ES_AUTOHSCROLL,

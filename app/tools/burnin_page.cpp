@@ -50,17 +50,6 @@ CTopicItemDlg_Optimize_Tools_CPUBurnInTest::~CTopicItemDlg_Optimize_Tools_CPUBur
     DeleteCriticalSection(&m_fireLock);
 }
 
-BOOL CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnInitDialog()
-{
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
-    return TRUE;
-}
-
 void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnFirstShow()
 {
     for (int i = 0; i < 5; ++i)

@@ -19,7 +19,6 @@ public:
     explicit CTopicItemDlg_Optimize_Tools_CPUBurnInTest(IVeltraMainWindow* mainWnd);
     ~CTopicItemDlg_Optimize_Tools_CPUBurnInTest() override;
 
-    BOOL OnInitDialog() override;
     BOOL DestroyWindow() override;
 
     bool IsTesting() const { return m_running; }

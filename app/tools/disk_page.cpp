@@ -98,17 +98,6 @@ CTopicItemDlg_Optimize_HDD::~CTopicItemDlg_Optimize_HDD()
     if (m_output.action != kDiskNone) m_redirector.Terminate();
 }
 
-BOOL CTopicItemDlg_Optimize_HDD::OnInitDialog()
-{
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
-    return TRUE;
-}
-
 void CTopicItemDlg_Optimize_HDD::OnFirstShow()
 {
 

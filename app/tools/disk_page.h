@@ -53,8 +53,6 @@ public:
     explicit CTopicItemDlg_Optimize_HDD(IVeltraMainWindow* mainWnd);
     ~CTopicItemDlg_Optimize_HDD() override;
 
-    BOOL OnInitDialog() override;
-
     // One piece of the tool's output (on the page's thread).
     void OnToolOutput(const char* piece);
     // The tool has ended.

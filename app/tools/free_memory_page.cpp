@@ -57,12 +57,7 @@ CTopicItemDlg_Optimize_Tools_FreeMemory::~CTopicItemDlg_Optimize_Tools_FreeMemor
 
 BOOL CTopicItemDlg_Optimize_Tools_FreeMemory::OnInitDialog()
 {
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
+    CTopicItemDlg::OnInitDialog();
     // The chart samples from the start; the threshold is read now, since closing the window saves it.
     m_chart.SubclassDlgItem(IDC_MEM_CHART, this);
 

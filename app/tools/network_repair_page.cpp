@@ -37,17 +37,6 @@ CTopicItemDlg_Optimize_Tools_NetworkRepair::CTopicItemDlg_Optimize_Tools_Network
 {
 }
 
-BOOL CTopicItemDlg_Optimize_Tools_NetworkRepair::OnInitDialog()
-{
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
-    return TRUE;
-}
-
 void CTopicItemDlg_Optimize_Tools_NetworkRepair::OnFirstShow()
 {
     if (m_lblIntro.SubclassDlgItem(IDC_NETREPAIR_INTRO, this)) StyleLabel(m_lblIntro, 9);

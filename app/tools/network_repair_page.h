@@ -11,7 +11,6 @@ class CTopicItemDlg_Optimize_Tools_NetworkRepair : public CTopicItemDlg {
 public:
     explicit CTopicItemDlg_Optimize_Tools_NetworkRepair(IVeltraMainWindow* mainWnd);
 
-    BOOL OnInitDialog() override;
     bool IsRunning() const { return m_running; }
 
 protected:

@@ -148,17 +148,6 @@ CTopicItemDlg_Optimize_Tools_ProgramUninstall::CTopicItemDlg_Optimize_Tools_Prog
 {
 }
 
-BOOL CTopicItemDlg_Optimize_Tools_ProgramUninstall::OnInitDialog()
-{
-    CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
-    CreateBackControls();
-    return TRUE;
-}
-
 void CTopicItemDlg_Optimize_Tools_ProgramUninstall::OnFirstShow()
 {
     const HFONT font = reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));

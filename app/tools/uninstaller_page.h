@@ -42,7 +42,6 @@ class CTopicItemDlg_Optimize_Tools_ProgramUninstall : public CTopicItemDlg {
 public:
     explicit CTopicItemDlg_Optimize_Tools_ProgramUninstall(IVeltraMainWindow* mainWnd);
 
-    BOOL OnInitDialog() override;
 
     CVLTCtrl_ProgramList& List() { return m_list; }
 

@@ -440,9 +440,9 @@ TEST_F(MaintenanceOptionsUi, SaveOnAFreshMachineAndTheStartUpEntry)
     SendMessageA(GetDlgItem(page, 1009), BM_CLICK, 0, 0);
     WriteString(HKEY_LOCAL_MACHINE, kRunKey, "Veltra", "C:\\Veltra\\Veltra6.exe");
     ASSERT_EQ(1, Checked(page, 1009));
+    // The bar's window is made once the main window has been painted and is idle.
     CBoxSearch monitor{m_program.m_pi.dwProcessId, nullptr};
-    EnumWindows(&FindMonitor, reinterpret_cast<LPARAM>(&monitor));
-    ASSERT_NE(nullptr, monitor.found);
+    ASSERT_TRUE(WaitFor([&] { return !EnumWindows(&FindMonitor, reinterpret_cast<LPARAM>(&monitor)) && monitor.found; }));
     SendMessageA(monitor.found, WM_COMMAND, IDC_MEMMON_RESTORE, 0);
     EXPECT_EQ(0, Checked(page, 1009));
     EXPECT_EQ(1, Checked(page, 1013));

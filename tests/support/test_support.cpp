@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sddl.h>
 #include <cstdio>
 
 namespace vlttest {
@@ -237,6 +238,25 @@ std::string Printable(const std::string& bytes)
         } else out += static_cast<char>(c);
     }
     return out;
+}
+
+bool SetKeyAcl(HKEY root, const char* path, const char* sddl, bool create)
+{
+    HKEY key = nullptr;
+    const LONG opened = create ? RegCreateKeyExA(root, path, 0, nullptr, 0, WRITE_DAC | READ_CONTROL, nullptr, &key, nullptr)
+                               : RegOpenKeyExA(root, path, 0, WRITE_DAC | READ_CONTROL, &key);
+    if (opened != ERROR_SUCCESS) return false;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    const bool ok = ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr) &&
+                    RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd) == ERROR_SUCCESS;
+    if (sd) LocalFree(sd);
+    RegCloseKey(key);
+    return ok;
+}
+
+bool DenySetValue(HKEY root, const char* path, bool deny)
+{
+    return SetKeyAcl(root, path, deny ? "D:(D;;0x2;;;WD)(A;;KA;;;WD)" : "D:(A;;KA;;;WD)");
 }
 
 }  // namespace vlttest

@@ -75,6 +75,13 @@ private:
 // ("winxp", "win2k", "vista", ...); an empty version removes the setting.
 void SetWineVersionFor(const char* exeName, const char* version);
 
+// Sets a key's access list from an SDDL text ("D:(D;;0x2;;;WD)(A;;KA;;;WD)": everyone may do anything
+// but set values, a deny that Wine enforces; "D:(A;;KA;;;WD)": everyone may do anything). The key is
+// made first when create is true; true when the system took the list.
+bool SetKeyAcl(HKEY root, const char* path, const char* sddl, bool create = false);
+// The two lists tests use: setting values denied to everyone, or everything allowed again.
+bool DenySetValue(HKEY root, const char* path, bool deny);
+
 // Byte strings from hexadecimal-free literals: shows non-ASCII bytes as \xNN in failures.
 std::string Printable(const std::string& bytes);
 

@@ -39,19 +39,6 @@ std::string ReadText(HKEY root, const char* key, const char* name)
     return std::string(reinterpret_cast<const char*>(v.data.data()), strnlen(reinterpret_cast<const char*>(v.data.data()), v.data.size()));
 }
 
-bool SetKeyAcl(HKEY root, const char* path, const char* sddl)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(root, path, 0, nullptr, 0, WRITE_DAC | KEY_READ, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    bool ok = ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr) &&
-              RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd) == ERROR_SUCCESS;
-    if (sd) LocalFree(sd);
-    RegCloseKey(key);
-    return ok;
-}
-
 bool Checked(HWND h) { return SendMessageA(h, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void Flush(HWND main)
@@ -89,7 +76,7 @@ protected:
     static void Clean()
     {
         DeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti");
-        SetKeyAcl(HKEY_LOCAL_MACHINE, kStorageKey, "D:(A;;KA;;;WD)");
+        SetKeyAcl(HKEY_LOCAL_MACHINE, kStorageKey, "D:(A;;KA;;;WD)", true);
         DeleteTree(HKEY_LOCAL_MACHINE, kStorageKey);
         HKEY key = nullptr;
         if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunOnceKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
@@ -418,7 +405,7 @@ TEST_F(TweakPages, ASettingTheSystemRefusesIsNamedOnThePage)
 {
     // "Unidad USB (Protegida contra escritura)" lives in a key that refuses new values, as HKLM
     // refuses a standard user.
-    ASSERT_TRUE(SetKeyAcl(HKEY_LOCAL_MACHINE, kStorageKey, "D:(D;;0x2;;;WD)(A;;KA;;;WD)"));
+    ASSERT_TRUE(SetKeyAcl(HKEY_LOCAL_MACHINE, kStorageKey, "D:(D;;0x2;;;WD)(A;;KA;;;WD)", true));
     HWND main = Launch(-1);
     ASSERT_NE(nullptr, main);
     ClickItem(main, 2, IDC_OPTIMIZE_ITEM_TWEAKS);

@@ -220,33 +220,6 @@ TEST(HotfixList, ListsEverySubkeyWithItsLastWriteTime)
     DeleteTree(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX);
 }
 
-namespace {
-
-// Everyone may read the key but not set its values (a deny Wine enforces), as for a standard user
-// on HKEY_LOCAL_MACHINE; without deny everyone may do anything again.
-bool DenySetValue(HKEY root, const char* path, bool deny)
-{
-    HKEY h = nullptr;
-    if (RegOpenKeyExA(root, path, 0, READ_CONTROL | WRITE_DAC, &h) != ERROR_SUCCESS) return false;
-    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
-    PSID everyone = nullptr;
-    AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
-    alignas(4) BYTE buffer[256] = {};
-    ACL* acl = reinterpret_cast<ACL*>(buffer);
-    InitializeAcl(acl, sizeof buffer, ACL_REVISION);
-    if (deny) AddAccessDeniedAce(acl, ACL_REVISION, KEY_SET_VALUE, everyone);
-    AddAccessAllowedAce(acl, ACL_REVISION, KEY_ALL_ACCESS, everyone);
-    SECURITY_DESCRIPTOR sd;
-    InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
-    SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
-    const LONG rc = RegSetKeySecurity(h, DACL_SECURITY_INFORMATION, &sd);
-    RegCloseKey(h);
-    FreeSid(everyone);
-    return rc == ERROR_SUCCESS;
-}
-
-}  // namespace
-
 TEST(HotfixList, AnAccountThatMayOnlyReadTheKeySeesTheList)
 {
     DeleteTree(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX);

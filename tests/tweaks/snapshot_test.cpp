@@ -45,29 +45,6 @@ std::vector<std::string> Lines(const std::string& s)
     return out;
 }
 
-// Sets the key's access list to "everyone may do anything" or, with deny, "everyone may do anything
-// but set values" (a deny that Wine enforces).
-bool DenySetValue(HKEY root, const char* path, bool deny)
-{
-    HKEY h = nullptr;
-    if (RegOpenKeyExA(root, path, 0, READ_CONTROL | WRITE_DAC, &h) != ERROR_SUCCESS) return false;
-    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
-    PSID everyone = nullptr;
-    AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
-    alignas(4) BYTE buffer[256] = {};
-    ACL* acl = reinterpret_cast<ACL*>(buffer);
-    InitializeAcl(acl, sizeof buffer, ACL_REVISION);
-    if (deny) AddAccessDeniedAce(acl, ACL_REVISION, KEY_SET_VALUE, everyone);
-    AddAccessAllowedAce(acl, ACL_REVISION, KEY_ALL_ACCESS, everyone);
-    SECURITY_DESCRIPTOR sd;
-    InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
-    SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
-    const LONG rc = RegSetKeySecurity(h, DACL_SECURITY_INFORMATION, &sd);
-    RegCloseKey(h);
-    FreeSid(everyone);
-    return rc == ERROR_SUCCESS;
-}
-
 class Snapshot : public ::testing::Test {
 protected:
     void SetUp() override

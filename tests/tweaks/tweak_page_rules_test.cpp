@@ -225,20 +225,6 @@ namespace {
 
 const char* const kStorageKey = "SYSTEM\\CurrentControlSet\\Control\\StorageDevicePolicies";
 
-// Sets the key's access list from an SDDL text ("D:..."); true when the system took it.
-bool SetKeyAcl(HKEY root, const char* path, const char* sddl)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(root, path, 0, nullptr, 0, WRITE_DAC | KEY_READ, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    bool ok = ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr) &&
-              RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd) == ERROR_SUCCESS;
-    if (sd) LocalFree(sd);
-    RegCloseKey(key);
-    return ok;
-}
-
 DWORD Dword(const RawValue& v)
 {
     DWORD d = 0xFFFFFFFF;
@@ -252,7 +238,7 @@ protected:
     void TearDown() override { Clean(); }
     static void Clean()
     {
-        SetKeyAcl(HKEY_LOCAL_MACHINE, kStorageKey, "D:(A;;KA;;;WD)");
+        SetKeyAcl(HKEY_LOCAL_MACHINE, kStorageKey, "D:(A;;KA;;;WD)", true);
         DeleteTree(HKEY_LOCAL_MACHINE, kStorageKey);
     }
     PerformanceTweakSet group;
@@ -273,14 +259,14 @@ TEST_F(TweakApplyOutcomes, WrittenNothingToWriteAndRefusedAreToldApart)
     EXPECT_EQ(1u, Dword(ReadRaw(HKEY_LOCAL_MACHINE, kStorageKey, "WriteProtect")));
 
     // The key refuses new values (as HKLM refuses a standard user).
-    ASSERT_TRUE(SetKeyAcl(HKEY_LOCAL_MACHINE, kStorageKey, "D:(D;;0x2;;;WD)(A;;KA;;;WD)"));
+    ASSERT_TRUE(SetKeyAcl(HKEY_LOCAL_MACHINE, kStorageKey, "D:(D;;0x2;;;WD)(A;;KA;;;WD)", true));
     r = group.ApplyTweakOutcome(usb, CTweakValue(1L));
     EXPECT_EQ(kTweakRefused, r.outcome);
     EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), r.error);
     EXPECT_EQ(0, group.ApplyTweak(usb, CTweakValue(1L))) << "the plain apply still says 0";
 
     // The next apply starts afresh: after the refusal is lifted it writes again.
-    ASSERT_TRUE(SetKeyAcl(HKEY_LOCAL_MACHINE, kStorageKey, "D:(A;;KA;;;WD)"));
+    ASSERT_TRUE(SetKeyAcl(HKEY_LOCAL_MACHINE, kStorageKey, "D:(A;;KA;;;WD)", true));
     r = group.ApplyTweakOutcome(usb, CTweakValue(0L));
     EXPECT_EQ(kTweakWritten, r.outcome);
     EXPECT_EQ(0u, Dword(ReadRaw(HKEY_LOCAL_MACHINE, kStorageKey, "WriteProtect")));

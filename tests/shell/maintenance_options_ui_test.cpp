@@ -36,56 +36,6 @@ bool WaitFor(Pred pred, DWORD timeoutMs = 30000)
     return pred();
 }
 
-std::string Caption(HWND h)
-{
-    char buf[2048] = {};
-    if (h) GetWindowTextA(h, buf, sizeof buf);
-    return buf;
-}
-
-struct CBoxSearch {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMessageBox(HWND h, LPARAM arg)
-{
-    CBoxSearch* s = reinterpret_cast<CBoxSearch*>(arg);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(h, &pid);
-    char cls[32] = {};
-    GetClassNameA(h, cls, sizeof cls);
-    if (pid == s->pid && !strcmp(cls, "#32770") && IsWindowVisible(h) && Caption(h) == "Veltra") {
-        s->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK FindMonitor(HWND h, LPARAM arg)
-{
-    CBoxSearch* s = reinterpret_cast<CBoxSearch*>(arg);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(h, &pid);
-    if (pid == s->pid && Caption(h) == "Monitor de memoria de Veltra") {
-        s->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The texts of a message box's static controls, joined.
-std::string BoxText(HWND box)
-{
-    std::string text;
-    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        char cls[32] = {};
-        GetClassNameA(c, cls, sizeof cls);
-        if (!_stricmp(cls, "Static")) text += Caption(c);
-    }
-    return text;
-}
-
 // The REGEDIT4 text of every place a tweak lives in: the keys of the settings with rules of their
 // own and of the key settings (whole subtrees), the value of each value setting, and every
 // System.ini entry.
@@ -212,19 +162,8 @@ protected:
     // Waits for the program's message box, returns its text and answers it with the button.
     std::string Answer(UINT button)
     {
-        CBoxSearch search{m_program.m_pi.dwProcessId, nullptr};
-        WaitFor([&] {
-            search.found = nullptr;
-            EnumWindows(&FindMessageBox, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        }, 60000);
-        if (!search.found) {
-            ADD_FAILURE() << "no message box";
-            return std::string();
-        }
-        std::string text = BoxText(search.found);
-        PostMessageA(search.found, WM_COMMAND, button, 0);
-        WaitFor([&] { return !IsWindow(search.found); });
+        std::string text;
+        EXPECT_TRUE(AnswerMessageBox(m_program.m_pi.dwProcessId, button, text)) << "no message box";
         return text;
     }
     ChildProgram m_program;
@@ -441,9 +380,9 @@ TEST_F(MaintenanceOptionsUi, SaveOnAFreshMachineAndTheStartUpEntry)
     WriteString(HKEY_LOCAL_MACHINE, kRunKey, "Veltra", "C:\\Veltra\\Veltra6.exe");
     ASSERT_EQ(1, Checked(page, 1009));
     // The bar's window is made once the main window has been painted and is idle.
-    CBoxSearch monitor{m_program.m_pi.dwProcessId, nullptr};
-    ASSERT_TRUE(WaitFor([&] { return !EnumWindows(&FindMonitor, reinterpret_cast<LPARAM>(&monitor)) && monitor.found; }));
-    SendMessageA(monitor.found, WM_COMMAND, IDC_MEMMON_RESTORE, 0);
+    HWND monitor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (monitor = FindProcessWindow(m_program.m_pi.dwProcessId, nullptr, "Monitor de memoria de Veltra", true)) != nullptr; }));
+    SendMessageA(monitor, WM_COMMAND, IDC_MEMMON_RESTORE, 0);
     EXPECT_EQ(0, Checked(page, 1009));
     EXPECT_EQ(1, Checked(page, 1013));
     EXPECT_EQ(0, Checked(page, 1017)) << "the refill does not look at the start-up entry";

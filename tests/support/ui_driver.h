@@ -88,6 +88,60 @@ inline std::string CaptureWindow(HWND h, size_t* colours)
     return bytes;
 }
 
+struct CProcessWindowSearch {
+    DWORD pid;
+    const char* cls;
+    const char* caption;
+    bool hiddenToo;
+    HWND found;
+    static BOOL CALLBACK Visit(HWND h, LPARAM arg)
+    {
+        CProcessWindowSearch* s = reinterpret_cast<CProcessWindowSearch*>(arg);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(h, &owner);
+        char name[32] = {};
+        GetClassNameA(h, name, sizeof name);
+        if (owner != s->pid || (!s->hiddenToo && !IsWindowVisible(h)) || (s->cls && strcmp(name, s->cls)) ||
+            Text(h) != s->caption)
+            return TRUE;
+        s->found = h;
+        return FALSE;
+    }
+};
+
+// The top-level window of process pid with this class (any class when null) and caption; only a
+// visible one unless hiddenToo.
+inline HWND FindProcessWindow(DWORD pid, const char* cls, const char* caption, bool hiddenToo = false)
+{
+    CProcessWindowSearch search{pid, cls, caption, hiddenToo, nullptr};
+    EnumWindows(&CProcessWindowSearch::Visit, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The texts of a message box's static controls, joined.
+inline std::string BoxText(HWND box)
+{
+    std::string text;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        GetClassNameA(c, cls, sizeof cls);
+        if (!_stricmp(cls, "Static")) text += Text(c);
+    }
+    return text;
+}
+
+// Waits for the program's message box (caption "Veltra"), gives its text and answers it with the
+// button; false when none came.
+inline bool AnswerMessageBox(DWORD pid, UINT button, std::string& text, DWORD timeoutMs = 60000)
+{
+    HWND box = nullptr;
+    if (!PumpUntil([&] { return (box = FindProcessWindow(pid, "#32770", "Veltra")) != nullptr; }, timeoutMs)) return false;
+    text = BoxText(box);
+    PostMessageA(box, WM_COMMAND, button, 0);
+    PumpUntil([&] { return !IsWindow(box); });
+    return true;
+}
+
 // Saves the window's screen rectangle as a BMP file.
 inline void SaveWindow(HWND h, const char* path)
 {

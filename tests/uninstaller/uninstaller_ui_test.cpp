@@ -93,37 +93,6 @@ void ClickHeader(HWND list, int column)
     SendMessageA(header, WM_LBUTTONUP, 0, at);
 }
 
-struct CBoxSearch {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMessageBox(HWND h, LPARAM arg)
-{
-    CBoxSearch* s = reinterpret_cast<CBoxSearch*>(arg);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(h, &pid);
-    char cls[32] = {};
-    GetClassNameA(h, cls, sizeof cls);
-    if (pid == s->pid && !strcmp(cls, "#32770") && IsWindowVisible(h) && Text(h) == "Veltra") {
-        s->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The texts of a message box's static controls, joined.
-std::string BoxText(HWND box)
-{
-    std::string text;
-    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        char cls[32] = {};
-        GetClassNameA(c, cls, sizeof cls);
-        if (!_stricmp(cls, "Static")) text += Text(c);
-    }
-    return text;
-}
-
 class UninstallerPage : public ::testing::Test {
 protected:
     void SetUp() override
@@ -178,19 +147,8 @@ protected:
     // Waits for the program's message box, returns its text and answers it with the given button.
     std::string Answer(UINT button)
     {
-        CBoxSearch search{m_program.m_pi.dwProcessId, nullptr};
-        WaitFor([&] {
-            search.found = nullptr;
-            EnumWindows(&FindMessageBox, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        });
-        if (!search.found) {
-            ADD_FAILURE() << "no message box";
-            return std::string();
-        }
-        std::string text = BoxText(search.found);
-        PostMessageA(search.found, WM_COMMAND, button, 0);
-        WaitFor([&] { return !IsWindow(search.found); });
+        std::string text;
+        EXPECT_TRUE(AnswerMessageBox(m_program.m_pi.dwProcessId, button, text)) << "no message box";
         return text;
     }
 

@@ -57,17 +57,6 @@ TEST(NetworkRepairPageInProgram, RepairShowsEachStepAndDoesNotClaimAFullRepairUn
         << text;
     EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(button) != 0; })) << "enabled again after the run";
 
-    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    DWORD_PTR r = 0;
-    SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
     // The picture for the README, once the whole window has painted (the skin shows many colours).
-    std::string picture;
-    size_t colours = 0;
-    PumpUntil([&] {
-        picture = CaptureWindow(main, &colours);
-        return colours > 1000;
-    });
-    const CString path = ArtifactsFolder() + "\\network-repair.bmp";
-    WriteFileBytes(path, picture);
-    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(SavePicture(main, "network-repair.bmp"));
 }

@@ -142,6 +142,35 @@ inline bool AnswerMessageBox(DWORD pid, UINT button, std::string& text, DWORD ti
     return true;
 }
 
+// Shows the topic (its button's command) and opens one of its title page's items; the item page
+// that shows then, or null.
+inline HWND OpenItem(HWND main, UINT topicCommand, int topic, UINT item)
+{
+    SendMessageA(main, WM_COMMAND, topicCommand, 0);
+    HWND title = reinterpret_cast<HWND>(SendMessageA(main, kQuery, 4, topic));
+    if (!title) return nullptr;
+    SendMessageA(title, WM_COMMAND, MAKEWPARAM(item, STN_CLICKED), 0);
+    return VisibleItemPage(main);
+}
+
+// Repaints the window and saves it as ArtifactsFolder()\name once the capture shows more than
+// minColours colours (the window has painted); true when the file was written.
+inline bool SavePicture(HWND h, const char* name, size_t minColours = 1000)
+{
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(h, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
+    std::string picture;
+    size_t colours = 0;
+    PumpUntil([&] {
+        picture = CaptureWindow(h, &colours);
+        return colours > minColours;
+    });
+    const CString path = ArtifactsFolder() + "\\" + name;
+    WriteFileBytes(path, picture);
+    return FileExists(path);
+}
+
 // Saves the window's screen rectangle as a BMP file.
 inline void SaveWindow(HWND h, const char* path)
 {

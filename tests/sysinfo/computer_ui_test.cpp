@@ -50,16 +50,5 @@ TEST(ComputerPageInProgram, RefreshShowsTheReportWithPartitionsMarkedUnavailable
         EXPECT_TRUE(Contains(text, part)) << part << "\n" << text;
     }
 
-    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    DWORD_PTR r = 0;
-    SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
-    std::string picture;
-    size_t colours = 0;
-    PumpUntil([&] {
-        picture = CaptureWindow(main, &colours);
-        return colours > 3000;
-    });
-    const CString path = ArtifactsFolder() + "\\computer.bmp";
-    WriteFileBytes(path, picture);
-    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(SavePicture(main, "computer.bmp", 3000));
 }

@@ -11,37 +11,6 @@
 
 using namespace vlttest;
 
-namespace {
-
-
-// Back to the System information title page and on to one of its items.
-HWND OpenStatusItem(HWND main, UINT item)
-{
-    SendMessageA(main, WM_COMMAND, IDC_BTN_TOPIC_STATUS, 0);
-    HWND title = reinterpret_cast<HWND>(SendMessageA(main, kQuery, 4, 1));
-    if (!title) return nullptr;
-    SendMessageA(title, WM_COMMAND, MAKEWPARAM(item, STN_CLICKED), 0);
-    return VisibleItemPage(main);
-}
-
-void SaveScreenshot(HWND main, const char* name)
-{
-    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    DWORD_PTR r = 0;
-    SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
-    std::string picture;
-    size_t colours = 0;
-    PumpUntil([&] {
-        picture = CaptureWindow(main, &colours);
-        return colours > 1000;
-    });
-    const CString path = ArtifactsFolder() + "\\" + name;
-    WriteFileBytes(path, picture);
-    EXPECT_TRUE(FileExists(path));
-}
-
-}  // namespace
-
 // System information → Sistema operativo: the report of this system, built on show and again on
 // "Actualizar"; Wine has no display name for the user, and the line says so. Then System
 // information → Red: the three traffic graphs with their labels. Captured as os.bmp and network.bmp.
@@ -53,7 +22,7 @@ TEST(OSAndNetworkPagesInProgram, ReportAndTrafficGraphs)
     HWND main = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (main = FindWindowA("VLT6_APP", nullptr)) && IsWindowVisible(main); }, 30000));
 
-    HWND page = OpenStatusItem(main, IDC_STATUS_ITEM_OS);
+    HWND page = OpenItem(main, IDC_BTN_TOPIC_STATUS, 1, IDC_STATUS_ITEM_OS);
     ASSERT_NE(nullptr, page);
     HWND edit = GetDlgItem(page, IDC_OSREPORT_TEXT);
     ASSERT_NE(nullptr, edit);
@@ -75,9 +44,9 @@ TEST(OSAndNetworkPagesInProgram, ReportAndTrafficGraphs)
     ASSERT_EQ("", Text(edit));
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_BTN_OSREPORT_REFRESH, BN_CLICKED), reinterpret_cast<LPARAM>(refresh));
     EXPECT_EQ(text, Text(edit)) << "Actualizar builds the same report again";
-    SaveScreenshot(main, "os.bmp");
+    EXPECT_TRUE(SavePicture(main, "os.bmp"));
 
-    page = OpenStatusItem(main, IDC_STATUS_ITEM_NETWORK);
+    page = OpenItem(main, IDC_BTN_TOPIC_STATUS, 1, IDC_STATUS_ITEM_NETWORK);
     ASSERT_NE(nullptr, page);
     const UINT graphs[] = {IDC_TRAFFIC_TOTAL, IDC_TRAFFIC_IN, IDC_TRAFFIC_OUT};
     const UINT labels[] = {IDC_TRAFFIC_TOTAL_LABEL, IDC_TRAFFIC_IN_LABEL, IDC_TRAFFIC_OUT_LABEL};
@@ -89,5 +58,5 @@ TEST(OSAndNetworkPagesInProgram, ReportAndTrafficGraphs)
     // A sampling tick or two, so the graphs show what they read (under Wine: that there is no data).
     DWORD start = GetTickCount();
     PumpUntil([&] { return GetTickCount() - start > 2500; }, 4000);
-    SaveScreenshot(main, "network.bmp");
+    EXPECT_TRUE(SavePicture(main, "network.bmp"));
 }

@@ -16,33 +16,6 @@ using namespace vlttest;
 
 namespace {
 
-
-HWND OpenItem(HWND main, UINT topicCommand, int topic, UINT item)
-{
-    SendMessageA(main, WM_COMMAND, topicCommand, 0);
-    HWND title = reinterpret_cast<HWND>(SendMessageA(main, kQuery, 4, topic));
-    if (!title) return nullptr;
-    SendMessageA(title, WM_COMMAND, MAKEWPARAM(item, STN_CLICKED), 0);
-    return VisibleItemPage(main);
-}
-
-void Capture(HWND main, const char* name)
-{
-    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    DWORD_PTR r = 0;
-    SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
-    std::string picture;
-    size_t colours = 0;
-    PumpUntil([&] {
-        picture = CaptureWindow(main, &colours);
-        return colours > 1000;
-    });
-    const CString path = ArtifactsFolder() + "\\" + name;
-    WriteFileBytes(path, picture);
-    EXPECT_TRUE(FileExists(path));
-}
-
-
 class SystemReportPages : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,7 +49,7 @@ TEST_F(SystemReportPages, ProcessPageListsTheProgramAndSaysWhyTheHeapListIsEmpty
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_PROCESS_REFRESH, BN_CLICKED), reinterpret_cast<LPARAM>(refresh));
     EXPECT_TRUE(Contains(Text(edit), "\r\nVeltra6.exe "));
-    Capture(main, "processes.bmp");
+    EXPECT_TRUE(SavePicture(main, "processes.bmp"));
 }
 
 TEST_F(SystemReportPages, HardwarePageShowsTheDeviceTreeAndRebuildsIt)
@@ -101,7 +74,7 @@ TEST_F(SystemReportPages, HardwarePageShowsTheDeviceTreeAndRebuildsIt)
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(refresh) && Text(status) == done; })) << Text(status);
     EXPECT_EQ(items, SendMessageA(tree, TVM_GETCOUNT, 0, 0)) << "cleared and filled again, not added to";
     EXPECT_FALSE(IsWindowVisible(anim));
-    Capture(main, "devices.bmp");
+    EXPECT_TRUE(SavePicture(main, "devices.bmp"));
 }
 
 TEST_F(SystemReportPages, LauncherSaysWhyAMissingToolDidNotStart)
@@ -116,5 +89,5 @@ TEST_F(SystemReportPages, LauncherSaysWhyAMissingToolDidNotStart)
     EXPECT_EQ(0u, Text(GetDlgItem(page, IDC_TOOLS_STATUS))
                       .find("No se pudo iniciar \xAB" "Administrador de discos\xBB: no se encuentra el programa mmc.exe en "))
         << Text(GetDlgItem(page, IDC_TOOLS_STATUS));
-    Capture(main, "local-tools.bmp");
+    EXPECT_TRUE(SavePicture(main, "local-tools.bmp"));
 }

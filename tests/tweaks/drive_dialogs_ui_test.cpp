@@ -99,22 +99,6 @@ void Press(HWND dlg, int id)
     SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
 }
 
-void Capture(HWND dlg, const char* name)
-{
-    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    DWORD_PTR r = 0;
-    SendMessageTimeoutA(dlg, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
-    std::string picture;
-    size_t colours = 0;
-    PumpUntil([&] {
-        picture = CaptureWindow(dlg, &colours);
-        return colours > 50;  // painted: face, text, icons
-    });
-    const CString path = ArtifactsFolder() + "\\" + name;
-    WriteFileBytes(path, picture);
-    EXPECT_TRUE(FileExists(path));
-}
-
 class DriveDialogs : public ::testing::Test {
 protected:
     void SetUp() override { Clear(); }
@@ -144,7 +128,7 @@ TEST_F(DriveDialogs, HidePickerWritesTheCheckedDrivesAndMarksTheReboot)
         opened = Items(dlg);
         Check(dlg, "C:", true);
         Check(dlg, "E:", true);
-        Capture(dlg, "hide-drives.bmp");
+        EXPECT_TRUE(SavePicture(dlg, "hide-drives.bmp", 50));
         Press(dlg, IDOK);
     });
     EXPECT_EQ(IDOK, rc);
@@ -193,7 +177,7 @@ TEST_F(DriveDialogs, BlockPickerShowsItsMaskInSpanishAndWritesItsOwnValue)
     INT_PTR rc = RunDialog("Seleccione unidad", [] { return ShowDrivePicker(nullptr, TRUE); }, [&](HWND dlg) {
         opened = Items(dlg);
         Check(dlg, "C:", true);
-        Capture(dlg, "block-drives.bmp");
+        EXPECT_TRUE(SavePicture(dlg, "block-drives.bmp", 50));
         Press(dlg, IDOK);
     });
     EXPECT_EQ(IDOK, rc);
@@ -232,7 +216,7 @@ TEST_F(DriveDialogs, HotfixListShowsEachSubkeyPaddedToColumnThirtyOne)
         before = Text(GetDlgItem(dlg, IDC_HOTFIX_TEXT));
         Press(dlg, IDC_HOTFIX_SHOW);
         after = Text(GetDlgItem(dlg, IDC_HOTFIX_TEXT));
-        Capture(dlg, "hotfix.bmp");
+        EXPECT_TRUE(SavePicture(dlg, "hotfix.bmp", 50));
         Press(dlg, IDCANCEL);
     });
     EXPECT_EQ(IDCANCEL, rc);

@@ -3,6 +3,7 @@
 // tuning pass with every notification in order (the status log), the navigation locked while each
 // phase runs, the report on the benchmark page, and a window closed in the middle of the pass.
 #include "resource.h"
+#include "ui_driver.h"
 #include "scan_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@ using namespace scanfixture;
 
 namespace {
 
-const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
 const UINT kTopicOptimize = 0x9006;
 
 template <class Pred>
@@ -27,21 +27,6 @@ bool WaitFor(Pred pred, DWORD timeoutMs = 10000)
         Sleep(10);
     }
     return pred();
-}
-
-std::string TextOf(HWND h)
-{
-    char buf[4096] = {};
-    if (!h || GetWindowTextA(h, buf, sizeof buf) <= 0) return std::string();
-    return buf;
-}
-
-// An edit box of another process answers WM_GETTEXT only.
-std::string EditText(HWND h)
-{
-    std::vector<char> buf(65536);
-    SendMessageA(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()));
-    return buf.data();
 }
 
 std::string ProgramString(UINT id)
@@ -127,7 +112,7 @@ protected:
         auto animated = [&] { return SendMessageA(main, kQuery, 6, 0) == 1; };
         samples.push_back({"(started)", IsWindowEnabled(optimize) != 0, animated()});
         WaitFor([&] {
-            std::string text = TextOf(status);
+            std::string text = Text(status);
             if (samples.back().status != text) samples.push_back({text, IsWindowEnabled(optimize) != 0, animated()});
             return done();
         }, 180000);
@@ -174,9 +159,9 @@ TEST_F(AutoTuneUi, AnalysisThenTuningPassThenTheReportOnTheBenchmarkPage)
         << "navigation free again once the analysis is done";
     EXPECT_TRUE(IsWindowEnabled(start));
     EXPECT_EQ("Veltra ha finalizado el an\xE1lisis del sistema.\n\nSe muestra una lista con las recomendaciones.",
-              TextOf(GetDlgItem(page, IDC_AUTOTUNE_MAIN_TEXT)));
-    EXPECT_EQ("Haga clic en Autosintonizar para continuar.", TextOf(GetDlgItem(page, IDC_AUTOTUNE_STATUS_TEXT)));
-    std::string recommendations = EditText(list);
+              Text(GetDlgItem(page, IDC_AUTOTUNE_MAIN_TEXT)));
+    EXPECT_EQ("Haga clic en Autosintonizar para continuar.", Text(GetDlgItem(page, IDC_AUTOTUNE_STATUS_TEXT)));
+    std::string recommendations = Text(list);
     for (const char* line : {"\r\n    Veltra Gone (TrueType)\r\n", "\r\n    VeltraBroken\r\n", "\r\n    .vltorphan\r\n",
                              "\r\n    VeltraBad: C:\\Missing\\bad.exe -x\r\n",
                              "\r\nArchivos temporales de Windows: 1 archivos, 2,0 KB\r\n",
@@ -236,9 +221,9 @@ TEST_F(AutoTuneUi, AnalysisThenTuningPassThenTheReportOnTheBenchmarkPage)
               "1 1 Veltra AutoTune is Completed.\r\n",
               ReadFileBytes(ProgramDir() + "\\Log\\AutoTuneStatus.dat"));
     // The completed state.
-    EXPECT_EQ(ProgramString(382), TextOf(GetDlgItem(page, IDC_AUTOTUNE_MAIN_TEXT)));
-    EXPECT_EQ(ProgramString(383), TextOf(GetDlgItem(page, IDC_AUTOTUNE_STATUS_TEXT)));
-    EXPECT_EQ(ProgramString(216), TextOf(GetDlgItem(page, IDC_AUTOTUNE_NOTE)));
+    EXPECT_EQ(ProgramString(382), Text(GetDlgItem(page, IDC_AUTOTUNE_MAIN_TEXT)));
+    EXPECT_EQ(ProgramString(383), Text(GetDlgItem(page, IDC_AUTOTUNE_STATUS_TEXT)));
+    EXPECT_EQ(ProgramString(216), Text(GetDlgItem(page, IDC_AUTOTUNE_NOTE)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, IDC_AUTOTUNE_NOTE)));
     EXPECT_FALSE(IsWindowVisible(start));
     // What it did: the findings are gone, the backup holds them, the junk is gone.
@@ -266,7 +251,7 @@ TEST_F(AutoTuneUi, AnalysisThenTuningPassThenTheReportOnTheBenchmarkPage)
     HWND text = GetDlgItem(benchmark, IDC_BENCHMARK_TEXT);
     HWND browser = GetDlgItem(benchmark, IDC_BENCHMARK_BROWSER);
     if (IsWindowVisible(text)) {
-        std::string shown = EditText(text);
+        std::string shown = Text(text);
         EXPECT_EQ(0u, shown.find("Informe de Autosintonizar\r\n\r\nAn\xE1lisis del sistema\r\n")) << shown;
         EXPECT_NE(std::string::npos, shown.find("\r\n    Veltra Gone (TrueType)\r\n"));
         EXPECT_NE(std::string::npos, shown.find("\r\nAjuste realizado\r\n"));
@@ -290,7 +275,7 @@ TEST_F(AutoTuneUi, ClosingTheWindowDuringTheTuningPassEndsCleanly)
     SendMessageA(page, WM_COMMAND, IDC_BTN_AUTOTUNE_START, 0);
     // Close while the registry fix runs.
     HWND status = GetDlgItem(page, IDC_AUTOTUNE_STATUS_TEXT);
-    ASSERT_TRUE(WaitFor([&] { return TextOf(status).find("Arreglando") == 0; }, 60000)) << TextOf(status);
+    ASSERT_TRUE(WaitFor([&] { return Text(status).find("Arreglando") == 0; }, 60000)) << Text(status);
     PostMessageA(main, WM_CLOSE, 0, 0);
     DWORD code = 1;
     ASSERT_TRUE(m_program.WaitExit(120000, &code)) << "the program did not end";

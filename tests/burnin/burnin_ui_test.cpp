@@ -2,6 +2,7 @@
 // case is made small (VELTRA_BURNIN_WORK=1) or large for the stop test, and one case's known answer
 // is made wrong (VELTRA_BURNIN_FAULT) to see the page name the failed case.
 #include "resource.h"
+#include "ui_driver.h"
 #include "test_support.h"
 
 #include <commctrl.h>
@@ -12,7 +13,6 @@ using namespace vlttest;
 
 namespace {
 
-const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
 const char* const kIdle = "No se est\xE1 ejecutando ninguna prueba";
 const char* const kPassed =
     "Ha finalizado la prueba de funcionamiento de la CPU. El procesador ha superado todas las pruebas de verificaci\xF3n.";
@@ -26,13 +26,6 @@ bool WaitFor(Pred pred, DWORD timeoutMs = 60000)
         Sleep(25);
     }
     return pred();
-}
-
-std::string TextOf(HWND h)
-{
-    char buf[4096] = {};
-    if (!h || GetWindowTextA(h, buf, sizeof buf) <= 0) return std::string();
-    return buf;
 }
 
 std::string ComboItem(HWND combo, int i)
@@ -116,10 +109,10 @@ TEST_F(BurnInUi, ARunWhereEveryCheckMatchesEndsWithThePassStatement)
     EXPECT_EQ(1, SendMessageA(combo, CB_GETCURSEL, 0, 0));
     EXPECT_EQ(15, Upper(page, IDC_BURN_TOTAL_BAR));
     EXPECT_EQ(100, Upper(page, IDC_BURN_CASE_BAR));
-    EXPECT_EQ(kIdle, TextOf(GetDlgItem(page, IDC_BURN_CASE_LABEL)));
-    EXPECT_EQ(kIdle, TextOf(GetDlgItem(page, IDC_BURN_SUMMARY_LABEL)));
-    EXPECT_EQ("Progreso de las pruebas totales:", TextOf(GetDlgItem(page, IDC_BURN_TOTAL_CAPTION)));
-    EXPECT_EQ("Progreso de la prueba actual:", TextOf(GetDlgItem(page, IDC_BURN_CASE_CAPTION)));
+    EXPECT_EQ(kIdle, Text(GetDlgItem(page, IDC_BURN_CASE_LABEL)));
+    EXPECT_EQ(kIdle, Text(GetDlgItem(page, IDC_BURN_SUMMARY_LABEL)));
+    EXPECT_EQ("Progreso de las pruebas totales:", Text(GetDlgItem(page, IDC_BURN_TOTAL_CAPTION)));
+    EXPECT_EQ("Progreso de la prueba actual:", Text(GetDlgItem(page, IDC_BURN_CASE_CAPTION)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, IDC_BURN_PICTURE)));
     EXPECT_FALSE(ResultShown(page));
 
@@ -129,9 +122,9 @@ TEST_F(BurnInUi, ARunWhereEveryCheckMatchesEndsWithThePassStatement)
     // The result appears only when the run has ended (the start hides it).
     EXPECT_TRUE(WaitFor([&] { return ResultShown(page) && Idle(page); })) << "the run ends";
     EXPECT_TRUE(ResultShown(page));
-    EXPECT_EQ(kPassed, TextOf(GetDlgItem(page, IDC_BURN_RESULT_LABEL)));
-    EXPECT_EQ("Todos prueba finalizado", TextOf(GetDlgItem(page, IDC_BURN_CASE_LABEL)));
-    EXPECT_EQ("8 de 8 Finalizado", TextOf(GetDlgItem(page, IDC_BURN_SUMMARY_LABEL)));
+    EXPECT_EQ(kPassed, Text(GetDlgItem(page, IDC_BURN_RESULT_LABEL)));
+    EXPECT_EQ("Todos prueba finalizado", Text(GetDlgItem(page, IDC_BURN_CASE_LABEL)));
+    EXPECT_EQ("8 de 8 Finalizado", Text(GetDlgItem(page, IDC_BURN_SUMMARY_LABEL)));
     EXPECT_EQ(8, Pos(page, IDC_BURN_TOTAL_BAR));
     EXPECT_EQ(100, Pos(page, IDC_BURN_CASE_BAR));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, IDC_BURN_PICTURE))) << "the picture is back";
@@ -140,7 +133,7 @@ TEST_F(BurnInUi, ARunWhereEveryCheckMatchesEndsWithThePassStatement)
     Choose(page, 2);
     EXPECT_EQ(19, Upper(page, IDC_BURN_TOTAL_BAR));
     EXPECT_EQ(0, Pos(page, IDC_BURN_TOTAL_BAR));
-    EXPECT_EQ(kIdle, TextOf(GetDlgItem(page, IDC_BURN_CASE_LABEL)));
+    EXPECT_EQ(kIdle, Text(GetDlgItem(page, IDC_BURN_CASE_LABEL)));
     EXPECT_FALSE(ResultShown(page));
 }
 
@@ -154,11 +147,11 @@ TEST_F(BurnInUi, AFailedCheckIsNamedInsteadOfThePassStatement)
     Click(page, IDC_BURN_BTN_START);
     EXPECT_TRUE(WaitFor([&] { return ResultShown(page) && Idle(page); }));
     ASSERT_TRUE(ResultShown(page));
-    std::string result = TextOf(GetDlgItem(page, IDC_BURN_RESULT_LABEL));
+    std::string result = Text(GetDlgItem(page, IDC_BURN_RESULT_LABEL));
     EXPECT_EQ(0u, result.find("La prueba 3 (Memoria: unos caminantes) ha fallado en el procesador ")) << result;
     EXPECT_NE(std::string::npos, result.find(": se esperaba 0x4573C001 y se obtuvo 0x4573C000.")) << result;
     EXPECT_EQ(std::string::npos, result.find("superado")) << result;
-    EXPECT_EQ("8 de 8 Finalizado", TextOf(GetDlgItem(page, IDC_BURN_SUMMARY_LABEL)));
+    EXPECT_EQ("8 de 8 Finalizado", Text(GetDlgItem(page, IDC_BURN_SUMMARY_LABEL)));
 }
 
 TEST_F(BurnInUi, StopEndsTheRunAndKeepsThePartialProgress)
@@ -170,12 +163,12 @@ TEST_F(BurnInUi, StopEndsTheRunAndKeepsThePartialProgress)
     Click(page, IDC_BURN_BTN_START);
     EXPECT_TRUE(WaitFor([&] { return !Idle(page); }));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, IDC_BURN_PICTURE))) << "the fire burns in its place";
-    EXPECT_TRUE(WaitFor([&] { return TextOf(GetDlgItem(page, IDC_BURN_CASE_LABEL)) == "ejecutando prueba casos 1"; }));
+    EXPECT_TRUE(WaitFor([&] { return Text(GetDlgItem(page, IDC_BURN_CASE_LABEL)) == "ejecutando prueba casos 1"; }));
     Click(page, IDC_BURN_BTN_STOP);
     EXPECT_TRUE(WaitFor([&] { return Idle(page); })) << "stopped and joined";
     EXPECT_FALSE(ResultShown(page));
-    EXPECT_EQ("ejecutando prueba casos 1", TextOf(GetDlgItem(page, IDC_BURN_CASE_LABEL)));
-    EXPECT_EQ("0 de 15 Finalizado", TextOf(GetDlgItem(page, IDC_BURN_SUMMARY_LABEL)));
+    EXPECT_EQ("ejecutando prueba casos 1", Text(GetDlgItem(page, IDC_BURN_CASE_LABEL)));
+    EXPECT_EQ("0 de 15 Finalizado", Text(GetDlgItem(page, IDC_BURN_SUMMARY_LABEL)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, IDC_BURN_PICTURE)));
     // Starting again restarts from case 1.
     Click(page, IDC_BURN_BTN_START);

@@ -388,10 +388,8 @@ CTweakTopicPage::~CTweakTopicPage()
 
 CTweakTabPage* CTweakTopicPage::MakeTab(int tabIndex) { return new CTweakTabPage(this, tabIndex); }
 
-void CTweakTopicPage::EnsureTabs()
+void CTweakTopicPage::OnFirstShow()
 {
-    if (m_bBuilt || !m_hWnd) return;
-    m_bBuilt = true;
     if (!m_tabCtrl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, kTabPlace, this, IDC_TWEAK_TAB))
         return;
     m_tabCtrl.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
@@ -488,7 +486,6 @@ BOOL CTweakTopicPage::OnPageCommand(UINT id, UINT code)
 
 BOOL CTweakTopicPage::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
-    if (msg == WM_SHOWWINDOW && w) EnsureTabs();
     if (msg == WM_NOTIFY && l) {
         const NMHDR* hdr = reinterpret_cast<const NMHDR*>(l);
         if (hdr->idFrom == IDC_TWEAK_TAB && hdr->code == TCN_SELCHANGE) UpdateButtons();

@@ -112,12 +112,12 @@ public:
     // When the reboot marker is set: string 403 with Yes and No; Yes restarts Windows.
     void AskRestartIfMarked();
 
-    // Builds the tab control and the tab pages (once).
-    void EnsureTabs();
     int TabCount() const { return static_cast<int>(m_tabs.size()); }
     CTweakTabPage* CurrentTab() const;
 
 protected:
+    // Builds the tab control and the tab pages.
+    void OnFirstShow() override;
     BOOL OnPageCommand(UINT id, UINT code) override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     // Tab pages are made here; a page with a tab of its own kind overrides it.
@@ -132,7 +132,6 @@ protected:
     CLabel m_lblRefused;
     PerformanceTweakSet m_marker;
     bool m_bAskRestart;
-    bool m_bBuilt = false;
 };
 
 class CTopicItemDlg_Optimize_Tweaks : public CTweakTopicPage {

@@ -53,6 +53,13 @@ CProgramOptions* CTopicTitleDlg_Option::Options()
 BOOL CTopicTitleDlg_Option::OnInitDialog()
 {
     CTopicTitleDlg::OnInitDialog();
+    // The option states are read now; their boxes come with the first show.
+    Load();
+    return TRUE;
+}
+
+void CTopicTitleDlg_Option::OnFirstShow()
+{
     if (m_btnSave.Create("", WS_CHILD, IDB_BTN_SAVE_NORMAL, IDB_BTN_SAVE_HOVER, IDB_BTN_SAVE_PRESSED,
                          IDB_BTN_SAVE_DISABLED, RGB(0xFF, 0x00, 0xFF), this, IDC_BTN_OPTION_SAVE)) {
         m_btnSave.SetToolTipText("Guardar");
@@ -71,8 +78,7 @@ BOOL CTopicTitleDlg_Option::OnInitDialog()
             StyleLabel(m_lblOption[i], 9);
         }
     }
-    Load();
-    return TRUE;
+    PushBoxes();
 }
 
 void CTopicTitleDlg_Option::Load()

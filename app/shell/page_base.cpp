@@ -4,6 +4,7 @@
 #include "work_folders.h"
 
 #include "fw/app.h"
+#include "fw/dialog_template.h"
 #include "fw/startup_trace.h"
 #include "fw/sysdll.h"
 #include <cctype>
@@ -29,6 +30,7 @@ struct CPageFace {
         RECT box{};
         if (region) GetRgnBox(region, &box);
         size = SIZE{box.right, box.bottom};
+        dib.KeepResourceOnly();
     }
     ~CPageFace()
     {
@@ -74,11 +76,28 @@ BOOL CVeltraPageDlg::CreatePage()
         while (std::isdigit(static_cast<unsigned char>(*name))) ++name;
         VltTrace::Begin(name);
     }
-    BOOL created = Create(m_nIDTemplate, m_pMainWnd ? m_pMainWnd->PageParent() : nullptr);
+    CWnd* parent = m_pMainWnd ? m_pMainWnd->PageParent() : nullptr;
+    BOOL created = m_bControlsAtFirstShow ? CreateWithoutControls(parent) : Create(m_nIDTemplate, parent);
     if (created)
         SetWindowPos(m_hWnd, nullptr, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     if (name) VltTrace::End(name);
     return created;
+}
+
+BOOL CVeltraPageDlg::CreateWithoutControls(CWnd* parent)
+{
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(m_nIDTemplate), RT_DIALOG);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    CDialogTemplateLayout layout;
+    // A template that cannot be read is created whole, as the dialog manager reads it.
+    if (!data || !ParseDialogTemplate(data, SizeofResource(module, found), layout)) return Create(m_nIDTemplate, parent);
+    std::vector<BYTE> alone = TemplateWithoutItems(data, SizeofResource(module, found), layout);
+    m_laterControls = std::move(layout.items);
+    if (CreateIndirect(reinterpret_cast<const DLGTEMPLATE*>(alone.data()), parent)) return TRUE;
+    m_laterControls.clear();
+    return FALSE;
 }
 
 BOOL CVeltraPageDlg::OnInitDialog()
@@ -124,7 +143,14 @@ void CVeltraPageDlg::BuildContent()
     // Marked first: the helpers called from here act at once, and the messages they cause do not
     // start the work again.
     m_bContentBuilt = true;
-    ApplyFaceOutline();
+    if (!m_laterControls.empty()) {
+        CreateTemplateControls(m_hWnd, AfxGetResourceHandle(), m_laterControls);
+        std::vector<CDialogTemplateItem>().swap(m_laterControls);
+    }
+    // The page's own initialisation, when it waited for this moment, puts the outline on through
+    // LoadSkin.
+    if (m_bInitAtFirstShow) OnInitDialog();
+    else ApplyFaceOutline();
     std::vector<std::function<void()>> deferred;
     deferred.swap(m_deferred);
     for (std::function<void()>& work : deferred) work();
@@ -147,12 +173,19 @@ void CVeltraPageDlg::PreDispatch(UINT msg, WPARAM w, LPARAM l)
 void CVeltraPageDlg::OnDraw(HDC dc)
 {
     CPageFace& face = PageFace();
-    if (face.dib.GetBitmap()) face.dib.PaintDialog(dc, 0, 0);
+    face.dib.PaintDialog(dc, 0, 0);
 }
 
 BOOL CVeltraPageDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
+    case WM_INITDIALOG:
+        if (!m_bInitAtFirstShow || m_bContentBuilt) return CSkinableDialog::OnMessage(msg, w, l, result);
+        // The page's own initialisation waits for the first show: now the page only takes its
+        // frameless style and its size.
+        CVeltraPageDlg::OnInitDialog();
+        result = TRUE;
+        return TRUE;
     case WM_ERASEBKGND:
         result = 1;  // the face is painted whole in WM_PAINT
         return TRUE;
@@ -302,6 +335,8 @@ void CVeltraPageDlg::EnableThemedTabBackground(HWND wnd)
 CTopicItemDlg::CTopicItemDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int topic, const CPageBanner& banner)
     : CVeltraPageDlg(nIDTemplate, mainWnd, topic), m_banner(banner)
 {
+    // An item page is wholly built at its first show unless it says otherwise.
+    InitAtFirstShow();
 }
 
 BOOL CTopicItemDlg::OnInitDialog()

@@ -4,12 +4,17 @@
 //
 // Content on first show. Every page is created when the program starts, but the user sees one of
 // them; so a page is created cheap and builds what it shows when it is first shown:
-// - OnInitDialog subclasses the template's controls and sets what the page's own rules need at
-//   creation (state that other pages or the main window read before the page is shown), and no more.
+// - An item page is created as an empty dialog: its template's controls and its OnInitDialog wait
+//   for the first show (InitAtFirstShow, the item pages' default). A page with state that must live
+//   from the start keeps its OnInitDialog at creation and only its controls for later
+//   (TemplateControlsAtFirstShow: the title pages, whose hosted pages are created with them; the
+//   free-memory page, which samples from the start), or is made whole at once (InitAtCreation: the
+//   AutoTune page, the first one shown). Such an OnInitDialog reaches no template control.
 // - OnFirstShow() builds the rest: it decodes images, creates bitmap buttons and fonts, fills lists
 //   and reads the registry. The base calls it once, just before the page first becomes visible
 //   (whether shown by ShowWindow or SetWindowPos), before any handler of the page sees the message
-//   that shows it, so a WM_SHOWWINDOW handler of the page finds the content built.
+//   that shows it, so a WM_SHOWWINDOW handler of the page finds the content built. The template's
+//   controls, then a waiting OnInitDialog, come first.
 // - The base's helpers defer by themselves: StyleBanner, PlaceBanner, ShowBanner,
 //   CreateBackControls and CreateApplyUndoButtons called before the first show
 //   do their work at the first show, in the order they were called, before OnFirstShow; the page
@@ -19,14 +24,15 @@
 //   is seen.
 // - A page that must have its content at once (a test that drives a hidden page, a page another
 //   page fills) calls BuildContent(): it runs the first-show work then, once.
-// New pages follow the same split: a constructor and OnInitDialog that only store and subclass,
-// and the heavy parts in OnFirstShow.
+// New pages follow the same split: a constructor that only stores, and the rest in OnInitDialog
+// and OnFirstShow, which both run at the first show unless the page says otherwise.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "bmp_button.h"
+#include "fw/dialog_template.h"
 #include "fw/file.h"
 #include "label.h"
 #include "skinable_dialog.h"
@@ -161,6 +167,19 @@ public:
 protected:
     // The page's content that waits for its first show (see the top of this file).
     virtual void OnFirstShow() {}
+    // When the template's controls and the page's OnInitDialog come (see the top of this file); the
+    // constructor calls one of the three (the last call counts). Template controls at the first
+    // show: OnInitDialog runs at creation, without them; they are made, in template order, just
+    // before the first-show work. Initialisation at the first show: the controls and OnInitDialog
+    // both come then, before the deferred helpers and OnFirstShow (the item pages' default).
+    // Initialisation at creation: the page is made whole at once (the base's default).
+    void TemplateControlsAtFirstShow()
+    {
+        m_bControlsAtFirstShow = true;
+        m_bInitAtFirstShow = false;
+    }
+    void InitAtFirstShow() { m_bControlsAtFirstShow = m_bInitAtFirstShow = true; }
+    void InitAtCreation() { m_bControlsAtFirstShow = m_bInitAtFirstShow = false; }
 
     void PreDispatch(UINT msg, WPARAM w, LPARAM l) override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
@@ -174,11 +193,15 @@ protected:
     CBMPButton m_btnUndo;
 private:
     void ApplyFaceOutline();
+    BOOL CreateWithoutControls(CWnd* parent);
     void CreateBackControlsNow();
     BOOL CreateApplyUndoButtonsNow(int x, int y);
 
     bool m_bContentBuilt = false;
+    bool m_bControlsAtFirstShow = false;
+    bool m_bInitAtFirstShow = false;
     std::vector<std::function<void()>> m_deferred;
+    std::vector<CDialogTemplateItem> m_laterControls;
 };
 
 // An item page: the frame (banner, back button and label) that each subsystem's page fills.

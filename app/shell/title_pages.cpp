@@ -20,6 +20,9 @@ CTopicTitleDlg::CTopicTitleDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int
                                const CPageBanner& banner, const CTitlePageLayout* layout)
     : CVeltraPageDlg(nIDTemplate, mainWnd, topic), m_nBannerId(bannerId), m_banner(banner), m_pLayout(layout)
 {
+    // The banner and the topic items wait for the first show; the hosted pages are created with
+    // the title page.
+    TemplateControlsAtFirstShow();
 }
 
 CTopicTitleDlg::~CTopicTitleDlg()
@@ -37,10 +40,12 @@ CTopicTitleDlg::~CTopicTitleDlg()
 BOOL CTopicTitleDlg::OnInitDialog()
 {
     CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(m_nBannerId, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
+    WhenShown([this] {
+        if (m_wndTitle.SubclassDlgItem(m_nBannerId, this)) {
+            StyleBanner(m_wndTitle, m_banner);
+            PlaceBanner(m_wndTitle);
+        }
+    });
     if (m_pLayout) BuildLayout(*m_pLayout);
     return TRUE;
 }
@@ -88,12 +93,9 @@ void CTopicTitleDlg::AddItem(UINT controlId, int slot, UINT title, UINT desc, UI
                              bool warned)
 {
     CTopicItem* item = new CTopicItem;
-    if (!item->SubclassDlgItem(controlId, this)) {
-        delete item;
-        return;
-    }
-    // Icon, fonts and place come with the page's first show.
-    WhenShown([this, item, title, desc, icon, slot] {
+    // The item's control, icon, fonts and place come with the page's first show.
+    WhenShown([this, item, controlId, title, desc, icon, slot] {
+        if (!item->SubclassDlgItem(controlId, this)) return;
         StyleTopicItem(*item, title, desc, icon);
         PlaceTopicItem(*item, slot);
     });
@@ -174,6 +176,8 @@ CTopicTitleDlg_Autotune::CTopicTitleDlg_Autotune(IVeltraMainWindow* mainWnd)
     : CTopicTitleDlg(IDD_TITLE_AUTOTUNE, mainWnd, TOPIC_AUTOTUNE, IDC_AUTOTUNE_BANNER,
                      CPageBanner{664, 0, 663, IDR_PNG_BANNER_AUTOTUNE})
 {
+    // The first page the user sees: made whole at once.
+    InitAtCreation();
 }
 
 CTopicTitleDlg_Autotune::~CTopicTitleDlg_Autotune()

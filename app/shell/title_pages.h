@@ -210,6 +210,7 @@ public:
     static const char* const kRunValue;
 
 protected:
+    void OnFirstShow() override;
     BOOL OnPageCommand(UINT id, UINT code) override;
 
 private:

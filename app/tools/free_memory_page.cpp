@@ -48,6 +48,9 @@ CString Number(const char* format, int value)
 CTopicItemDlg_Optimize_Tools_FreeMemory::CTopicItemDlg_Optimize_Tools_FreeMemory(IVeltraMainWindow* mainWnd)
     : CTopicItemDlg(IDD_OPTIMIZE_TOOLS_FREEMEMORY, mainWnd, TOPIC_OPTIMIZE, CPageBanner{666, 624, 925, IDR_PNG_BANNER_OPTIMIZE})
 {
+    // The sampling and the automatic mode run from the start and the threshold is read at once
+    // (closing the window saves it); the controls that show them come with the first show.
+    TemplateControlsAtFirstShow();
 }
 
 CTopicItemDlg_Optimize_Tools_FreeMemory::~CTopicItemDlg_Optimize_Tools_FreeMemory()
@@ -58,34 +61,23 @@ CTopicItemDlg_Optimize_Tools_FreeMemory::~CTopicItemDlg_Optimize_Tools_FreeMemor
 BOOL CTopicItemDlg_Optimize_Tools_FreeMemory::OnInitDialog()
 {
     CTopicItemDlg::OnInitDialog();
-    // The chart samples from the start; the threshold is read now, since closing the window saves it.
-    m_chart.SubclassDlgItem(IDC_MEM_CHART, this);
-
     // The total is read once; the chart's two series run from 0 to it.
     CMemoryFigures figures;
     VltMemory().ReadFigures(figures);
     m_totalPhys = figures.totalPhys;
     m_nTotalMB = MegabytesOf(figures.totalPhys);
-    UINT upper = m_nTotalMB > 0 ? static_cast<UINT>(m_nTotalMB) : 1;
-    m_chart.Add(RGB(0xFF, 0x00, 0x00), 0, upper);
-    m_chart.Add(RGB(0x00, 0xFF, 0x00), 0, upper);
-    SetDlgItemText(IDC_MEM_TOTAL_VALUE, Number("%d", m_nTotalMB));
-    SetDlgItemText(IDC_MEM_SCALE_TOP, Number("%d MB", m_nTotalMB));
 
     // The stored threshold: none leaves automatic freeing off; a stored one also becomes the ratio,
     // so that the automatic mode acts on the number the box shows.
     CString stored = m_pMainWnd && m_pMainWnd->GetOptions() ? m_pMainWnd->GetOptions()->m_strAutoFreeThreshold : CString();
-    m_editing = true;
     if (stored.IsEmpty()) {
-        ::SendMessageA(GetDlgItem(IDC_MEM_AUTO_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
-        SetDlgItemText(IDC_MEM_THRESHOLD_EDIT, ThresholdPercentText(m_fRatio));
+        m_autoTicked = false;
+        m_thresholdText = ThresholdPercentText(m_fRatio);
     } else {
-        ::SendMessageA(GetDlgItem(IDC_MEM_AUTO_CHECK), BM_SETCHECK, BST_CHECKED, 0);
-        SetDlgItemText(IDC_MEM_THRESHOLD_EDIT, stored);
+        m_autoTicked = true;
+        m_thresholdText = stored;
         m_fRatio = RatioOfStoredThreshold(stored, m_fRatio);
     }
-    m_editing = false;
-    FollowCheckBox();
     if (m_pMainWnd) m_pMainWnd->SetFreeMemoryPage(this);
 
     SetTimer(SAMPLE_TIMER, SAMPLE_MS);
@@ -95,6 +87,19 @@ BOOL CTopicItemDlg_Optimize_Tools_FreeMemory::OnInitDialog()
 
 void CTopicItemDlg_Optimize_Tools_FreeMemory::OnFirstShow()
 {
+    // The controls exist from here on: they take what the page has kept since its creation.
+    m_chart.SubclassDlgItem(IDC_MEM_CHART, this);
+    UINT upper = m_nTotalMB > 0 ? static_cast<UINT>(m_nTotalMB) : 1;
+    m_chart.Add(RGB(0xFF, 0x00, 0x00), 0, upper);
+    m_chart.Add(RGB(0x00, 0xFF, 0x00), 0, upper);
+    SetDlgItemText(IDC_MEM_TOTAL_VALUE, Number("%d", m_nTotalMB));
+    SetDlgItemText(IDC_MEM_SCALE_TOP, Number("%d MB", m_nTotalMB));
+    if (m_nUsedMB >= 0) SetDlgItemText(IDC_MEM_USED_VALUE, Number("%d", m_nUsedMB));
+    m_editing = true;
+    ::SendMessageA(GetDlgItem(IDC_MEM_AUTO_CHECK), BM_SETCHECK, m_autoTicked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SetDlgItemText(IDC_MEM_THRESHOLD_EDIT, m_thresholdText);
+    m_editing = false;
+    FollowCheckBox();
     for (int i = 0; kLabelIds[i]; ++i)
         if (m_lblLabels[i].SubclassDlgItem(kLabelIds[i], this)) StyleLabel(m_lblLabels[i], 9);
     if (m_btnFree.Create("", WS_CHILD, IDB_BTN_FREEMEM_NORMAL, IDB_BTN_FREEMEM_HOVER, IDB_BTN_FREEMEM_PRESSED,
@@ -123,11 +128,13 @@ void CTopicItemDlg_Optimize_Tools_FreeMemory::LayOut()
 
 bool CTopicItemDlg_Optimize_Tools_FreeMemory::IsAutoTicked() const
 {
-    return ::SendMessageA(GetDlgItem(IDC_MEM_AUTO_CHECK), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    HWND box = GetDlgItem(IDC_MEM_AUTO_CHECK);
+    return box ? ::SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED : m_autoTicked;
 }
 
 CString CTopicItemDlg_Optimize_Tools_FreeMemory::EditText() const
 {
+    if (!GetDlgItem(IDC_MEM_THRESHOLD_EDIT)) return m_thresholdText;
     char text[64] = {};
     ::GetDlgItemTextA(m_hWnd, IDC_MEM_THRESHOLD_EDIT, text, sizeof text);
     return text;

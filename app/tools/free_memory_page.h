@@ -25,7 +25,8 @@ public:
     enum { SAMPLE_TIMER = 1, SAMPLE_MS = 500 };
 
 protected:
-    // Labels, the button and the layout.
+    // The controls: chart, figures, the automatic mode's box and threshold, labels, the button and
+    // the layout.
     void OnFirstShow() override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
     BOOL OnPageCommand(UINT id, UINT code) override;
@@ -49,4 +50,7 @@ private:
     int m_nUsedMB = -1;
     float m_fRatio = 0.9f;
     bool m_editing = false;  // the page itself is writing the threshold box
+    // The automatic mode's box and threshold until their controls exist (the first show).
+    bool m_autoTicked = false;
+    CString m_thresholdText;
 };

@@ -225,6 +225,37 @@ TEST_F(MemoryUi, ThresholdBoxRulesAutomaticFreeingAndTheSavedThreshold)
     EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, kOptionsKey, "AutoFreeThreshold").found);
 }
 
+// The automatic mode works from the start, before the page is ever opened, and closing a window whose
+// page was never opened keeps the stored threshold.
+TEST_F(MemoryUi, AStoredThresholdActsFromTheStartAndStaysWhenThePageWasNeverOpened)
+{
+    // 40 % of 64 MB is 25 MB, below the 32 MB in use.
+    WriteString(HKEY_LOCAL_MACHINE, kOptionsKey, "AutoFreeThreshold", "40");
+    HWND main = Launch();
+    ASSERT_NE(nullptr, main);
+    Sleep(1200);  // two ticks of the sampling timer with the page never shown: a run starts and waits
+    HWND page = OpenFreeMemoryPage(main);
+    ASSERT_NE(nullptr, page);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_BTN_FREE_MEMORY))) << "the run started before the page showed";
+    EXPECT_EQ(BST_CHECKED, SendMessageA(GetDlgItem(page, IDC_MEM_AUTO_CHECK), BM_GETCHECK, 0, 0));
+    EXPECT_EQ("40", EditText(GetDlgItem(page, IDC_MEM_THRESHOLD_EDIT)));
+    SetEvent(m_gate);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(m_program.WaitExit(30000));
+
+    // Never opened: the threshold is saved as it was read.
+    ResetEvent(m_gate);
+    WriteString(HKEY_LOCAL_MACHINE, kOptionsKey, "AutoFreeThreshold", "7");
+    main = Launch();
+    ASSERT_NE(nullptr, main);
+    SetEvent(m_gate);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(m_program.WaitExit(30000));
+    RawValue saved = ReadRaw(HKEY_LOCAL_MACHINE, kOptionsKey, "AutoFreeThreshold");
+    ASSERT_TRUE(saved.found);
+    EXPECT_EQ(std::string("7"), std::string(reinterpret_cast<const char*>(saved.data.data())));
+}
+
 TEST_F(MemoryUi, StartedInTheTrayTheMonitorShowsAndItsRestoreButtonBringsTheWindowBack)
 {
     WriteDword(HKEY_LOCAL_MACHINE, kOptionsKey, "Option5", 1);

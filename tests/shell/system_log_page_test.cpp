@@ -52,7 +52,7 @@ TEST_F(SystemLogPage, FocusGoesToTheBackupButton)
 
 TEST_F(SystemLogPage, TextsComeWhenThePageShows)
 {
-    EXPECT_EQ("", Text(IDC_SYSLOG_BACKUP_TEXT)) << "nothing read at creation";
+    EXPECT_EQ(nullptr, GetDlgItem(m_page, IDC_SYSLOG_BACKUP_TEXT)) << "nothing made or read at creation";
     WriteString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti\\Veltra\\6.0\\Options", "Last System Backup Time",
                 "Dic 05, 2026, S\xE1" "bado, 18:35 [+1]");
     m_page.ShowWindow(SW_SHOW);

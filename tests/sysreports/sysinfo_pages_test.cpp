@@ -109,13 +109,14 @@ using ProcessPage = PageHost<CTopicItemDlg_Status_Process>;
 TEST_F(HardwarePage, AnimationPlaysWhileABuildRunsAndHidesAfter)
 {
     ASSERT_TRUE(m_page.Create(IDD_STATUS_HARDWARE, &m_host));
+    m_page.BuildContent();  // as when the page first shows
     HWND anim = m_page.GetDlgItem(IDC_HARDWARE_ANIMATION);
     HWND tree = m_page.GetDlgItem(IDC_HARDWARE_TREE);
     ASSERT_NE(nullptr, anim);
     CGifAnimCtrl* gif = dynamic_cast<CGifAnimCtrl*>(CWnd::FromHandlePermanent(anim));
     ASSERT_NE(nullptr, gif);
     EXPECT_FALSE(Shown(anim)) << "hidden until a build runs";
-    EXPECT_FALSE(gif->IsLoaded()) << "nothing decoded while the page is only created";
+    EXPECT_FALSE(gif->IsLoaded()) << "nothing decoded before a build runs";
     RECT r = ChildRect(anim);
     EXPECT_EQ(200, r.left);
     EXPECT_EQ(120, r.top);
@@ -166,6 +167,7 @@ TEST_F(HardwarePage, ClassesAndDevicesWearTheirClassImageAndTheRootTheLast)
     };
     m_page.SetDeviceSource(&RecordedDevices);
     ASSERT_TRUE(m_page.Create(IDD_STATUS_HARDWARE, &m_host));
+    m_page.BuildContent();  // as when the page first shows
     HWND tree = m_page.GetDlgItem(IDC_HARDWARE_TREE);
     for (const Case& c : cases) {
         g_recordedImages = c.classImages;
@@ -188,6 +190,7 @@ TEST_F(HardwarePage, ClassesAndDevicesWearTheirClassImageAndTheRootTheLast)
 TEST_F(ProcessPage, TableButtonsStandHiddenInTheirPlaces)
 {
     ASSERT_TRUE(m_page.Create(IDD_STATUS_PROCESS, &m_host));
+    m_page.BuildContent();  // as when the page first shows
     struct Row { UINT id; int x; } rows[] = {{0x9026, 80}, {0x9028, 220}};
     for (const Row& row : rows) {
         HWND b = m_page.GetDlgItem(row.id);

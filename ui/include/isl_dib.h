@@ -45,6 +45,13 @@ public:
     HBITMAP LoadFromFile(const char* path);
     void Release();
 
+    // A skin keeps only what it paints from: after its region is made, an image loaded from a
+    // resource frees its DIB section and paints straight from the resource (the module's mapped
+    // image, shared, instead of a private copy). GetBitmap is null from then on; painting, size and
+    // palette stay. An image read from a file keeps its bitmap.
+    void KeepResourceOnly();
+    bool IsLoaded() const { return m_bitmap || m_packed; }
+
     HBITMAP GetBitmap() const { return m_bitmap; }
     HPALETTE GetPalette() const { return m_palette; }
     BOOL IsPaletteLoaded() const { return m_palette != nullptr; }
@@ -77,7 +84,12 @@ public:
 
 private:
     BOOL BuildPalette();
+    // Paints the resource's packed bitmap: the whole of it at (x, y) when cx is 0, or stretched.
+    void PaintPacked(HDC dc, int x, int y, int cx = 0, int cy = 0) const;
+
     HBITMAP m_bitmap = nullptr;
+    const BITMAPINFO* m_packed = nullptr;  // the resource's header, colour table and bits
+    const void* m_packedBits = nullptr;
     HPALETTE m_palette = nullptr;
     HDC m_memDC = nullptr;       // working context while painting
     HGDIOBJ m_oldBitmap = nullptr;

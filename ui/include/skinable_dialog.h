@@ -57,7 +57,6 @@ public:
     int GetDoubleBuffer() const { return m_bDoubleBuffer; }
 
     CISLDIB* GetSkin() const { return m_pSkin; }
-    HBITMAP GetSkinBitmap() const { return m_hSkinBitmap; }
     HRGN GetRegionHandle() const { return m_hRegion; }
 
     BOOL OnInitDialog() override;
@@ -73,7 +72,6 @@ protected:
     void MoveToScreen(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 
     CISLDIB* m_pSkin = nullptr;
-    HBITMAP m_hSkinBitmap = nullptr;
     int m_bDialogMove = 0;
     POINT m_ptMouseLast{0, 0};
     HICON m_hMoveCursor = nullptr;

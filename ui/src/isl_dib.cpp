@@ -6,6 +6,7 @@
 #include "fw/startup_trace.h"
 #include "fw/sysdll.h"
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -125,13 +126,35 @@ void CISLDIB::Release()
     if (m_palette) DeleteObject(m_palette);
     m_bitmap = nullptr;
     m_palette = nullptr;
+    m_packed = nullptr;
+    m_packedBits = nullptr;
+}
+
+void CISLDIB::KeepResourceOnly()
+{
+    if (!m_packed || !m_bitmap) return;
+    DeleteObject(m_bitmap);
+    m_bitmap = nullptr;
 }
 
 SIZE CISLDIB::GetSize() const
 {
     BITMAP bm{};
     if (m_bitmap && GetObjectA(m_bitmap, sizeof bm, &bm)) return SIZE{bm.bmWidth, bm.bmHeight};
+    if (m_packed) return SIZE{m_packed->bmiHeader.biWidth, std::abs(m_packed->bmiHeader.biHeight)};
     return SIZE{0, 0};
+}
+
+void CISLDIB::PaintPacked(HDC dc, int x, int y, int cx, int cy) const
+{
+    SIZE s = GetSize();
+    if (!cx) {
+        cx = s.cx;
+        cy = s.cy;
+    }
+    int old = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, x, y, cx, cy, 0, 0, s.cx, s.cy, m_packedBits, m_packed, DIB_RGB_COLORS, SRCCOPY);
+    SetStretchBltMode(dc, old);
 }
 
 BOOL CISLDIB::BuildPalette()
@@ -161,7 +184,28 @@ HBITMAP CISLDIB::LoadFromResource(UINT id)
     Release();
     m_bitmap = static_cast<HBITMAP>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0,
                                                LR_CREATEDIBSECTION));
-    if (m_bitmap) BuildPalette();
+    if (!m_bitmap) return nullptr;
+    BuildPalette();
+    // Where the resource's own bits are, to paint from them later (uncompressed bitmaps only).
+    HMODULE module = AfxGetResourceHandle();
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_BITMAP);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    DWORD size = found ? SizeofResource(module, found) : 0;
+    if (data && size >= sizeof(BITMAPINFOHEADER)) {
+        const BITMAPINFOHEADER& h = *reinterpret_cast<const BITMAPINFOHEADER*>(data);
+        DWORD colours = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : h.biClrUsed;
+        DWORD masks = h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER) ? 3 : 0;
+        DWORD offset = h.biSize + (colours + masks) * sizeof(RGBQUAD);
+        DWORD stride = ((static_cast<DWORD>(h.biWidth) * h.biBitCount + 31) / 32) * 4;
+        DWORD rows = static_cast<DWORD>(std::abs(h.biHeight));
+        bool plain = h.biSize >= sizeof(BITMAPINFOHEADER) && h.biWidth > 0 && rows > 0 && h.biBitCount <= 32 &&
+                     (h.biCompression == BI_RGB || h.biCompression == BI_BITFIELDS);
+        if (plain && offset < size && stride * rows <= size - offset) {
+            m_packed = reinterpret_cast<const BITMAPINFO*>(data);
+            m_packedBits = data + offset;
+        }
+    }
     return m_bitmap;
 }
 
@@ -240,19 +284,23 @@ HRGN CISLDIB::BitmapToRegion(HBITMAP bitmap, COLORREF transparent, COLORREF tole
 
 void CISLDIB::PaintDialog(HDC dc, int x, int y)
 {
-    if (!dc || !m_bitmap) return;
+    if (!dc || !IsLoaded()) return;
     SIZE s = GetSize();
     HPALETTE oldPal = nullptr;
     if (m_palette) {
         oldPal = SelectPalette(dc, m_palette, FALSE);
         RealizePalette(dc);
     }
-    m_memDC = CreateCompatibleDC(dc);
-    m_oldBitmap = SelectObject(m_memDC, m_bitmap);
-    BitBlt(dc, x, y, s.cx, s.cy, m_memDC, 0, 0, SRCCOPY);
-    SelectObject(m_memDC, m_oldBitmap);
-    DeleteDC(m_memDC);
-    m_memDC = nullptr;
+    if (m_bitmap) {
+        m_memDC = CreateCompatibleDC(dc);
+        m_oldBitmap = SelectObject(m_memDC, m_bitmap);
+        BitBlt(dc, x, y, s.cx, s.cy, m_memDC, 0, 0, SRCCOPY);
+        SelectObject(m_memDC, m_oldBitmap);
+        DeleteDC(m_memDC);
+        m_memDC = nullptr;
+    } else {
+        PaintPacked(dc, x, y);
+    }
     if (oldPal) SelectPalette(dc, oldPal, FALSE);
 }
 
@@ -265,11 +313,28 @@ void CISLDIB::PaintDialog(HDC dc, const RECT& area, int fillMode, COLORREF backg
         FillRect(dc, &area, brush);
         DeleteObject(brush);
     }
-    if (!m_bitmap || s.cx <= 0 || s.cy <= 0 || fillMode == FILL_NONE) return;
+    if (!IsLoaded() || s.cx <= 0 || s.cy <= 0 || fillMode == FILL_NONE) return;
     HPALETTE oldPal = nullptr;
     if (m_palette) {
         oldPal = SelectPalette(dc, m_palette, FALSE);
         RealizePalette(dc);
+    }
+    if (!m_bitmap) {
+        int aw = area.right - area.left, ah = area.bottom - area.top;
+        if (fillMode == FILL_TILE) {
+            // Whole tiles, cut at the area's edges.
+            int saved = SaveDC(dc);
+            IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+            for (int y = area.top; y < area.bottom; y += s.cy)
+                for (int x = area.left; x < area.right; x += s.cx) PaintPacked(dc, x, y);
+            RestoreDC(dc, saved);
+        } else if (fillMode == FILL_STRETCH) {
+            PaintPacked(dc, area.left, area.top, aw, ah);
+        } else {
+            PaintPacked(dc, area.left + (aw - s.cx) / 2, area.top + (ah - s.cy) / 2);
+        }
+        if (oldPal) SelectPalette(dc, oldPal, FALSE);
+        return;
     }
     m_memDC = CreateCompatibleDC(dc);
     m_oldBitmap = SelectObject(m_memDC, m_bitmap);

@@ -103,7 +103,7 @@ int CSkinableDialog::InstallSkin(CISLDIB* skin, COLORREF transparent, COLORREF t
     delete m_pSkin;
     if (m_regionPending && m_hRegion) DeleteObject(m_hRegion);
     m_pSkin = skin;
-    m_hSkinBitmap = skin->GetBitmap();
+    skin->KeepResourceOnly();  // the region is made: the skin paints from the resource from here on
     m_hRegion = region;
     RECT box{};
     GetRgnBox(region, &box);

@@ -99,8 +99,7 @@ BOOL CVeltraApp::InitInstance()
         return FALSE;
     }
 
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES};
-    InitCommonControlsEx(&icc);
+    // The common controls are loaded when a window of theirs is first made (VltEnsureCommonControls).
     // The pages host the web browser control.
     OleInitialize(nullptr);
     SetRegistryKey("Orvanti");

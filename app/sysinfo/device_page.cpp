@@ -4,6 +4,8 @@
 #include "resource.h"
 #include "shell_rules.h"
 
+#include "fw/sysdll.h"
+
 #include <commctrl.h>
 
 namespace {
@@ -23,7 +25,7 @@ struct CTopicItemDlg_Status_Hardware::CResult {
     DeviceSource source = nullptr;
     ~CResult()
     {
-        if (classImages) ImageList_Destroy(classImages);
+        if (classImages) VltImageList_Destroy(classImages);
     }
 };
 
@@ -38,12 +40,13 @@ CTopicItemDlg_Status_Hardware::~CTopicItemDlg_Status_Hardware()
         WaitForSingleObject(m_thread, INFINITE);
         CloseHandle(m_thread);
     }
-    if (m_images) ImageList_Destroy(m_images);
+    if (m_images) VltImageList_Destroy(m_images);
 }
 
 BOOL CTopicItemDlg_Status_Hardware::OnInitDialog()
 {
     CTopicItemDlg::OnInitDialog();
+    VltEnsureCommonControls();
     CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
                     WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                         TVS_SHOWSELALWAYS,
@@ -113,17 +116,17 @@ void CTopicItemDlg_Status_Hardware::SetUpImages(HWND tree, CResult* result, int&
     // The system's class images (none under Wine), then the computer's bitmap for the root.
     HIMAGELIST images = result->classImages;
     result->classImages = nullptr;
-    classCount = images ? ImageList_GetImageCount(images) : 0;
-    if (!images) images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
+    classCount = images ? VltImageList_GetImageCount(images) : 0;
+    if (!images) images = VltImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
     if (images) {
         HBITMAP bmp = ::LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_TREE_COMPUTER));
         if (bmp) {
-            ImageList_AddMasked(images, bmp, RGB(0xFF, 0x00, 0xFF));
+            VltImageList_AddMasked(images, bmp, RGB(0xFF, 0x00, 0xFF));
             DeleteObject(bmp);
         }
     }
     TreeView_SetImageList(tree, images, TVSIL_NORMAL);
-    if (m_images) ImageList_Destroy(m_images);
+    if (m_images) VltImageList_Destroy(m_images);
     m_images = images;
 }
 

@@ -182,7 +182,7 @@ bool GatherDeviceClasses(std::vector<CDeviceClassRecord>& classes, CString& reas
     }
     if (withImages) {
         // The setup API's list goes with its data; the tree keeps a copy of its own.
-        *classImages = ImageList_Duplicate(images.ImageList);
+        *classImages = VltImageList_Duplicate(images.ImageList);
         api.destroyImages(&images);
         if (!*classImages)
             for (CDeviceClassRecord& c : classes) c.image = -1;

@@ -5,6 +5,7 @@
 #include "work_folders.h"
 
 #include "fw/app.h"
+#include "fw/sysdll.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -53,6 +54,7 @@ const CString& ColumnText(const CProgramRecord& r, int column)
 
 BOOL CVLTCtrl_ProgramList::Create(HWND parent, UINT id, int x, int y, int cx, int cy)
 {
+    VltEnsureCommonControls();
     m_hWnd = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, x, y,
                              cx, cy, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleA(nullptr),

@@ -1,4 +1,5 @@
 #include "fw/dialog_template.h"
+#include "fw/sysdll.h"
 
 namespace {
 
@@ -155,6 +156,16 @@ bool ParseDialogTemplate(const BYTE* data, size_t size, CDialogTemplateLayout& o
     return true;
 }
 
+bool NeedsCommonControls(const CDialogTemplateLayout& layout)
+{
+    for (const CDialogTemplateItem& item : layout.items) {
+        bool predefined = false;
+        for (const wchar_t* name : kPredefinedClasses) predefined = predefined || _wcsicmp(item.className.c_str(), name) == 0;
+        if (!predefined) return true;
+    }
+    return false;
+}
+
 std::vector<BYTE> TemplateWithoutItems(const BYTE* data, size_t size, const CDialogTemplateLayout& layout)
 {
     std::vector<BYTE> copy(data, data + size);
@@ -181,6 +192,9 @@ int CreateTemplateControls(HWND dialog, HINSTANCE instance, const std::vector<CD
     RECT units{0, 0, 4, 8};
     MapDialogRect(dialog, &units);
     const int xBase = units.right, yBase = units.bottom;
+    CDialogTemplateLayout layout;
+    layout.items = items;
+    if (NeedsCommonControls(layout)) VltEnsureCommonControls();
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
     int made = 0;
     for (const CDialogTemplateItem& item : items) {

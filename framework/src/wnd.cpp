@@ -1,9 +1,24 @@
 #include "fw/wnd.h"
 #include "fw/app.h"
+#include "fw/dialog_template.h"
+#include "fw/sysdll.h"
 
 namespace {
 const char* const kOwnerProp = "VltFwOwner";
+
+// A template that names a class of the common controls has them loaded before the dialog manager
+// makes its controls.
+void EnsureClassesOf(UINT templateId)
+{
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(templateId), RT_DIALOG);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    CDialogTemplateLayout layout;
+    if (!data || !ParseDialogTemplate(data, SizeofResource(module, found), layout) || NeedsCommonControls(layout))
+        VltEnsureCommonControls();
 }
+}  // namespace
 
 CString CWnd::GetWindowText() const
 {
@@ -76,6 +91,7 @@ LRESULT CALLBACK CWnd::SubclassProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 INT_PTR CDialog::DoModal()
 {
     m_modal = true;
+    EnsureClassesOf(m_nIDTemplate);
     HWND parent = m_pParent ? m_pParent->m_hWnd : nullptr;
     INT_PTR r = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), parent,
                                   &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
@@ -97,6 +113,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParent)
 {
     m_nIDTemplate = nIDTemplate;
     if (pParent) m_pParent = pParent;
+    EnsureClassesOf(nIDTemplate);
     HWND parent = m_pParent ? m_pParent->m_hWnd : nullptr;
     HWND h = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDTemplate), parent, &CDialog::DialogProc,
                                   reinterpret_cast<LPARAM>(this));

@@ -277,3 +277,36 @@ TEST(DialogTemplate, ControlsMadeLaterMatchThoseOfTheDialogManager)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogTemplate, OnlyAClassBeyondTheSystemsOwnSixNeedsTheCommonControls)
+{
+    const struct {
+        std::vector<const wchar_t*> classes;
+        bool needs;
+    } cases[] = {
+        {{}, false},
+        {{L"Button", L"Edit", L"Static", L"ListBox", L"ScrollBar", L"ComboBox"}, false},
+        {{L"STATIC", L"button"}, false},
+        {{L"Static", L"SysListView32"}, true},
+        {{L"msctls_progress32"}, true},
+        {{L"VLT6_APP"}, true},  // a class a program registers: loading the library does no harm
+    };
+    for (const auto& c : cases) {
+        CDialogTemplateLayout layout;
+        for (const wchar_t* name : c.classes) {
+            CDialogTemplateItem item;
+            item.className = name;
+            layout.items.push_back(item);
+        }
+        EXPECT_EQ(c.needs, NeedsCommonControls(layout)) << c.classes.size();
+    }
+    // The template of the tests above names only the system's own classes.
+    std::vector<BYTE> t = ExtendedTemplate();
+    CDialogTemplateLayout parsed;
+    ASSERT_TRUE(ParseDialogTemplate(t.data(), t.size(), parsed));
+    EXPECT_FALSE(NeedsCommonControls(parsed));
+}
+
+}  // namespace

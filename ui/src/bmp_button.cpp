@@ -5,6 +5,7 @@
 #include "shared_bitmaps.h"
 
 #include "fw/app.h"
+#include "fw/sysdll.h"
 #include "fw/startup_trace.h"
 #include <commctrl.h>
 
@@ -135,8 +136,7 @@ void CBMPButton::UpdateToolTip()
     ti.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
     ti.lpszText = const_cast<char*>(m_tip.GetString());
     if (!m_hTip) {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&icc);
+        VltEnsureCommonControls();
         m_hTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(m_hWnd), nullptr,
                                  GetModuleHandleA(nullptr), nullptr);

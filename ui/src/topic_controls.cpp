@@ -423,7 +423,7 @@ CXPTabCtrl::CXPTabCtrl() = default;
 CXPTabCtrl::~CXPTabCtrl()
 {
     if (m_hWnd) DestroyWindow();
-    if (m_ilTabs) ImageList_Destroy(m_ilTabs);
+    if (m_ilTabs) VltImageList_Destroy(m_ilTabs);
 }
 
 BOOL CXPTabCtrl::IsThemeActiveXP()
@@ -469,8 +469,8 @@ int CXPTabCtrl::ShowPage(int nIndex)
 void CXPTabCtrl::InitImageList(UINT nBitmapID, int cx, COLORREF crMask)
 {
     if (!m_hWnd || GetImageList()) return;
-    if (m_ilTabs) ImageList_Destroy(m_ilTabs);
-    m_ilTabs = ImageList_LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nBitmapID), cx, 1, crMask, IMAGE_BITMAP,
+    if (m_ilTabs) VltImageList_Destroy(m_ilTabs);
+    m_ilTabs = VltImageList_LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nBitmapID), cx, 1, crMask, IMAGE_BITMAP,
                                     LR_CREATEDIBSECTION);
     if (m_ilTabs) SetImageList(m_ilTabs);
 }
@@ -528,8 +528,8 @@ void CXPTabCtrl::DrawTabText(HDC dc, int i, RECT r, BOOL selected)
     HIMAGELIST il = GetImageList();
     if (il && item.iImage >= 0) {
         int cx = 0, cy = 0;
-        ImageList_GetIconSize(il, &cx, &cy);
-        ImageList_Draw(il, item.iImage, dc, r.left + 6, r.top + (r.bottom - r.top - cy) / 2 + (selected ? 0 : 1),
+        VltImageList_GetIconSize(il, &cx, &cy);
+        VltImageList_Draw(il, item.iImage, dc, r.left + 6, r.top + (r.bottom - r.top - cy) / 2 + (selected ? 0 : 1),
                        ILD_TRANSPARENT);
         r.left += cx + 6;
     }

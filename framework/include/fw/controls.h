@@ -3,6 +3,7 @@
 // window the object creates itself (Create); either way the object's OnMessage sees its messages.
 #pragma once
 
+#include "fw/sysdll.h"
 #include "fw/wnd.h"
 #include <commctrl.h>
 
@@ -59,6 +60,7 @@ class CProgressCtrl : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id)
     {
+        VltEnsureCommonControls();
         return VltCreateControl(*this, PROGRESS_CLASSA, "", style, r, parent ? parent->m_hWnd : nullptr, id);
     }
     void SetRange(short lower, short upper) { SendMessage(PBM_SETRANGE, 0, MAKELPARAM(lower, upper)); }
@@ -81,6 +83,7 @@ class CTabCtrl : public CWnd {
 public:
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id)
     {
+        VltEnsureCommonControls();
         return VltCreateControl(*this, WC_TABCONTROLA, "", style, r, parent ? parent->m_hWnd : nullptr, id);
     }
     int GetItemCount() { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }

@@ -30,9 +30,14 @@ struct CDialogTemplateLayout {
 // Reads a template of size bytes; false (and out unchanged in part) when it is cut short or malformed.
 VLT_FW_API bool ParseDialogTemplate(const BYTE* data, size_t size, CDialogTemplateLayout& out);
 
+// Whether an item is of a class other than the six the system registers itself (button, edit,
+// static, list box, scroll bar, combo box): a class of the common controls, or one a program registers.
+VLT_FW_API bool NeedsCommonControls(const CDialogTemplateLayout& layout);
+
 // A copy of the template that describes the dialog alone: the item count is 0.
 VLT_FW_API std::vector<BYTE> TemplateWithoutItems(const BYTE* data, size_t size, const CDialogTemplateLayout& layout);
 
 // Creates the items as children of dialog, in template order, placed by the dialog's base units and
-// given the dialog's font, as the dialog manager would have created them. Returns how many were made.
+// given the dialog's font, as the dialog manager would have created them (the common controls are
+// loaded first when an item needs them). Returns how many were made.
 VLT_FW_API int CreateTemplateControls(HWND dialog, HINSTANCE instance, const std::vector<CDialogTemplateItem>& items);

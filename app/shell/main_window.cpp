@@ -24,8 +24,10 @@ const UINT WM_VLT_TRAY_ANIMATION = WM_APP + 1;
 // When start-up marks are kept: the first timer after the window showed comes once every pending
 // paint is done, which is the moment the window is painted and idle.
 const UINT_PTR kStartupIdleTimer = 0x7654;
-// The tray icon is added by a timer set at initialisation: timers come after every pending paint, so
-// the call into the shell's notification area waits until the window has been painted.
+// The tray icon is added by a timer set when the window is first shown (or kept hidden in the tray):
+// timers come after every pending paint, so the call into the shell's notification area waits until
+// the window has been painted. (Set during the initialisation, the timer would be due before the
+// dialog shows its window, which it does once its queue is empty, and the call would come first.)
 const UINT_PTR kTrayAddTimer = 0x7655;
 // Set by the tray timer, so after the first paint too: creates the memory monitor bar's window, which
 // the first paint does not need.
@@ -118,8 +120,6 @@ BOOL CVeltraMainDlg::OnInitDialog()
     m_hSmallIcon = LoadProgramIcon(IDI_VELTRA, GetSystemMetrics(SM_CXSMICON));
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
-    for (int i = 0; i < 5; ++i) m_hTrayIcons[i] = LoadProgramIcon(IDI_TRAY_1 + i, GetSystemMetrics(SM_CXSMICON));
-    SetTimer(kTrayAddTimer, 0);
 
     CreateButtons();
     VltTrace::Mark("pages");
@@ -359,6 +359,9 @@ void CVeltraMainDlg::OnMinimise()
 
 void CVeltraMainDlg::AddTrayIcon()
 {
+    // The tray's pictures are loaded with the icon (after the first paint), not with the window.
+    for (int i = 0; i < 5; ++i)
+        if (!m_hTrayIcons[i]) m_hTrayIcons[i] = LoadProgramIcon(IDI_TRAY_1 + i, GetSystemMetrics(SM_CXSMICON));
     m_nid = NOTIFYICONDATAA{};
     m_nid.cbSize = NOTIFYICONDATAA_V1_SIZE;
     m_nid.hWnd = m_hWnd;
@@ -583,6 +586,10 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         return FALSE;
     case WM_WINDOWPOSCHANGING: {
         WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(l);
+        if (pos && (pos->flags & SWP_SHOWWINDOW) && !m_trayTimerSet) {
+            m_trayTimerSet = true;
+            SetTimer(kTrayAddTimer, 0);
+        }
         if (pos && (pos->flags & SWP_SHOWWINDOW) &&
             KeepHiddenAtStart(pos->flags, m_pOptions ? m_pOptions->Option5 : -1, m_bRestoredByUser != 0)) {
             pos->flags &= ~SWP_SHOWWINDOW;

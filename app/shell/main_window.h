@@ -183,4 +183,5 @@ private:
     HHOOK m_keyFilter = nullptr;
     // Start-up marks (kept only for the start-up benchmark).
     bool m_startupShown = false;
+    bool m_trayTimerSet = false;  // the tray icon's timer, set when the window first shows
 };

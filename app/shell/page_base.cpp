@@ -78,8 +78,8 @@ BOOL CVeltraPageDlg::CreatePage()
     }
     CWnd* parent = m_pMainWnd ? m_pMainWnd->PageParent() : nullptr;
     BOOL created = m_bControlsAtFirstShow ? CreateWithoutControls(parent) : Create(m_nIDTemplate, parent);
-    if (created)
-        SetWindowPos(m_hWnd, nullptr, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    // The page takes its place and its face's size when it is first shown (FitFace).
+    m_bCreatedAsPage = created != FALSE;
     if (name) VltTrace::End(name);
     return created;
 }
@@ -109,14 +109,24 @@ BOOL CVeltraPageDlg::OnInitDialog()
 
 void CVeltraPageDlg::LoadSkin()
 {
+    // Size and outline are only seen on a shown page: a page never shown does without them (the
+    // first show fits it).
+    if (!m_bContentBuilt) return;
+    FitFace(false);
+    ApplyFaceOutline();
+}
+
+void CVeltraPageDlg::FitFace(bool place)
+{
     CPageFace& face = PageFace();
     if (!m_hWnd || !face.region) return;
     RECT r{};
     ::GetWindowRect(m_hWnd, &r);
-    if (r.right - r.left != face.size.cx || r.bottom - r.top != face.size.cy)
-        SetWindowPos(m_hWnd, nullptr, 0, 0, face.size.cx, face.size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The outline is only seen on a shown page: a page never shown does without it.
-    if (m_bContentBuilt) ApplyFaceOutline();
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (!place) flags |= SWP_NOMOVE;
+    if (r.right - r.left == face.size.cx && r.bottom - r.top == face.size.cy) flags |= SWP_NOSIZE;
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+        SetWindowPos(m_hWnd, nullptr, kPageX, kPageY, face.size.cx, face.size.cy, flags);
 }
 
 void CVeltraPageDlg::ApplyFaceOutline()
@@ -143,6 +153,8 @@ void CVeltraPageDlg::BuildContent()
     // Marked first: the helpers called from here act at once, and the messages they cause do not
     // start the work again.
     m_bContentBuilt = true;
+    // A page created by CreatePage takes its place in the main window, and every page its face's size.
+    FitFace(m_bCreatedAsPage);
     if (!m_laterControls.empty()) {
         CreateTemplateControls(m_hWnd, AfxGetResourceHandle(), m_laterControls);
         std::vector<CDialogTemplateItem>().swap(m_laterControls);
@@ -167,7 +179,23 @@ void CVeltraPageDlg::PreDispatch(UINT msg, WPARAM w, LPARAM l)
     bool showing = (msg == WM_SHOWWINDOW && w) ||
                    (msg == WM_WINDOWPOSCHANGING && l && (reinterpret_cast<WINDOWPOS*>(l)->flags & SWP_SHOWWINDOW) &&
                     !::IsWindowVisible(m_hWnd));
-    if (showing) BuildContent();
+    if (!showing) return;
+    BuildContent();
+    if (msg != WM_WINDOWPOSCHANGING) return;
+    // The move that shows the page goes on from the rectangle it read before the page was fitted:
+    // where it keeps the size or the place, it keeps the fitted ones.
+    WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(l);
+    RECT r{};
+    ::GetWindowRect(m_hWnd, &r);
+    ::MapWindowPoints(nullptr, ::GetParent(m_hWnd), reinterpret_cast<POINT*>(&r), 2);
+    if (pos->flags & SWP_NOSIZE) {
+        pos->cx = r.right - r.left;
+        pos->cy = r.bottom - r.top;
+    }
+    if (pos->flags & SWP_NOMOVE) {
+        pos->x = r.left;
+        pos->y = r.top;
+    }
 }
 
 void CVeltraPageDlg::OnDraw(HDC dc)
@@ -182,8 +210,8 @@ BOOL CVeltraPageDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
     case WM_INITDIALOG:
         if (!m_bInitAtFirstShow || m_bContentBuilt) return CSkinableDialog::OnMessage(msg, w, l, result);
         // The page's own initialisation waits for the first show: now the page only takes its
-        // frameless style and its size.
-        CVeltraPageDlg::OnInitDialog();
+        // frameless style (CreatePage gives it its place and size).
+        CSkinableDialog::OnInitDialog();
         result = TRUE;
         return TRUE;
     case WM_ERASEBKGND:

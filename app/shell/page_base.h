@@ -112,8 +112,9 @@ class CVeltraPageDlg : public CSkinableDialog {
 public:
     CVeltraPageDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int topic);
 
-    // Creates the page (hidden) as a child of the main window at (18, 112). Pages of every level are
-    // siblings in the main window, so a title page can hide itself while one of its pages shows.
+    // Creates the page (hidden) as a child of the main window; it stands at (18, 112) from its first
+    // show. Pages of every level are siblings in the main window, so a title page can hide itself
+    // while one of its pages shows.
     BOOL CreatePage();
 
     BOOL OnInitDialog() override;
@@ -123,7 +124,7 @@ public:
     void OnCancel() override {}
 
     // The skin operation: puts the page face (bitmap 417, transparent 0x00FF00) on the page again.
-    // The page takes the face's size at once and its outline when it is first shown.
+    // The page takes the face's size and its outline when it is first shown; later calls act at once.
     virtual void LoadSkin();
 
     // Runs the first-show work now, if it has not run yet (see the top of this file).
@@ -193,11 +194,14 @@ protected:
     CBMPButton m_btnUndo;
 private:
     void ApplyFaceOutline();
+    // Gives the page its face's size, and with place its place in the main window, in one move.
+    void FitFace(bool place);
     BOOL CreateWithoutControls(CWnd* parent);
     void CreateBackControlsNow();
     BOOL CreateApplyUndoButtonsNow(int x, int y);
 
     bool m_bContentBuilt = false;
+    bool m_bCreatedAsPage = false;  // by CreatePage, as a page of the main window
     bool m_bControlsAtFirstShow = false;
     bool m_bInitAtFirstShow = false;
     std::vector<std::function<void()>> m_deferred;

@@ -116,9 +116,12 @@ BOOL CVeltraMainDlg::OnInitDialog()
     m_nFrame = 0;
     m_bRestoredByUser = 0;
 
-    m_hIcon = LoadProgramIcon(IDI_VELTRA, GetSystemMetrics(SM_CXICON));
+    // The large icon is the class's (loaded at the system's icon size when the class was
+    // registered); a window made without the class has it loaded here.
+    HICON classIcon = reinterpret_cast<HICON>(GetClassLongPtrA(m_hWnd, GCLP_HICON));
+    if (!classIcon) m_hIcon = LoadProgramIcon(IDI_VELTRA, GetSystemMetrics(SM_CXICON));
     m_hSmallIcon = LoadProgramIcon(IDI_VELTRA, GetSystemMetrics(SM_CXSMICON));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(classIcon ? classIcon : m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
 
     CreateButtons();

@@ -156,7 +156,7 @@ private:
 
     NOTIFYICONDATAA m_nid{};
     bool m_trayAdded = false;
-    HICON m_hIcon = nullptr;
+    HICON m_hIcon = nullptr;  // only when the window's class has no icon of its own
     HICON m_hSmallIcon = nullptr;
     HICON m_hTrayIcons[5] = {};  // 155 … 159; the animation shows them in the order TrayFrameIcon gives
     int m_nFrame = 0;

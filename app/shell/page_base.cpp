@@ -92,8 +92,9 @@ BOOL CVeltraPageDlg::CreateWithoutControls(CWnd* parent)
     const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
     CDialogTemplateLayout layout;
     // A template that cannot be read is created whole, as the dialog manager reads it.
-    if (!data || !ParseDialogTemplate(data, SizeofResource(module, found), layout)) return Create(m_nIDTemplate, parent);
-    std::vector<BYTE> alone = TemplateWithoutItems(data, SizeofResource(module, found), layout);
+    const DWORD size = found ? SizeofResource(module, found) : 0;
+    if (!data || !ParseDialogTemplate(data, size, layout)) return Create(m_nIDTemplate, parent);
+    std::vector<BYTE> alone = TemplateWithoutItems(data, size, layout);
     m_laterControls = std::move(layout.items);
     if (CreateIndirect(reinterpret_cast<const DLGTEMPLATE*>(alone.data()), parent)) return TRUE;
     m_laterControls.clear();
@@ -210,7 +211,7 @@ BOOL CVeltraPageDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
     case WM_INITDIALOG:
         if (!m_bInitAtFirstShow || m_bContentBuilt) return CSkinableDialog::OnMessage(msg, w, l, result);
         // The page's own initialisation waits for the first show: now the page only takes its
-        // frameless style (CreatePage gives it its place and size).
+        // frameless style (it takes its place and size at its first show).
         CSkinableDialog::OnInitDialog();
         result = TRUE;
         return TRUE;

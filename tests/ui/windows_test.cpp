@@ -819,30 +819,21 @@ TEST_F(SkinWindows, GifControlDecodesAResourceWhenItsFramesAreFirstNeeded)
 namespace {
 
 // Paints an image every way the skins are painted onto a 32-bit bitmap and returns its pixels.
-std::vector<DWORD> PaintedEveryWay(CISLDIB& dib)
+std::vector<COLORREF> PaintedEveryWay(CISLDIB& dib)
 {
     const int w = 300, h = 200;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP target = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, target);
-    PatBlt(dc, 0, 0, w, h, WHITENESS);
+    Capture picture(w, h);
+    picture.Fill(RGB(0xFF, 0xFF, 0xFF));
+    HDC dc = picture.dc();
     dib.PaintDialog(dc, 3, 2);
     // Tiles cut at an area whose size is no multiple of the image's, a stretch and a centred copy.
     dib.PaintDialog(dc, RECT{130, 5, 130 + 157, 5 + 93}, CISLDIB::FILL_TILE);
     dib.PaintDialog(dc, RECT{5, 110, 5 + 61, 110 + 47}, CISLDIB::FILL_STRETCH);
     dib.PaintDialog(dc, RECT{100, 110, 100 + 190, 110 + 85}, CISLDIB::FILL_CENTER, RGB(1, 2, 3));
     GdiFlush();
-    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + w * h);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(target);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels.push_back(picture.At(x, y));
     return pixels;
 }
 
@@ -857,16 +848,16 @@ TEST(SkinResource, PaintsFromTheResourceAsItsCopyDid)
         CISLDIB dib;
         ASSERT_NE(nullptr, dib.LoadFromResource(id));
         SIZE size = dib.GetSize();
-        std::vector<DWORD> fromCopy = PaintedEveryWay(dib);
+        std::vector<COLORREF> fromCopy = PaintedEveryWay(dib);
         dib.KeepResourceOnly();
         EXPECT_EQ(nullptr, dib.GetBitmap());
         EXPECT_TRUE(dib.IsLoaded());
         EXPECT_EQ(size.cx, dib.GetSize().cx);
         EXPECT_EQ(size.cy, dib.GetSize().cy);
-        std::vector<DWORD> fromResource = PaintedEveryWay(dib);
+        std::vector<COLORREF> fromResource = PaintedEveryWay(dib);
         ASSERT_EQ(fromCopy.size(), fromResource.size());
         size_t differ = 0;
-        for (size_t i = 0; i < fromCopy.size(); ++i) differ += (fromCopy[i] & 0xFFFFFF) != (fromResource[i] & 0xFFFFFF);
+        for (size_t i = 0; i < fromCopy.size(); ++i) differ += fromCopy[i] != fromResource[i];
         EXPECT_EQ(0u, differ);
     }
     // An image read from a file has no resource to paint from: it keeps its bitmap.

@@ -153,8 +153,10 @@ BOOL CVeltraMainDlg::OnInitDialog()
 
     VltTrace::Mark("main window ready");
     if (panelExisted) return TRUE;
+    // Activated, the dialog takes the keyboard focus and hands it to its first control; a second
+    // SetFocus on the window would only move it away and back (each move a round of focus and
+    // input-method messages).
     SetForegroundWindow(m_hWnd);
-    ::SetFocus(m_hWnd);
     return FALSE;
 }
 

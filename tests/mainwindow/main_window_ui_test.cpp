@@ -305,6 +305,22 @@ TEST_F(MainWindow, EnterAndEscapeDoNotCloseTheWindow)
     EXPECT_EQ(0u, code);
 }
 
+// Started, the window is the active one and the keyboard focus is on its first control (the dialog
+// hands it on when it is activated), not on a page.
+TEST_F(MainWindow, StartedTheWindowIsActiveWithTheFocusOnItsFirstControl)
+{
+    HWND main = Launch();
+    ASSERT_NE(nullptr, main);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info));
+    EXPECT_EQ(main, info.hwndActive);
+    EXPECT_EQ(GetDlgItem(main, IDC_BTN_MINIMIZE), info.hwndFocus);
+    char cls[32] = {};
+    GetClassNameA(info.hwndFocus, cls, sizeof cls);
+    EXPECT_STREQ("Button", cls);
+}
+
 TEST_F(MainWindow, MinimiseWithoutOption4HidesAndTheTrayRestores)
 {
     struct Row {

@@ -9,24 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export VELTRA_BUILD=${VELTRA_BUILD:-$root/build}
 out=${1:-$root/docs/screenshots}
 "$root/scripts/build.sh" --target Veltra6 vltdrive vltscanseed
-source "$root/tools/wine-sandbox.sh"
-veltra_new_prefix screenshots-autotune
-veltra_install_bin
-for n in $(seq 141 190); do [ -e "/tmp/.X$n-lock" ] || break; done
-Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$n"
-for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-mkdir -p "$out"
-cd "$WINEPREFIX/drive_c/Veltra"
-
-drive() { wine 'C:\Veltra\vltdrive.exe' "$@" | tr -d '\r'; }
-shoot() {
-  local x y w h
-  read -r x y w h <<<"$2"
-  /usr/bin/import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/$1.png"
-  echo "$out/$1.png"
-}
+source "$root/tools/screenshot-session.sh"
+veltra_screenshot_session screenshots-autotune
 log() { cat "$WINEPREFIX/drive_c/Veltra/Log/AutoTuneStatus.dat" 2>/dev/null | tr -d '\r' || true; }
 wait_log() {
   for i in $(seq 1 600); do log | grep -q "$1" && return 0; sleep 0.2; done
@@ -46,7 +30,6 @@ head -c 4000 /dev/zero >"$WINEPREFIX/drive_c/TEMP/~DF1234.tmp"
 export VELTRA_CLOCK_DIVISOR=10
 wine 'C:\Veltra\Veltra6.exe' &
 pid=$!
-trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb_pid 2>/dev/null || true' EXIT
 drive wait
 sleep 1
 rect=$(drive rect)

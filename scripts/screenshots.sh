@@ -7,31 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export VELTRA_BUILD=${VELTRA_BUILD:-$root/build}
 out=${1:-$root/docs/screenshots}
 "$root/scripts/build.sh" --target Veltra6 vltdrive vltscanseed
-source "$root/tools/wine-sandbox.sh"
-veltra_new_prefix screenshots
-veltra_install_bin
-# A screen wide enough for the window and its help panel beside it.
-for n in $(seq 141 190); do [ -e "/tmp/.X$n-lock" ] || break; done
-Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$n"
-for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-mkdir -p "$out"
-cd "$WINEPREFIX/drive_c/Veltra"
-
-drive() { wine 'C:\Veltra\vltdrive.exe' "$@" | tr -d '\r'; }
-# Crops the screen to the rectangle "x y w h" (and a second one beside it, when given).
-shoot() {
-  local name=$1 x y w h
-  read -r x y w h <<<"$2"
-  if [ -n "${3:-}" ]; then
-    local hx hy hw hh
-    read -r hx hy hw hh <<<"$3"
-    w=$((hx + hw - x))
-  fi
-  /usr/bin/import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/$name.png"
-  echo "$out/$name.png"
-}
+source "$root/tools/screenshot-session.sh"
+veltra_screenshot_session screenshots
 
 # The registry page scans the scan fixture as Windows XP sees it (the structure check finds every
 # key it looks for), without the program's fixed waits.
@@ -44,7 +21,6 @@ export VELTRA_NO_WAITS=1
 wine reg add 'HKLM\SOFTWARE\Orvanti\Veltra\6.0\Options' /v Option3 /t REG_DWORD /d 1 /f >/dev/null 2>&1
 wine 'C:\Veltra\Veltra6.exe' &
 pid=$!
-trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb_pid 2>/dev/null || true' EXIT
 drive wait
 sleep 1
 rect=$(drive rect)

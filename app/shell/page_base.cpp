@@ -86,14 +86,11 @@ BOOL CVeltraPageDlg::CreatePage()
 
 BOOL CVeltraPageDlg::CreateWithoutControls(CWnd* parent)
 {
-    HINSTANCE module = AfxGetResourceHandle();
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(m_nIDTemplate), RT_DIALOG);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    size_t size = 0;
+    const BYTE* data = FindDialogTemplate(AfxGetResourceHandle(), m_nIDTemplate, size);
     CDialogTemplateLayout layout;
     // A template that cannot be read is created whole, as the dialog manager reads it.
-    const DWORD size = found ? SizeofResource(module, found) : 0;
-    if (!data || !ParseDialogTemplate(data, size, layout)) return Create(m_nIDTemplate, parent);
+    if (!ParseDialogTemplate(data, size, layout)) return Create(m_nIDTemplate, parent);
     std::vector<BYTE> alone = TemplateWithoutItems(data, size, layout);
     m_laterControls = std::move(layout.items);
     if (CreateIndirect(reinterpret_cast<const DLGTEMPLATE*>(alone.data()), parent)) return TRUE;

@@ -10,7 +10,7 @@ public:
 
     bool Word(WORD& w)
     {
-        if (m_pos + 2 > m_size) return Fail();
+        if (m_pos + 2 > m_size) return false;
         w = static_cast<WORD>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
         m_pos += 2;
         return true;
@@ -31,7 +31,7 @@ public:
     }
     bool Skip(size_t n)
     {
-        if (m_pos + n > m_size) return Fail();
+        if (m_pos + n > m_size) return false;
         m_pos += n;
         return true;
     }
@@ -69,7 +69,6 @@ public:
     size_t Pos() const { return m_pos; }
 
 private:
-    static bool Fail() { return false; }
     const BYTE* m_data;
     size_t m_size;
     size_t m_pos = 0;
@@ -118,6 +117,15 @@ bool ReadItem(CTemplateReader& r, const BYTE* data, bool extended, CDialogTempla
 
 }  // namespace
 
+const BYTE* FindDialogTemplate(HINSTANCE module, UINT id, size_t& size)
+{
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_DIALOG);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    size = data ? SizeofResource(module, found) : 0;
+    return data;
+}
+
 bool ParseDialogTemplate(const BYTE* data, size_t size, CDialogTemplateLayout& out)
 {
     if (!data) return false;
@@ -156,9 +164,9 @@ bool ParseDialogTemplate(const BYTE* data, size_t size, CDialogTemplateLayout& o
     return true;
 }
 
-bool NeedsCommonControls(const CDialogTemplateLayout& layout)
+bool NeedsCommonControls(const std::vector<CDialogTemplateItem>& items)
 {
-    for (const CDialogTemplateItem& item : layout.items) {
+    for (const CDialogTemplateItem& item : items) {
         bool predefined = false;
         for (const wchar_t* name : kPredefinedClasses) predefined = predefined || _wcsicmp(item.className.c_str(), name) == 0;
         if (!predefined) return true;
@@ -192,9 +200,7 @@ int CreateTemplateControls(HWND dialog, HINSTANCE instance, const std::vector<CD
     RECT units{0, 0, 4, 8};
     MapDialogRect(dialog, &units);
     const int xBase = units.right, yBase = units.bottom;
-    CDialogTemplateLayout layout;
-    layout.items = items;
-    if (NeedsCommonControls(layout)) VltEnsureCommonControls();
+    if (NeedsCommonControls(items)) VltEnsureCommonControls();
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
     int made = 0;
     for (const CDialogTemplateItem& item : items) {

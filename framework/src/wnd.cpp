@@ -10,13 +10,10 @@ const char* const kOwnerProp = "VltFwOwner";
 // makes its controls.
 void EnsureClassesOf(UINT templateId)
 {
-    HINSTANCE module = AfxGetResourceHandle();
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(templateId), RT_DIALOG);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    size_t size = 0;
+    const BYTE* data = FindDialogTemplate(AfxGetResourceHandle(), templateId, size);
     CDialogTemplateLayout layout;
-    if (!data || !ParseDialogTemplate(data, SizeofResource(module, found), layout) || NeedsCommonControls(layout))
-        VltEnsureCommonControls();
+    if (!ParseDialogTemplate(data, size, layout) || NeedsCommonControls(layout.items)) VltEnsureCommonControls();
 }
 }  // namespace
 

@@ -300,13 +300,13 @@ TEST(DialogTemplate, OnlyAClassBeyondTheSystemsOwnSixNeedsTheCommonControls)
             item.className = name;
             layout.items.push_back(item);
         }
-        EXPECT_EQ(c.needs, NeedsCommonControls(layout)) << c.classes.size();
+        EXPECT_EQ(c.needs, NeedsCommonControls(layout.items)) << c.classes.size();
     }
     // The template of the tests above names only the system's own classes.
     std::vector<BYTE> t = ExtendedTemplate();
     CDialogTemplateLayout parsed;
     ASSERT_TRUE(ParseDialogTemplate(t.data(), t.size(), parsed));
-    EXPECT_FALSE(NeedsCommonControls(parsed));
+    EXPECT_FALSE(NeedsCommonControls(parsed.items));
 }
 
 }  // namespace

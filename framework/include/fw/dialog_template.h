@@ -27,12 +27,15 @@ struct CDialogTemplateLayout {
     std::vector<CDialogTemplateItem> items;
 };
 
+// The bytes of the DIALOG resource id of module (null when there is none).
+VLT_FW_API const BYTE* FindDialogTemplate(HINSTANCE module, UINT id, size_t& size);
+
 // Reads a template of size bytes; false (and out unchanged in part) when it is cut short or malformed.
 VLT_FW_API bool ParseDialogTemplate(const BYTE* data, size_t size, CDialogTemplateLayout& out);
 
 // Whether an item is of a class other than the six the system registers itself (button, edit,
 // static, list box, scroll bar, combo box): a class of the common controls, or one a program registers.
-VLT_FW_API bool NeedsCommonControls(const CDialogTemplateLayout& layout);
+VLT_FW_API bool NeedsCommonControls(const std::vector<CDialogTemplateItem>& items);
 
 // A copy of the template that describes the dialog alone: the item count is 0.
 VLT_FW_API std::vector<BYTE> TemplateWithoutItems(const BYTE* data, size_t size, const CDialogTemplateLayout& layout);

@@ -19,15 +19,7 @@ namespace {
 const UINT kTopicOptimize = 0x9006;
 
 template <class Pred>
-bool WaitFor(Pred pred, DWORD timeoutMs = 10000)
-{
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (pred()) return true;
-        Sleep(10);
-    }
-    return pred();
-}
+bool WaitFor(Pred pred, DWORD timeoutMs = 10000) { return PollUntil(pred, timeoutMs, 10); }
 
 std::string ProgramString(UINT id)
 {

@@ -18,15 +18,7 @@ const char* const kPassed =
     "Ha finalizado la prueba de funcionamiento de la CPU. El procesador ha superado todas las pruebas de verificaci\xF3n.";
 
 template <class Pred>
-bool WaitFor(Pred pred, DWORD timeoutMs = 60000)
-{
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (pred()) return true;
-        Sleep(25);
-    }
-    return pred();
-}
+bool WaitFor(Pred pred, DWORD timeoutMs = 60000) { return PollUntil(pred, timeoutMs); }
 
 std::string ComboItem(HWND combo, int i)
 {

@@ -15,15 +15,7 @@ using namespace vlttest;
 namespace {
 
 template <class Pred>
-bool WaitFor(Pred pred, DWORD timeoutMs = 20000)
-{
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (pred()) return true;
-        Sleep(25);
-    }
-    return pred();
-}
+bool WaitFor(Pred pred, DWORD timeoutMs = 20000) { return PollUntil(pred, timeoutMs); }
 
 void Make(const CString& folder) { SHCreateDirectoryExA(nullptr, folder, nullptr); }
 

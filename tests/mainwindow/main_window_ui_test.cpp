@@ -17,15 +17,7 @@ const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
 HWND FindMainWindow() { return FindWindowA("VLT6_APP", nullptr); }
 
 template <class Pred>
-bool WaitFor(Pred pred, DWORD timeoutMs = 10000)
-{
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (pred()) return true;
-        Sleep(25);
-    }
-    return pred();
-}
+bool WaitFor(Pred pred, DWORD timeoutMs = 10000) { return PollUntil(pred, timeoutMs); }
 
 
 std::string ProgramString(UINT id)

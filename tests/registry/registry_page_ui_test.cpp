@@ -21,15 +21,7 @@ namespace {
 const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
 
 template <class Pred>
-bool WaitFor(Pred pred, DWORD timeoutMs = 240000)
-{
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (pred()) return true;
-        Sleep(25);
-    }
-    return pred();
-}
+bool WaitFor(Pred pred, DWORD timeoutMs = 240000) { return PollUntil(pred, timeoutMs); }
 
 std::string TextOf(HWND h)
 {

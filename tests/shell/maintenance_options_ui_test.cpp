@@ -26,15 +26,7 @@ const char* const kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char* const kTestKey = "Software\\VeltraSysLogPrueba";
 
 template <class Pred>
-bool WaitFor(Pred pred, DWORD timeoutMs = 30000)
-{
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (pred()) return true;
-        Sleep(25);
-    }
-    return pred();
-}
+bool WaitFor(Pred pred, DWORD timeoutMs = 30000) { return PollUntil(pred, timeoutMs); }
 
 // The REGEDIT4 text of every place a tweak lives in: the keys of the settings with rules of their
 // own and of the key settings (whole subtrees), the value of each value setting, and every

@@ -85,4 +85,17 @@ bool DenySetValue(HKEY root, const char* path, bool deny);
 // Byte strings from hexadecimal-free literals: shows non-ASCII bytes as \xNN in failures.
 std::string Printable(const std::string& bytes);
 
+// Checks pred every stepMs (without pumping this thread's messages) until it holds or timeoutMs has
+// passed; the last check decides.
+template <class Pred>
+bool PollUntil(Pred pred, DWORD timeoutMs, DWORD stepMs = 25)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        if (pred()) return true;
+        Sleep(stepMs);
+    }
+    return pred();
+}
+
 }  // namespace vlttest

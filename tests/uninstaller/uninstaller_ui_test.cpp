@@ -17,15 +17,7 @@ namespace {
 
 const char* const kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 template <class Pred>
-bool WaitFor(Pred pred, DWORD timeoutMs = 30000)
-{
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (pred()) return true;
-        Sleep(25);
-    }
-    return pred();
-}
+bool WaitFor(Pred pred, DWORD timeoutMs = 30000) { return PollUntil(pred, timeoutMs); }
 
 // A block of memory in another process.
 class CRemote {

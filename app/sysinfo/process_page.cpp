@@ -42,22 +42,11 @@ BOOL CTopicItemDlg_Status_Process::OnInitDialog()
     return TRUE;
 }
 
-void CTopicItemDlg_Status_Process::ProcessTable()
-{
-    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    CString reason;
-    if (!m_report.CollectProcesses(reason)) {
-        SetCursor(old);
-        return;
-    }
-    m_report.CollectModules();
-    m_report.CollectThreads();
-    m_report.CollectHeaps();
-    SetDlgItemText(IDC_PROCESS_TEXT, ProcessReportTextFrom(m_report));
-    SetCursor(LoadCursor(nullptr, IDC_HAND));
-}
+void CTopicItemDlg_Status_Process::ProcessTable() { ShowTable(true); }
 
-void CTopicItemDlg_Status_Process::ModuleTable()
+void CTopicItemDlg_Status_Process::ModuleTable() { ShowTable(false); }
+
+void CTopicItemDlg_Status_Process::ShowTable(bool everyTable)
 {
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     CString reason;
@@ -66,7 +55,11 @@ void CTopicItemDlg_Status_Process::ModuleTable()
         return;
     }
     m_report.CollectModules();
-    SetDlgItemText(IDC_PROCESS_TEXT, ModuleTableText(m_report.modules));
+    if (everyTable) {
+        m_report.CollectThreads();
+        m_report.CollectHeaps();
+    }
+    SetDlgItemText(IDC_PROCESS_TEXT, everyTable ? ProcessReportTextFrom(m_report) : ModuleTableText(m_report.modules));
     SetCursor(LoadCursor(nullptr, IDC_HAND));
 }
 

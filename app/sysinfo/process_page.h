@@ -21,6 +21,10 @@ protected:
     BOOL OnPageCommand(UINT id, UINT code) override;
 
 private:
+    // Under the wait cursor: the processes and modules, and with everyTable the threads and heaps,
+    // then every table or the module table alone.
+    void ShowTable(bool everyTable);
+
     CProcessReport m_report;
     CBMPButton m_btnRefresh;
     // The process and module table buttons: made with the page and kept hidden.

@@ -21,16 +21,13 @@ const UINT kTrayPeriodMs = 200;
 const char* const kTitle = "Veltra 2008";
 // Start and stop of the tray animation, posted so that any thread may ask for them.
 const UINT WM_VLT_TRAY_ANIMATION = WM_APP + 1;
-// When start-up marks are kept: the first timer after the window showed comes once every pending
-// paint is done, which is the moment the window is painted and idle.
-const UINT_PTR kStartupIdleTimer = 0x7654;
 // The tray icon is added by a timer set when the window is first shown (or kept hidden in the tray):
 // timers come after every pending paint, so the call into the shell's notification area waits until
 // the window has been painted. (Set during the initialisation, the timer would be due before the
 // dialog shows its window, which it does once its queue is empty, and the call would come first.)
 const UINT_PTR kTrayAddTimer = 0x7655;
-// Set by the tray timer, so after the first paint too: creates the memory monitor bar's window, which
-// the first paint does not need.
+// Set by the tray timer, so after the first paint too: creates the title pages of the topics not shown
+// at start and the memory monitor bar's window, which the first paint does not need.
 const UINT_PTR kAfterPaintTimer = 0x7656;
 
 struct CButtonRow {
@@ -137,7 +134,7 @@ BOOL CVeltraMainDlg::OnInitDialog()
     for (int i = 0; i < TOPIC_COUNT; ++i) m_btnTopic[i].ShowWindow(SW_SHOW);
     m_btnHelp.ShowWindow(SW_SHOW);
     for (int i = 0; i < TOPIC_COUNT; ++i)
-        if (CVeltraPageDlg* page = GetTitlePage(i)) page->LoadSkin();
+        if (CVeltraPageDlg* page = MadeTitlePage(i)) page->LoadSkin();
     // The window opens in the middle of the screen, where "Centralizar Veltra" puts it.
     Centre();
 
@@ -185,22 +182,36 @@ void CVeltraMainDlg::CreateButtons()
 
 void CVeltraMainDlg::CreatePages()
 {
-    CPageLoadLog log(LogFolder() + "\\Loading.dat");
-    auto create = [&log](auto*& page, auto* created, const char* line) {
-        if (created->CreatePage()) {
-            page = created;
-            log.Line(line);
-        } else {
-            delete created;
-        }
-    };
-    create(m_pDlgAutoTune, new CTopicTitleDlg_Autotune(this), "Auto Tune Page Loaded ...");
-    create(m_pDlgStatus, new CTopicTitleDlg_Status(this), "System Information Page Loaded ...");
-    create(m_pDlgOptimize, new CTopicTitleDlg_Optimize(this), "Optimize Page Loaded ...");
-    create(m_pDlgCustomize, new CTopicTitleDlg_Customize(this), "Customize Page Loaded ...");
-    create(m_pDlgReport, new CTopicTitleDlg_Report(this), "Maintenance Page Loaded ...");
-    create(m_pDlgOption, new CTopicTitleDlg_Option(this), "Option Page Loaded ...");
-    log.Line("PROGRAM HAVE BEEN LOADED SUCCESSFULLY ...");
+    // AutoTune, the topic shown at start, is made now; the other title pages (with the thirty pages
+    // they host) right after the first paint, or as soon as one of them is asked for. The log stays
+    // open in between, so its lines keep their order.
+    m_pPageLog.reset(new CPageLoadLog(LogFolder() + "\\Loading.dat"));
+    CreateTitlePage(m_pDlgAutoTune, new CTopicTitleDlg_Autotune(this), "Auto Tune Page Loaded ...");
+}
+
+void CVeltraMainDlg::CreateLaterPages()
+{
+    // Marked first: a page that asks for another title page while it is made finds the ones made.
+    if (m_laterPagesStarted) return;
+    m_laterPagesStarted = true;
+    CreateTitlePage(m_pDlgStatus, new CTopicTitleDlg_Status(this), "System Information Page Loaded ...");
+    CreateTitlePage(m_pDlgOptimize, new CTopicTitleDlg_Optimize(this), "Optimize Page Loaded ...");
+    CreateTitlePage(m_pDlgCustomize, new CTopicTitleDlg_Customize(this), "Customize Page Loaded ...");
+    CreateTitlePage(m_pDlgReport, new CTopicTitleDlg_Report(this), "Maintenance Page Loaded ...");
+    CreateTitlePage(m_pDlgOption, new CTopicTitleDlg_Option(this), "Option Page Loaded ...");
+    if (m_pPageLog) m_pPageLog->Line("PROGRAM HAVE BEEN LOADED SUCCESSFULLY ...");
+    m_pPageLog.reset();
+}
+
+template <class Page>
+void CVeltraMainDlg::CreateTitlePage(Page*& page, Page* created, const char* line)
+{
+    if (!created->CreatePage()) {
+        delete created;
+        return;
+    }
+    page = created;
+    if (m_pPageLog) m_pPageLog->Line(line);
 }
 
 void CVeltraMainDlg::CreateHelpPanel()
@@ -220,7 +231,19 @@ void CVeltraMainDlg::ShowItemPage(int topic, int page)
     if (CTopicTitleDlg* title = dynamic_cast<CTopicTitleDlg*>(GetTitlePage(topic))) title->ShowItemPage(page);
 }
 
-CVeltraPageDlg* CVeltraMainDlg::GetTitlePage(int topic) const
+CVeltraPageDlg* CVeltraMainDlg::GetTitlePage(int topic)
+{
+    if (topic != TOPIC_AUTOTUNE) CreateLaterPages();
+    return MadeTitlePage(topic);
+}
+
+CTopicTitleDlg_Report* CVeltraMainDlg::GetReportPage()
+{
+    CreateLaterPages();
+    return m_pDlgReport;
+}
+
+CVeltraPageDlg* CVeltraMainDlg::MadeTitlePage(int topic) const
 {
     switch (topic) {
     case TOPIC_AUTOTUNE: return m_pDlgAutoTune;
@@ -240,11 +263,12 @@ void CVeltraMainDlg::ShowTopic(int index)
 {
     for (int i = 0; i < TOPIC_COUNT; ++i) m_btnTopic[i].EnableWindow(TRUE);
     m_flags.Select(-1);
+    // Pages not made yet are hidden and show their first view.
     for (int i = 0; i < TOPIC_COUNT; ++i)
-        if (CVeltraPageDlg* page = GetTitlePage(i)) page->ShowWindow(SW_HIDE);
+        if (CVeltraPageDlg* page = MadeTitlePage(i)) page->ShowWindow(SW_HIDE);
     const int withViews[] = {TOPIC_STATUS, TOPIC_OPTIMIZE, TOPIC_CUSTOMIZE, TOPIC_REPORT};
     for (int topic : withViews)
-        if (CVeltraPageDlg* page = GetTitlePage(topic)) page->ResetView();
+        if (CVeltraPageDlg* page = MadeTitlePage(topic)) page->ResetView();
 
     if (index < 0 || index >= TOPIC_COUNT) return;
     m_flags.Select(index);
@@ -554,6 +578,7 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
     case WM_TIMER:
         if (w == kTrayAddTimer) {
             KillTimer(kTrayAddTimer);
+            VltTrace::Mark("painted");
             if (!m_trayAdded) AddTrayIcon();
             // The monitor bar's window is not needed for the first paint.
             SetTimer(kAfterPaintTimer, 0);
@@ -562,12 +587,8 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         }
         if (w == kAfterPaintTimer) {
             KillTimer(kAfterPaintTimer);
+            CreateLaterPages();
             EnsureMemMonitor();
-            result = 0;
-            return TRUE;
-        }
-        if (w == kStartupIdleTimer) {
-            KillTimer(kStartupIdleTimer);
             VltTrace::Mark("idle");
             VltTrace::Flush();
             result = 0;
@@ -586,7 +607,6 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         if (w && !m_startupShown && VltTrace::Enabled()) {
             m_startupShown = true;
             VltTrace::Mark("shown");
-            SetTimer(kStartupIdleTimer, 0);
         }
         return FALSE;
     case WM_WINDOWPOSCHANGING: {

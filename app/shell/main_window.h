@@ -11,6 +11,7 @@
 #include "window_worker.h"
 
 #include <functional>
+#include <memory>
 #include <shellapi.h>
 
 class CTopicTitleDlg_Autotune;
@@ -112,8 +113,9 @@ public:
     CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const override { return m_pFreeMemoryPage; }
 
     CProgramOptions* GetOptions() const override { return m_pOptions; }
-    CVeltraPageDlg* GetTitlePage(int topic) const override;
-    CTopicTitleDlg_Report* GetReportPage() const override { return m_pDlgReport; }
+    // A title page other than AutoTune's has the pages left for after the first paint made first.
+    CVeltraPageDlg* GetTitlePage(int topic) override;
+    CTopicTitleDlg_Report* GetReportPage() override;
     CTopicTitleDlg_Autotune* GetAutoTunePage() const { return m_pDlgAutoTune; }
     bool IsHelpOpen() const;
 
@@ -124,6 +126,11 @@ protected:
 private:
     void CreateButtons();
     void CreatePages();
+    void CreateLaterPages();
+    template <class Page>
+    void CreateTitlePage(Page*& page, Page* created, const char* line);
+    // The title page of a topic if it is made already (no page is made by asking).
+    CVeltraPageDlg* MadeTitlePage(int topic) const;
     void CreateHelpPanel();
     void LoadMainSkin();
     void AddTrayIcon();
@@ -151,6 +158,9 @@ private:
     CTopicTitleDlg_Report* m_pDlgReport = nullptr;
     CTopicTitleDlg_Option* m_pDlgOption = nullptr;
     CHelpSlideDlg* m_pHelpDlg = nullptr;
+    // "Loading.dat", open from the first title page made to the last.
+    std::unique_ptr<CPageLoadLog> m_pPageLog;
+    bool m_laterPagesStarted = false;
 
     CTopicFlags m_flags;
 

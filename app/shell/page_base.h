@@ -70,9 +70,10 @@ public:
     virtual void ShowSystemLogBackup() = 0;
     // The options record (null in tests that run pages alone).
     virtual CProgramOptions* GetOptions() const = 0;
-    // The title page of a topic, and the Maintenance one by its type (null before they exist).
-    virtual CVeltraPageDlg* GetTitlePage(int topic) const = 0;
-    virtual CTopicTitleDlg_Report* GetReportPage() const = 0;
+    // The title page of a topic, and the Maintenance one by its type (null when it could not be
+    // made); a page the main window left for later is made when it is asked for.
+    virtual CVeltraPageDlg* GetTitlePage(int topic) = 0;
+    virtual CTopicTitleDlg_Report* GetReportPage() = 0;
     // The free-memory page registers itself: its threshold is saved when the window closes.
     virtual void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory* page) = 0;
     virtual CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const = 0;

@@ -59,10 +59,11 @@ std::vector<CPhase> StartupPhases(const std::vector<CTraceEvent>& events, double
         {"process and DLL load", "winmain"},
         {"application set-up", "main window"},
         {"main window and its buttons", "pages"},
-        {"page creation", "pages done"},
+        {"first page creation", "pages done"},
         {"help panel and the rest", "main window ready"},
         {"until shown", "shown"},
-        {"first paint", "idle"},
+        {"first paint", "painted"},
+        {"tray icon and the other pages", "idle"},
     };
     std::vector<CPhase> phases;
     double at = processStartMs, image = 0;

@@ -30,10 +30,11 @@ struct CPhase {
 };
 
 // The rows, in this order: process and DLL load (process start to "winmain"), application set-up
-// ("winmain" to "main window"), main window and its buttons (to "pages"), page creation (to "pages
-// done"), help panel and the rest of the initialisation (to "main window ready"), until shown (to
-// "shown"), first paint (to "idle"), skin and image decoding (all of it), total (process start to
-// "idle"). Empty when a mark is missing or the marks are out of order.
+// ("winmain" to "main window"), main window and its buttons (to "pages"), first page creation: the
+// page shown at start (to "pages done"), help panel and the rest of the initialisation (to "main
+// window ready"), until shown (to "shown"), first paint (to "painted"), tray icon and the other
+// pages, made after the first paint (to "idle"), skin and image decoding (all of it), total (process
+// start to "idle"). Empty when a mark is missing or the marks are out of order.
 std::vector<CPhase> StartupPhases(const std::vector<CTraceEvent>& events, double processStartMs);
 
 // A page's creation: its own time and image decoding (without the pages it hosts), and its whole

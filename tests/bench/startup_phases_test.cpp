@@ -13,25 +13,26 @@ const char* const kRecorded =
     "1130.000\tmark\tpages\t4.000\t27000\t7000\r\n"
     "1131.000\tbegin\tCTopicTitleDlg_Autotune\t4.000\t27000\t7000\r\n"
     "1140.000\tend\tCTopicTitleDlg_Autotune\t7.000\t28000\t7500\r\n"
-    "1140.500\tbegin\tCTopicTitleDlg_Status\t7.000\t28000\t7500\r\n"
-    "1142.000\tbegin\tCTopicItemDlg_Status_OS\t7.000\t28000\t7500\r\n"
-    "1145.000\tend\tCTopicItemDlg_Status_OS\t8.000\t28100\t7600\r\n"
-    "1145.500\tbegin\tCTopicItemDlg_Status_Computer\t8.000\t28100\t7600\r\n"
-    "1148.500\tend\tCTopicItemDlg_Status_Computer\t8.500\t28200\t7700\r\n"
-    "1150.000\tend\tCTopicTitleDlg_Status\t8.500\t28200\t7700\r\n"
-    "1151.000\tmark\tpages done\t8.500\t28200\t7700\r\n"
-    "1152.000\tbegin\tCHelpSlideDlg\t8.500\t28200\t7700\r\n"
-    "1156.000\tend\tCHelpSlideDlg\t9.000\t28400\t7800\r\n"
-    "1158.000\tmark\tmain window ready\t9.000\t28400\t7800\r\n"
-    "1160.000\tmark\tshown\t9.000\t28400\t7800\r\n"
-    "1180.000\tmark\tidle\t9.500\t30000\t8000\r\n";
+    "1141.000\tmark\tpages done\t7.000\t28000\t7500\r\n"
+    "1142.000\tbegin\tCHelpSlideDlg\t7.000\t28000\t7500\r\n"
+    "1146.000\tend\tCHelpSlideDlg\t7.500\t28200\t7600\r\n"
+    "1148.000\tmark\tmain window ready\t7.500\t28200\t7600\r\n"
+    "1150.000\tmark\tshown\t7.500\t28200\t7600\r\n"
+    "1170.000\tmark\tpainted\t8.000\t29800\t7900\r\n"
+    "1170.500\tbegin\tCTopicTitleDlg_Status\t8.000\t29800\t7900\r\n"
+    "1172.000\tbegin\tCTopicItemDlg_Status_OS\t8.000\t29800\t7900\r\n"
+    "1175.000\tend\tCTopicItemDlg_Status_OS\t9.000\t29900\t8000\r\n"
+    "1175.500\tbegin\tCTopicItemDlg_Status_Computer\t9.000\t29900\t8000\r\n"
+    "1178.500\tend\tCTopicItemDlg_Status_Computer\t9.500\t30000\t8000\r\n"
+    "1180.000\tend\tCTopicTitleDlg_Status\t9.500\t30000\t8000\r\n"
+    "1184.000\tmark\tidle\t9.500\t30400\t8100\r\n";
 
 }  // namespace
 
 TEST(StartupPhases, AddUpToTheWholeStartWithImagesApart)
 {
     std::vector<CTraceEvent> events = ParseStartupTrace(kRecorded);
-    ASSERT_EQ(17u, events.size());
+    ASSERT_EQ(18u, events.size());
     std::vector<CPhase> phases = StartupPhases(events, 1000.0);
     struct {
         const char* label;
@@ -40,12 +41,13 @@ TEST(StartupPhases, AddUpToTheWholeStartWithImagesApart)
         {"process and DLL load", 100.0, 24000, 5600},
         {"application set-up", 12.0, 25000, 6200},
         {"main window and its buttons", 14.0, 27000, 7000},
-        {"page creation", 16.5, 28200, 7700},
-        {"help panel and the rest", 6.5, 28400, 7800},
-        {"until shown", 2.0, 28400, 7800},
-        {"first paint", 19.5, 30000, 8000},
+        {"first page creation", 8.0, 28000, 7500},
+        {"help panel and the rest", 6.5, 28200, 7600},
+        {"until shown", 2.0, 28200, 7600},
+        {"first paint", 19.5, 29800, 7900},
+        {"tray icon and the other pages", 12.5, 30400, 8100},
         {"skin and image decoding", 9.5, 0, 0},
-        {"total", 180.0, 30000, 8000},
+        {"total", 184.0, 30400, 8100},
     };
     ASSERT_EQ(sizeof expected / sizeof expected[0], phases.size());
     double sum = 0;
@@ -62,12 +64,12 @@ TEST(StartupPhases, AddUpToTheWholeStartWithImagesApart)
 TEST(StartupPhases, NoneWhenAMarkIsMissingOrOutOfOrder)
 {
     std::string text = kRecorded;
-    std::string withoutIdle = text.substr(0, text.find("1180.000"));
+    std::string withoutIdle = text.substr(0, text.find("1184.000"));
     EXPECT_TRUE(StartupPhases(ParseStartupTrace(withoutIdle), 1000.0).empty());
     // The process cannot have started after its first mark.
     EXPECT_TRUE(StartupPhases(ParseStartupTrace(text), 1200.0).empty());
     std::string shownEarly = text;
-    shownEarly.replace(shownEarly.find("1160.000\tmark\tshown"), 8, "1150.000");
+    shownEarly.replace(shownEarly.find("1150.000\tmark\tshown"), 8, "1140.000");
     EXPECT_TRUE(StartupPhases(ParseStartupTrace(shownEarly), 1000.0).empty());
 }
 
@@ -99,10 +101,10 @@ TEST(StartupPhases, EachPageOwnCostApartFromThePagesItHosts)
         double own, ownImage, whole;
     } const expected[] = {
         {"CTopicTitleDlg_Autotune", 0, 6.0, 3.0, 9.0},
+        {"CHelpSlideDlg", 0, 3.5, 0.5, 4.0},
         {"CTopicTitleDlg_Status", 0, 3.5, 0.0, 9.5},
         {"CTopicItemDlg_Status_OS", 1, 2.0, 1.0, 3.0},
         {"CTopicItemDlg_Status_Computer", 1, 2.5, 0.5, 3.0},
-        {"CHelpSlideDlg", 0, 3.5, 0.5, 4.0},
     };
     ASSERT_EQ(sizeof expected / sizeof expected[0], pages.size());
     for (size_t i = 0; i < pages.size(); ++i) {

@@ -396,6 +396,12 @@ TEST_F(MainWindow, PageLoadLogsHoldTheirLines)
 {
     HWND main = Launch();
     ASSERT_NE(nullptr, main);
+    // The topics not shown at start are made once the window has painted; the last line says so.
+    const std::string last = "PROGRAM HAVE BEEN LOADED SUCCESSFULLY ...\r\n";
+    EXPECT_TRUE(WaitFor([&] {
+        std::string log = ReadFileBytes(ProgramDir() + "\\Log\\Loading.dat");
+        return log.size() >= last.size() && log.compare(log.size() - last.size(), last.size(), last) == 0;
+    }));
     struct Row {
         const char* file;
         const char* bytes;
@@ -414,6 +420,34 @@ TEST_F(MainWindow, PageLoadLogsHoldTheirLines)
          "Free Memory page Loaded ...\r\nBurn In Test page Loaded ...\r\nUninstall Program page Loaded ...\r\n"},
     };
     for (const Row& r : rows) EXPECT_EQ(Printable(r.bytes), Printable(ReadFileBytes(ProgramDir() + r.file))) << r.file;
+}
+
+TEST_F(MainWindow, TopicsNotShownAtStartAreMadeAfterTheFirstPaint)
+{
+    // The start-up marks tell the order: AutoTune's page is made before the window shows, the other
+    // title pages only once the window has painted.
+    const CString marks = ProgramDir() + "\\startup-order.txt";
+    DeleteFileA(marks);
+    SetEnvironmentVariableA("VELTRA_STARTUP_TRACE", marks);
+    HWND main = Launch();
+    SetEnvironmentVariableA("VELTRA_STARTUP_TRACE", nullptr);
+    ASSERT_NE(nullptr, main);
+    std::string text;
+    EXPECT_TRUE(WaitFor([&] {
+        text = ReadFileBytes(marks);
+        return text.find("\tmark\tidle\t") != std::string::npos;
+    }));
+    const char* const inOrder[] = {"\tbegin\tCTopicTitleDlg_Autotune\t", "\tmark\tshown\t", "\tmark\tpainted\t",
+                                   "\tbegin\tCTopicTitleDlg_Status\t", "\tbegin\tCTopicTitleDlg_Option\t",
+                                   "\tmark\tidle\t"};
+    size_t at = 0;
+    for (const char* mark : inOrder) {
+        size_t found = text.find(mark);
+        ASSERT_NE(std::string::npos, found) << mark;
+        EXPECT_LT(at, found) << mark << " out of order";
+        at = found;
+    }
+    DeleteFileA(marks);
 }
 
 TEST_F(MainWindow, SplashOnlyWhenOption1IsOne)

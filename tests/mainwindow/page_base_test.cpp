@@ -352,12 +352,12 @@ public:
     void RefillOptionsPage() override {}
     void ShowSystemLogBackup() override {}
     CProgramOptions* GetOptions() const override { return nullptr; }
-    CVeltraPageDlg* GetTitlePage(int topic) const override
+    CVeltraPageDlg* GetTitlePage(int topic) override
     {
         askedTitlePages.push_back(topic);
         return nullptr;
     }
-    CTopicTitleDlg_Report* GetReportPage() const override { return nullptr; }
+    CTopicTitleDlg_Report* GetReportPage() override { return nullptr; }
     void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory*) override {}
     CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const override { return nullptr; }
     void StartAutoTune(int, const CAutoTuneAnalysis&) override {}

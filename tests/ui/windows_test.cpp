@@ -744,6 +744,33 @@ TEST_F(SkinWindows, ButtonsShowingTheSameResourcesShareOneBitmap)
     host.DestroyWindow();
 }
 
+TEST_F(SkinWindows, AButtonReadsAStateBitmapOnlyWhenThatStateIsFirstDrawn)
+{
+    HostDialog host;
+    ASSERT_TRUE(host.Create(IDD_HOST));
+    CBMPButton button, other;
+    ASSERT_TRUE(button.Create("", WS_CHILD, IDB_BUTTON0, IDB_BUTTON1, IDB_BUTTON2, IDB_BUTTON3, kMagenta, &host, 0x9027));
+    // Whether the button holds its hover bitmap shows when another user of the same resource lets
+    // it go: a bitmap nobody else holds is freed.
+    auto hoverHeld = [&] {
+        EXPECT_TRUE(other.LoadBitmaps(IDB_BUTTON1, IDB_BUTTON1, IDB_BUTTON1, IDB_BUTTON1, kMagenta));
+        HBITMAP probe = other.GetStateBitmap(CBMPButton::STATE_NORMAL);
+        EXPECT_TRUE(other.LoadBitmaps(IDB_BUTTON2, IDB_BUTTON2, IDB_BUTTON2, IDB_BUTTON2, kMagenta));
+        BITMAP bm{};
+        return GetObjectA(probe, sizeof bm, &bm) != 0;
+    };
+    ASSERT_TRUE(other.Create("", WS_CHILD, IDB_BUTTON2, IDB_BUTTON2, IDB_BUTTON2, IDB_BUTTON2, kMagenta, &host, 0x9028));
+    EXPECT_FALSE(hoverHeld()) << "the hover bitmap was read before the button was ever hovered";
+    // Drawn hovered, the button reads it and keeps it.
+    button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    ASSERT_EQ(CBMPButton::STATE_HOVER, button.GetDrawState());
+    HDC dc = GetDC(host.m_hWnd);
+    button.DrawFace(dc);
+    ReleaseDC(host.m_hWnd, dc);
+    EXPECT_TRUE(hoverHeld());
+    host.DestroyWindow();
+}
+
 TEST_F(SkinWindows, AButtonOnAHiddenPageLoadsItsBitmapsWhenFirstNeeded)
 {
     HostDialog host;

@@ -13,15 +13,17 @@ public:
     CBMPButton();
     ~CBMPButton() override;
 
-    // Creates the button as a child of parent with the given command id, at (0, 0) in the size of the
-    // first bitmap (the parent places it). style is ORed with WS_CHILD and BS_OWNERDRAW; tolerance
-    // widens the transparent colour by that much per channel.
+    // Creates the button as a child of parent with the given command id, at place (by default (0, 0),
+    // where the parent places it later) in the size of the first bitmap. style is ORed with WS_CHILD
+    // and BS_OWNERDRAW (WS_VISIBLE shows it at once); tolerance widens the transparent colour by that
+    // much per channel.
     BOOL Create(const char* caption, DWORD style, UINT normal, UINT hover, UINT pressed, UINT disabled,
-                COLORREF transparent, CWnd* parent, UINT id, COLORREF tolerance = 0);
+                COLORREF transparent, CWnd* parent, UINT id, COLORREF tolerance = 0, POINT place = POINT{0, 0});
     // For a button of a dialog template that was subclassed (SubclassDlgItem): loads the bitmaps and
     // shapes it. On a hidden parent the button takes its size from the first bitmap's header and
     // loads the bitmaps and its outline when it is first needed: when LoadPendingBitmaps is called
-    // (a page does before it first shows), or at its first paint.
+    // (a page does before it first shows), or at its first paint. Only the normal bitmap is read
+    // then; each other state's is read when that state is first drawn (or asked for).
     BOOL LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disabled, COLORREF transparent,
                      COLORREF tolerance = 0);
     void LoadPendingBitmaps();
@@ -49,8 +51,13 @@ protected:
     void DestroyToolTip();
     // Makes the tooltip window (once) and gives it the button's text.
     void UpdateToolTip();
+    // Gives the window that size unless it has it already.
+    void FitWindowTo(SIZE size);
+    // Reads the bitmap of a state once (it may not exist: the normal one stands in).
+    void LoadStateBitmap(int state);
 
     HBITMAP m_bitmaps[4] = {};
+    bool m_stateLoaded[4] = {};
     UINT m_ids[4] = {};
     SIZE m_size{0, 0};
     bool m_pending = false;

@@ -29,25 +29,11 @@ void CBMPButton::DestroyToolTip()
 void CBMPButton::FreeBitmaps()
 {
     m_pending = false;
-    for (HBITMAP& b : m_bitmaps) {
-        vltui::ReleaseSharedBitmap(b);
-        b = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        vltui::ReleaseSharedBitmap(m_bitmaps[i]);
+        m_bitmaps[i] = nullptr;
+        m_stateLoaded[i] = false;
     }
-}
-
-BOOL CBMPButton::Create(const char* caption, DWORD style, UINT normal, UINT hover, UINT pressed, UINT disabled,
-                        COLORREF transparent, CWnd* parent, UINT id, COLORREF tolerance)
-{
-    if (m_hWnd || !parent || !parent->m_hWnd) return FALSE;
-    HWND h = CreateWindowExA(0, "BUTTON", caption ? caption : "", (style | WS_CHILD | BS_OWNERDRAW) & ~WS_POPUP, 0,
-                             0, 1, 1, parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                             GetModuleHandleA(nullptr), nullptr);
-    if (!h) return FALSE;
-    if (!SubclassWindow(h) || !LoadBitmaps(normal, hover, pressed, disabled, transparent, tolerance)) {
-        DestroyWindow();
-        return FALSE;
-    }
-    return TRUE;
 }
 
 namespace {
@@ -70,6 +56,26 @@ bool BitmapResourceSize(HMODULE module, UINT id, SIZE& size)
 
 }  // namespace
 
+BOOL CBMPButton::Create(const char* caption, DWORD style, UINT normal, UINT hover, UINT pressed, UINT disabled,
+                        COLORREF transparent, CWnd* parent, UINT id, COLORREF tolerance, POINT place)
+{
+    if (m_hWnd || !parent || !parent->m_hWnd) return FALSE;
+    // Made in the first bitmap's size (read from its header), so that loading it moves nothing.
+    SIZE size{1, 1};
+    SIZE header{0, 0};
+    if (BitmapResourceSize(AfxGetResourceHandle(), normal, header)) size = header;
+    HWND h = CreateWindowExA(0, "BUTTON", caption ? caption : "", (style | WS_CHILD | BS_OWNERDRAW) & ~WS_POPUP,
+                             place.x, place.y, size.cx, size.cy, parent->m_hWnd,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    if (!h) return FALSE;
+    if (!SubclassWindow(h) || !LoadBitmaps(normal, hover, pressed, disabled, transparent, tolerance)) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+
 BOOL CBMPButton::LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disabled, COLORREF transparent,
                              COLORREF tolerance)
 {
@@ -86,7 +92,7 @@ BOOL CBMPButton::LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disable
     if (parent && (::GetWindowLongA(parent, GWL_STYLE) & WS_CHILD) && !::IsWindowVisible(parent) &&
         BitmapResourceSize(AfxGetResourceHandle(), normal, m_size)) {
         m_pending = true;
-        SetWindowPos(m_hWnd, nullptr, 0, 0, m_size.cx, m_size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        FitWindowTo(m_size);
         return TRUE;
     }
     m_pending = true;
@@ -99,14 +105,21 @@ void CBMPButton::LoadPendingBitmaps()
     if (!m_pending) return;
     m_pending = false;
     VltTrace::CImageSpan span;
-    // The bitmaps are shared with every other button that shows the same resources.
-    for (int i = 0; i < 4; ++i) m_bitmaps[i] = vltui::AcquireSharedBitmap(AfxGetResourceHandle(), m_ids[i]);
+    // The normal bitmap gives the size and the outline; the other states' come when first drawn.
+    LoadStateBitmap(STATE_NORMAL);
     if (!m_bitmaps[0] || !m_hWnd) return;
-    SIZE s = GetBitmapSize();
-    SetWindowPos(m_hWnd, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitWindowTo(GetBitmapSize());
     HRGN region = CISLDIB::BitmapToRegion(m_bitmaps[0], m_transparent, m_tolerance);
     if (region) SetWindowRgn(m_hWnd, region, TRUE);
     Invalidate(FALSE);
+}
+
+void CBMPButton::FitWindowTo(SIZE size)
+{
+    RECT r{};
+    if (!m_hWnd || (::GetWindowRect(m_hWnd, &r) && r.right - r.left == size.cx && r.bottom - r.top == size.cy))
+        return;
+    SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 SIZE CBMPButton::GetBitmapSize() const
@@ -156,10 +169,21 @@ int CBMPButton::GetDrawState() const
     return m_hover ? STATE_HOVER : STATE_NORMAL;
 }
 
+void CBMPButton::LoadStateBitmap(int state)
+{
+    if (m_stateLoaded[state]) return;
+    m_stateLoaded[state] = true;
+    VltTrace::CImageSpan span;
+    // The bitmaps are shared with every other button that shows the same resources.
+    m_bitmaps[state] = vltui::AcquireSharedBitmap(AfxGetResourceHandle(), m_ids[state]);
+}
+
 HBITMAP CBMPButton::GetStateBitmap(int state) const
 {
     if (state < 0 || state > 3) return nullptr;
-    if (m_pending) const_cast<CBMPButton*>(this)->LoadPendingBitmaps();
+    CBMPButton* self = const_cast<CBMPButton*>(this);
+    if (m_pending) self->LoadPendingBitmaps();
+    self->LoadStateBitmap(state);
     return m_bitmaps[state] ? m_bitmaps[state] : m_bitmaps[0];
 }
 

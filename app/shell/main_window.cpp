@@ -21,10 +21,11 @@ const UINT kTrayPeriodMs = 200;
 const char* const kTitle = "Veltra 2008";
 // Start and stop of the tray animation, posted so that any thread may ask for them.
 const UINT WM_VLT_TRAY_ANIMATION = WM_APP + 1;
-// The tray icon is added by a timer set when the window is first shown (or kept hidden in the tray):
-// timers come after every pending paint, so the call into the shell's notification area waits until
-// the window has been painted. (Set during the initialisation, the timer would be due before the
-// dialog shows its window, which it does once its queue is empty, and the call would come first.)
+// The window's icons are set and the tray icon is added by a timer set when the window is first
+// shown (or kept hidden in the tray): timers come after every pending paint, so these calls into the
+// desktop and the shell's notification area wait until the window has been painted. (Set during the
+// initialisation, the timer would be due before the dialog shows its window, which it does once its
+// queue is empty, and the calls would come first.)
 const UINT_PTR kTrayAddTimer = 0x7655;
 // Set by the tray timer, so after the first paint too: creates the title pages of the topics not shown
 // at start and the memory monitor bar's window, which the first paint does not need.
@@ -113,14 +114,7 @@ BOOL CVeltraMainDlg::OnInitDialog()
     m_nFrame = 0;
     m_bRestoredByUser = 0;
 
-    // The large icon is the class's (loaded at the system's icon size when the class was
-    // registered); a window made without the class has it loaded here.
-    HICON classIcon = reinterpret_cast<HICON>(GetClassLongPtrA(m_hWnd, GCLP_HICON));
-    if (!classIcon) m_hIcon = LoadProgramIcon(IDI_VELTRA, GetSystemMetrics(SM_CXICON));
-    m_hSmallIcon = LoadProgramIcon(IDI_VELTRA, GetSystemMetrics(SM_CXSMICON));
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(classIcon ? classIcon : m_hIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
-
+    // The window's own icons are set after the first paint (SetWindowIcons).
     CreateButtons();
     VltTrace::Mark("pages");
     CreatePages();
@@ -167,12 +161,11 @@ void CVeltraMainDlg::LoadMainSkin()
 
 void CVeltraMainDlg::CreateButtons()
 {
+    // Each button is made in its place and shown (the window itself is not shown yet).
     auto make = [this](CBMPButton& button, const CButtonRow& row) {
-        if (!button.Create("", WS_CHILD, row.bitmaps[0], row.bitmaps[1], row.bitmaps[2], row.bitmaps[3], row.transparent,
-                           this, row.id, row.tolerance))
-            return;
-        button.SetToolTipText(row.tip);
-        SetWindowPos(button.m_hWnd, nullptr, row.x, row.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        if (button.Create("", WS_CHILD | WS_VISIBLE, row.bitmaps[0], row.bitmaps[1], row.bitmaps[2], row.bitmaps[3],
+                          row.transparent, this, row.id, row.tolerance, POINT{row.x, row.y}))
+            button.SetToolTipText(row.tip);
     };
     make(m_btnMinimize, kMinimizeButton);
     make(m_btnClose, kCloseButton);
@@ -386,6 +379,19 @@ void CVeltraMainDlg::OnMinimise()
 // ---------------------------------------------------------------------------------------------
 // Tray icon
 
+void CVeltraMainDlg::SetWindowIcons()
+{
+    if (m_hSmallIcon) return;
+    // The large icon is the class's (loaded at the system's icon size when the class was
+    // registered); a window made without the class has it loaded here. Until they are set the
+    // system shows the class's icon, the same picture.
+    HICON classIcon = reinterpret_cast<HICON>(GetClassLongPtrA(m_hWnd, GCLP_HICON));
+    if (!classIcon) m_hIcon = LoadProgramIcon(IDI_VELTRA, GetSystemMetrics(SM_CXICON));
+    m_hSmallIcon = LoadProgramIcon(IDI_VELTRA, GetSystemMetrics(SM_CXSMICON));
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(classIcon ? classIcon : m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
+}
+
 void CVeltraMainDlg::AddTrayIcon()
 {
     // The tray's pictures are loaded with the icon (after the first paint), not with the window.
@@ -579,6 +585,7 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         if (w == kTrayAddTimer) {
             KillTimer(kTrayAddTimer);
             VltTrace::Mark("painted");
+            SetWindowIcons();
             if (!m_trayAdded) AddTrayIcon();
             // The monitor bar's window is not needed for the first paint.
             SetTimer(kAfterPaintTimer, 0);
@@ -664,6 +671,8 @@ LRESULT CVeltraMainDlg::AnswerStateQuery(WPARAM question, LPARAM arg)
     case 5: return m_nFrame;
     case 6: return m_animating ? 1 : 0;
     case 7: return m_nOptionRefills;
+    case 8: return ::SendMessageA(m_hWnd, WM_GETICON, static_cast<WPARAM>(arg), 0);
+    case 9: return static_cast<LRESULT>(GetClassLongPtrA(m_hWnd, GCLP_HICON));
     default: return -1;
     }
 }

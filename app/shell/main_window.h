@@ -38,6 +38,8 @@ const UINT WM_VLT_JUNKCLEAN_STAGE = WM_USER + 5;
 //   2  1 when the help panel is open                    3  the help panel's window
 //   4  the title page window of topic lParam            5  the tray animation's frame index
 //   6  1 while the tray animation runs                 7  how often the Options page was asked to refill
+//   8  the window's icon of size lParam (ICON_BIG, ICON_SMALL), and 9 its class's icon: asked in the
+//      window's own process, because Wine answers neither to another process
 extern const char* const kVeltraStateQuery;
 
 class CVeltraMainDlg : public CSkinableDialog, public IVeltraMainWindow {
@@ -133,6 +135,9 @@ private:
     CVeltraPageDlg* MadeTitlePage(int topic) const;
     void CreateHelpPanel();
     void LoadMainSkin();
+    // The window's large and small icons; set once, after the first paint (setting an icon makes the
+    // system copy its picture for the desktop, which the first paint does not wait for).
+    void SetWindowIcons();
     void AddTrayIcon();
     void DeleteTrayIcon();
     void ShowTrayMenu();

@@ -198,10 +198,26 @@ BOOL CTopicTitleDlg_Autotune::OnInitDialog()
     RECT none{0, 0, 10, 10};
     m_lblMain.Create("", WS_CHILD, none, this, IDC_AUTOTUNE_MAIN_TEXT);
     m_lblStatus.Create("", WS_CHILD, none, this, IDC_AUTOTUNE_STATUS_TEXT);
-    m_lblNote2.Create("", WS_CHILD, none, this, IDC_AUTOTUNE_NOTE);
     StyleLabel(m_lblMain, 8);
     StyleLabel(m_lblStatus, 9, RGB(0x0B, 0x3D, 0x8E), true);
-    m_animation.Create(none, this, IDC_AUTOTUNE_ANIMATION, WS_CHILD);
+    // The note, the animation and the recommendation list are made when a run first needs them.
+    SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);
+    Refresh();
+    return TRUE;
+}
+
+void CTopicTitleDlg_Autotune::MakeRunControls()
+{
+    if (m_bRunControlsMade) return;
+    m_bRunControlsMade = true;
+    RECT none{0, 0, 10, 10};
+    m_lblNote2.Create("", WS_CHILD, none, this, IDC_AUTOTUNE_NOTE);
+    m_lblNote2.SetTransparent(true).SetTextColor(RGB(0x00, 0x00, 0xFF));
+    if (m_animation.Create(none, this, IDC_AUTOTUNE_ANIMATION, WS_CHILD)) {
+        m_animation.Load(nullptr, MAKEINTRESOURCEA(IDR_GIF_AUTOTUNE), "GIF");
+        m_animation.SetBkColor(RGB(0xF9, 0xF9, 0xF9));
+        SetWindowPos(m_animation.m_hWnd, nullptr, 100, 180, 480, 50, SWP_NOZORDER | SWP_HIDEWINDOW);
+    }
     // The recommendation list of the analysis: read-only, shown once the analysis is done.
     RECT list{100, 158, 600, 260};
     m_editList.Create(WS_CHILD | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, list, this,
@@ -209,20 +225,18 @@ BOOL CTopicTitleDlg_Autotune::OnInitDialog()
     m_listFont = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
     if (m_listFont && m_editList.m_hWnd) m_editList.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_listFont), FALSE);
-    SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);
-    Refresh();
-    return TRUE;
 }
 
 void CTopicTitleDlg_Autotune::Refresh()
 {
-    if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
     if (m_bTuned) {
         ShowCompleted();
         return;
     }
-    m_lblNote2.SetTransparent(true).SetTextColor(RGB(0x00, 0x00, 0xFF));
-    m_lblNote2.ShowWindow(SW_HIDE);
+    // Until a run, the note, the animation and the list are hidden (or not made yet).
+    if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
+    if (m_lblNote2.m_hWnd) m_lblNote2.ShowWindow(SW_HIDE);
+    if (m_animation.m_hWnd) m_animation.ShowWindow(SW_HIDE);
     m_itemBenchmark.ShowWindow(SW_HIDE);
     SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);
     SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 240, 500, 20, SWP_NOZORDER | SWP_SHOWWINDOW);
@@ -234,15 +248,11 @@ void CTopicTitleDlg_Autotune::Refresh()
         bool busy = m_pMainWnd && m_pMainWnd->IsAutoTuneRunning();
         m_btnAutoTune.EnableWindow(CanRun() && !busy);
     }
-    if (m_animation.m_hWnd) {
-        if (!m_animation.IsLoaded()) m_animation.Load(nullptr, MAKEINTRESOURCEA(IDR_GIF_AUTOTUNE), "GIF");
-        m_animation.SetBkColor(RGB(0xF9, 0xF9, 0xF9));
-        SetWindowPos(m_animation.m_hWnd, nullptr, 100, 180, 480, 50, SWP_NOZORDER | SWP_HIDEWINDOW);
-    }
 }
 
 void CTopicTitleDlg_Autotune::ShowCompleted()
 {
+    MakeRunControls();
     if (m_animation.m_hWnd) m_animation.ShowWindow(SW_HIDE);
     if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
     m_lblNote2.SetTransparent(true).SetTextColor(RGB(0x00, 0x00, 0xFF));
@@ -306,6 +316,7 @@ void CTopicTitleDlg_Autotune::OnResult(const CAutoTuneResult& result)
     if (result.phase == 0) {
         if (!result.analysis.done) return;
         m_analysis = result.analysis;
+        MakeRunControls();
         if (m_animation.m_hWnd) m_animation.ShowWindow(SW_HIDE);
         m_lblMain.SetTransparent(true).SetFontName("Tahoma").SetFontSize(9);
         m_lblMain.SetText("Veltra ha finalizado el análisis del sistema.\n\nSe muestra una lista con las recomendaciones.");
@@ -329,6 +340,7 @@ void CTopicTitleDlg_Autotune::OnResult(const CAutoTuneResult& result)
 void CTopicTitleDlg_Autotune::OnStart()
 {
     if (!m_pMainWnd || m_pMainWnd->IsAutoTuneRunning()) return;
+    MakeRunControls();
     if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
     if (m_animation.m_hWnd) m_animation.ShowWindow(SW_SHOW);
     m_lblMain.SetText(LoadStringText(384));

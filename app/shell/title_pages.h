@@ -130,6 +130,8 @@ protected:
 private:
     void OnStart();
     void ShowCompleted();
+    // The note, the animation and the recommendation list, made once, when a run first needs them.
+    void MakeRunControls();
     void OpenStatusLog(bool fresh);
 
     CTopicItem m_itemBenchmark;
@@ -140,6 +142,7 @@ private:
     CGifAnimCtrl m_animation;
     CEdit m_editList;
     HFONT m_listFont = nullptr;
+    bool m_bRunControlsMade = false;
     int m_bAnalysed = 0;  // the analysis finished; never reset while the program runs
     int m_bTuned = 0;     // the tuning pass finished
     CAutoTuneAnalysis m_analysis;

@@ -127,14 +127,14 @@ TEST_F(AutoTuneUi, AnalysisThenTuningPassThenTheReportOnTheBenchmarkPage)
     ASSERT_NE(nullptr, main);
     HWND page = TitlePage(main, 0);
     HWND start = GetDlgItem(page, IDC_BTN_AUTOTUNE_START);
-    HWND list = GetDlgItem(page, IDC_AUTOTUNE_LIST);
+    // The recommendation list is made when a run first needs it.
+    auto list = [&] { return GetDlgItem(page, IDC_AUTOTUNE_LIST); };
     HWND item = GetDlgItem(page, IDC_AUTOTUNE_ITEM_BENCHMARK);
-    ASSERT_NE(nullptr, list);
     ASSERT_TRUE(IsWindowEnabled(start));
 
     // First phase: the analysis.
-    std::vector<CSample> analysis = RunPhase(main, page, [&] { return IsWindowVisible(list) != 0; });
-    ASSERT_TRUE(IsWindowVisible(list)) << "the analysis did not end";
+    std::vector<CSample> analysis = RunPhase(main, page, [&] { return IsWindowVisible(list()) != 0; });
+    ASSERT_TRUE(IsWindowVisible(list())) << "the analysis did not end";
     // Until the result shows, every text seen came with the navigation locked.
     const std::string analysed = "Haga clic en Autosintonizar para continuar.";
     for (size_t i = 0; i + 1 < analysis.size(); ++i) {
@@ -153,7 +153,7 @@ TEST_F(AutoTuneUi, AnalysisThenTuningPassThenTheReportOnTheBenchmarkPage)
     EXPECT_EQ("Veltra ha finalizado el an\xE1lisis del sistema.\n\nSe muestra una lista con las recomendaciones.",
               Text(GetDlgItem(page, IDC_AUTOTUNE_MAIN_TEXT)));
     EXPECT_EQ("Haga clic en Autosintonizar para continuar.", Text(GetDlgItem(page, IDC_AUTOTUNE_STATUS_TEXT)));
-    std::string recommendations = Text(list);
+    std::string recommendations = Text(list());
     for (const char* line : {"\r\n    Veltra Gone (TrueType)\r\n", "\r\n    VeltraBroken\r\n", "\r\n    .vltorphan\r\n",
                              "\r\n    VeltraBad: C:\\Missing\\bad.exe -x\r\n",
                              "\r\nArchivos temporales de Windows: 1 archivos, 2,0 KB\r\n",
@@ -261,9 +261,9 @@ TEST_F(AutoTuneUi, ClosingTheWindowDuringTheTuningPassEndsCleanly)
     HWND main = Launch();
     ASSERT_NE(nullptr, main);
     HWND page = TitlePage(main, 0);
-    HWND list = GetDlgItem(page, IDC_AUTOTUNE_LIST);
+    auto list = [&] { return GetDlgItem(page, IDC_AUTOTUNE_LIST); };
     SendMessageA(page, WM_COMMAND, IDC_BTN_AUTOTUNE_START, 0);
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(list) != 0; }, 120000));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(list()) != 0; }, 120000));
     SendMessageA(page, WM_COMMAND, IDC_BTN_AUTOTUNE_START, 0);
     // Close while the registry fix runs.
     HWND status = GetDlgItem(page, IDC_AUTOTUNE_STATUS_TEXT);

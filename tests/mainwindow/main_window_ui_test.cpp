@@ -450,6 +450,22 @@ TEST_F(MainWindow, TopicsNotShownAtStartAreMadeAfterTheFirstPaint)
     DeleteFileA(marks);
 }
 
+TEST_F(MainWindow, TheWindowCarriesTheProgramIconInBothSizes)
+{
+    HWND main = Launch();
+    ASSERT_NE(nullptr, main);
+    // Set once the window has painted: the large one is the class's, the small one its own.
+    HICON small = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+        small = reinterpret_cast<HICON>(Query(main, 8, ICON_SMALL));
+        return small != nullptr;
+    }));
+    HICON big = reinterpret_cast<HICON>(Query(main, 8, ICON_BIG));
+    ASSERT_NE(nullptr, big);
+    EXPECT_EQ(Query(main, 9), reinterpret_cast<LRESULT>(big));
+    EXPECT_NE(big, small);
+}
+
 TEST_F(MainWindow, SplashOnlyWhenOption1IsOne)
 {
     struct Row {

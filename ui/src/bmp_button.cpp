@@ -75,7 +75,6 @@ BOOL CBMPButton::Create(const char* caption, DWORD style, UINT normal, UINT hove
     return TRUE;
 }
 
-
 BOOL CBMPButton::LoadBitmaps(UINT normal, UINT hover, UINT pressed, UINT disabled, COLORREF transparent,
                              COLORREF tolerance)
 {

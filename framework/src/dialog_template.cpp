@@ -216,11 +216,18 @@ int CreateTemplateControls(HWND dialog, HINSTANCE instance, const std::vector<CD
         std::string title = item.titleIsOrdinal ? std::string{'\xFF', static_cast<char>(item.titleOrdinal & 0xFF),
                                                               static_cast<char>(item.titleOrdinal >> 8)}
                                                 : Narrow(item.title);
-        HWND control = CreateWindowExA(
-            item.exStyle | WS_EX_NOPARENTNOTIFY, Narrow(item.className).c_str(), title.c_str(),
-            item.style | WS_CHILD, MulDiv(item.x, xBase, 4), MulDiv(item.y, yBase, 8), MulDiv(item.cx, xBase, 4),
-            MulDiv(item.cy, yBase, 8), dialog, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
-            data.empty() ? nullptr : data.data());
+        // A child, never a pop-up; a bordered control gets the sunken edge instead of its border.
+        DWORD style = (item.style & ~WS_POPUP) | WS_CHILD;
+        DWORD exStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
+        if (style & WS_BORDER) {
+            style &= ~WS_BORDER;
+            exStyle |= WS_EX_CLIENTEDGE;
+        }
+        HWND control = CreateWindowExA(exStyle, Narrow(item.className).c_str(), title.c_str(), style,
+                                       MulDiv(item.x, xBase, 4), MulDiv(item.y, yBase, 8), MulDiv(item.cx, xBase, 4),
+                                       MulDiv(item.cy, yBase, 8), dialog,
+                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
+                                       data.empty() ? nullptr : data.data());
         if (!control) continue;
         if (font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
         ++made;

@@ -58,7 +58,7 @@ std::vector<BYTE> ExtendedTemplate()
     w.Text(L"MS Shell Dlg");
     struct Item { DWORD ex, style; short x, y, cx, cy; DWORD id; } items[] = {
         {0, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 10, 20, 60, 12, 101},
-        {WS_EX_CLIENTEDGE, ES_AUTOHSCROLL | WS_VISIBLE, 10, 40, 80, 14, 102},
+        {0, ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 10, 40, 80, 14, 102},  // an EDITTEXT
         {0, SS_LEFT | WS_VISIBLE, 7, 61, 33, 9, 103},
         {0, WS_VISIBLE, 100, 5, 30, 30, 104},
     };
@@ -102,7 +102,7 @@ std::vector<BYTE> ClassicTemplate()
     w.Text(L"Aceptar");
     w.Word(0);
     w.Align();
-    w.Dword(LBS_NOTIFY | WS_VISIBLE);
+    w.Dword(LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_VISIBLE);
     w.Dword(0);
     w.Word(5); w.Word(22); w.Word(50); w.Word(30);
     w.Word(202);
@@ -129,7 +129,7 @@ TEST(DialogTemplate, ReadsTheControlsOfAnExtendedTemplate)
         size_t dataSize;
     } expected[] = {
         {L"Button", L"Habilitar optimización", -1, 101, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 0, 10, 20, 60, 12, 0},
-        {L"Edit", L"", -1, 102, ES_AUTOHSCROLL | WS_VISIBLE, WS_EX_CLIENTEDGE, 10, 40, 80, 14, 0},
+        {L"Edit", L"", -1, 102, ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 0, 10, 40, 80, 14, 0},
         {L"Static", L"", 7, 103, SS_LEFT | WS_VISIBLE, 0, 7, 61, 33, 9, 0},
         {L"Static", L"x", -1, 104, WS_VISIBLE, 0, 100, 5, 30, 30, 4},
     };
@@ -167,7 +167,7 @@ TEST(DialogTemplate, ReadsTheControlsOfAClassicTemplate)
     EXPECT_EQ(14, layout.items[0].cy);
     EXPECT_EQ(L"ListBox", layout.items[1].className);
     EXPECT_EQ(202u, layout.items[1].id);
-    EXPECT_EQ(static_cast<DWORD>(LBS_NOTIFY | WS_VISIBLE), layout.items[1].style);
+    EXPECT_EQ(static_cast<DWORD>(LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_VISIBLE), layout.items[1].style);
 }
 
 TEST(DialogTemplate, RefusesEveryTemplateCutShortAndAnUnknownPredefinedClass)

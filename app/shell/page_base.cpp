@@ -250,6 +250,17 @@ void CVeltraPageDlg::StyleBanner(CTopicTitle& banner, const CPageBanner& texts)
     banner.RedrawItem();
 }
 
+void CVeltraPageDlg::SetUpBanner(CTopicTitle& banner, UINT controlId, const CPageBanner& texts)
+{
+    // The template's controls may only come with the first show: the banner is taken then.
+    CPageBanner copy = texts;
+    WhenShown([this, &banner, controlId, copy] {
+        if (!banner.SubclassDlgItem(controlId, this)) return;
+        StyleBanner(banner, copy);
+        PlaceBanner(banner);
+    });
+}
+
 void CVeltraPageDlg::PlaceBanner(CTopicTitle& banner)
 {
     if (!m_bContentBuilt) {
@@ -368,10 +379,7 @@ CTopicItemDlg::CTopicItemDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int t
 BOOL CTopicItemDlg::OnInitDialog()
 {
     CVeltraPageDlg::OnInitDialog();
-    if (m_wndTitle.SubclassDlgItem(IDC_PAGE_BANNER, this)) {
-        StyleBanner(m_wndTitle, m_banner);
-        PlaceBanner(m_wndTitle);
-    }
+    SetUpBanner(m_wndTitle, IDC_PAGE_BANNER, m_banner);
     CreateBackControls();
     return TRUE;
 }

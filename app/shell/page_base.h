@@ -15,7 +15,7 @@
 //   (whether shown by ShowWindow or SetWindowPos), before any handler of the page sees the message
 //   that shows it, so a WM_SHOWWINDOW handler of the page finds the content built. The template's
 //   controls, then a waiting OnInitDialog, come first.
-// - The base's helpers defer by themselves: StyleBanner, PlaceBanner, ShowBanner,
+// - The base's helpers defer by themselves: SetUpBanner, StyleBanner, PlaceBanner, ShowBanner,
 //   CreateBackControls and CreateApplyUndoButtons called before the first show
 //   do their work at the first show, in the order they were called, before OnFirstShow; the page
 //   face's outline is set then too. Called later, they act at once. WhenShown(work) does the same
@@ -144,6 +144,9 @@ public:
     // Banner in the fonts of the pages ("Tahoma" title, "Verdana" description) at (120, 25), 480 × 65.
     void StyleBanner(CTopicTitle& banner, const CPageBanner& texts);
     void PlaceBanner(CTopicTitle& banner);
+    // The page's banner from its template's control controlId: taken, styled and placed at the first
+    // show (its control may only be made then), at once on a page already shown.
+    void SetUpBanner(CTopicTitle& banner, UINT controlId, const CPageBanner& texts);
     // Topic items: icon, title and description in the fonts of the pages, placed in a slot (1…6).
     void StyleTopicItem(CTopicItem& item, UINT title, UINT desc, UINT icon);
     void PlaceTopicItem(CWnd& item, int slot);

@@ -40,12 +40,7 @@ CTopicTitleDlg::~CTopicTitleDlg()
 BOOL CTopicTitleDlg::OnInitDialog()
 {
     CVeltraPageDlg::OnInitDialog();
-    WhenShown([this] {
-        if (m_wndTitle.SubclassDlgItem(m_nBannerId, this)) {
-            StyleBanner(m_wndTitle, m_banner);
-            PlaceBanner(m_wndTitle);
-        }
-    });
+    SetUpBanner(m_wndTitle, m_nBannerId, m_banner);
     if (m_pLayout) BuildLayout(*m_pLayout);
     return TRUE;
 }

@@ -374,7 +374,7 @@ public:
     void ShowItemPage(int, int) override {}
 
     std::vector<int> shownTopics;
-    mutable std::vector<int> askedTitlePages;
+    std::vector<int> askedTitlePages;
 
 private:
     CWnd* m_host;
@@ -447,6 +447,44 @@ TEST_F(PageBase, ATitlePageIsBuiltFromItsLayoutAndTalksToTheMainWindowThroughIts
     EXPECT_EQ(std::vector<int>{TOPIC_OPTIMIZE}, main.shownTopics);
     title.DestroyWindow();
     DeleteFileA(logPath);
+}
+
+namespace {
+
+// An item page created by CreatePage with one of the three timings of its template's controls.
+class CTimedItemPage : public CTopicItemDlg {
+public:
+    enum Timing { WHOLE_AT_CREATION, CONTROLS_LATER, ALL_LATER };
+    CTimedItemPage(IVeltraMainWindow* mainWnd, Timing timing)
+        : CTopicItemDlg(IDD_OPTIMIZE_TWEAKS, mainWnd, TOPIC_OPTIMIZE, CPageBanner{666, 901, 665, IDR_PNG_BANNER_OPTIMIZE})
+    {
+        if (timing == WHOLE_AT_CREATION) InitAtCreation();
+        if (timing == CONTROLS_LATER) TemplateControlsAtFirstShow();
+    }
+};
+
+}  // namespace
+
+TEST_F(PageBase, AnItemPageShowsItsBannerWhenItsTemplatesControlsCameLater)
+{
+    CFakeMainWindow main(&m_host);
+    for (CTimedItemPage::Timing timing :
+         {CTimedItemPage::WHOLE_AT_CREATION, CTimedItemPage::CONTROLS_LATER, CTimedItemPage::ALL_LATER}) {
+        SCOPED_TRACE(timing);
+        CTimedItemPage page(&main, timing);
+        ASSERT_TRUE(page.CreatePage());
+        page.ShowWindow(SW_SHOW);
+        HWND banner = page.GetDlgItem(IDC_PAGE_BANNER);
+        ASSERT_NE(nullptr, banner);
+        CTopicTitle* title = dynamic_cast<CTopicTitle*>(CWnd::FromHandlePermanent(banner));
+        ASSERT_NE(nullptr, title) << "the banner control was never taken";
+        EXPECT_STREQ("OPTIMIZAR - Ajustes de rendimiento", title->GetTitle().GetString());
+        EXPECT_TRUE(::IsWindowVisible(banner));
+        RECT r = ChildRect(banner);
+        EXPECT_EQ(120, r.left);
+        EXPECT_EQ(25, r.top);
+        page.DestroyWindow();
+    }
 }
 
 TEST(PageLoadLog, LinesEndInCrLfAndTheFileStartsAnew)

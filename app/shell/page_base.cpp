@@ -87,7 +87,7 @@ BOOL CVeltraPageDlg::CreatePage()
 BOOL CVeltraPageDlg::CreateWithoutControls(CWnd* parent)
 {
     size_t size = 0;
-    const BYTE* data = FindDialogTemplate(AfxGetResourceHandle(), m_nIDTemplate, size);
+    const BYTE* data = VltResourceBytes(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), RT_DIALOG, size);
     CDialogTemplateLayout layout;
     // A template that cannot be read is created whole, as the dialog manager reads it.
     if (!ParseDialogTemplate(data, size, layout)) return Create(m_nIDTemplate, parent);

@@ -37,6 +37,15 @@ int AfxWinMain(HINSTANCE hInstance)
 
 HINSTANCE AfxGetResourceHandle() { return g_resource ? g_resource : GetModuleHandleA(nullptr); }
 
+const BYTE* VltResourceBytes(HINSTANCE module, LPCSTR name, LPCSTR type, size_t& size)
+{
+    HRSRC found = FindResourceA(module, name, type);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    size = data ? SizeofResource(module, found) : 0;
+    return size ? data : nullptr;
+}
+
 void AfxSetResourceHandle(HINSTANCE h) { g_resource = h; }
 
 AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook)

@@ -117,15 +117,6 @@ bool ReadItem(CTemplateReader& r, const BYTE* data, bool extended, CDialogTempla
 
 }  // namespace
 
-const BYTE* FindDialogTemplate(HINSTANCE module, UINT id, size_t& size)
-{
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_DIALOG);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
-    size = data ? SizeofResource(module, found) : 0;
-    return data;
-}
-
 bool ParseDialogTemplate(const BYTE* data, size_t size, CDialogTemplateLayout& out)
 {
     if (!data) return false;

@@ -11,7 +11,7 @@ const char* const kOwnerProp = "VltFwOwner";
 void EnsureClassesOf(UINT templateId)
 {
     size_t size = 0;
-    const BYTE* data = FindDialogTemplate(AfxGetResourceHandle(), templateId, size);
+    const BYTE* data = VltResourceBytes(AfxGetResourceHandle(), MAKEINTRESOURCEA(templateId), RT_DIALOG, size);
     CDialogTemplateLayout layout;
     if (!ParseDialogTemplate(data, size, layout) || NeedsCommonControls(layout.items)) VltEnsureCommonControls();
 }

@@ -139,7 +139,9 @@ TEST(DialogTemplate, ReadsTheControlsOfAnExtendedTemplate)
         EXPECT_EQ(std::wstring(expected[i].className), item.className);
         EXPECT_EQ(std::wstring(expected[i].title), item.title);
         EXPECT_EQ(expected[i].ordinal >= 0, item.titleIsOrdinal);
-        if (expected[i].ordinal >= 0) EXPECT_EQ(expected[i].ordinal, item.titleOrdinal);
+        if (expected[i].ordinal >= 0) {
+            EXPECT_EQ(expected[i].ordinal, item.titleOrdinal);
+        }
         EXPECT_EQ(expected[i].id, item.id);
         EXPECT_EQ(expected[i].style, item.style);
         EXPECT_EQ(expected[i].exStyle, item.exStyle);

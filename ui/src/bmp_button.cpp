@@ -41,10 +41,10 @@ namespace {
 // The size of a bitmap resource from its header, without decoding it.
 bool BitmapResourceSize(HMODULE module, UINT id, SIZE& size)
 {
-    HRSRC res = ::FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
-    HGLOBAL data = res ? ::LoadResource(module, res) : nullptr;
-    const BITMAPINFOHEADER* h = data ? static_cast<const BITMAPINFOHEADER*>(::LockResource(data)) : nullptr;
-    if (!h || ::SizeofResource(module, res) < sizeof(BITMAPCOREHEADER)) return false;
+    size_t bytes = 0;
+    const BYTE* data = VltResourceBytes(module, MAKEINTRESOURCEA(id), RT_BITMAP, bytes);
+    if (!data || bytes < sizeof(BITMAPCOREHEADER)) return false;
+    const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(data);
     if (h->biSize == sizeof(BITMAPCOREHEADER)) {
         const BITMAPCOREHEADER* c = reinterpret_cast<const BITMAPCOREHEADER*>(h);
         size = SIZE{c->bcWidth, c->bcHeight};

@@ -29,10 +29,8 @@ BOOL CGifAnimCtrl::Load(HINSTANCE module, const char* name, const char* type)
 {
     UnLoad();
     if (!module) module = AfxGetResourceHandle();
-    HRSRC res = FindResourceA(module, name, type);
-    HGLOBAL handle = res ? LoadResource(module, res) : nullptr;
-    const BYTE* data = handle ? static_cast<const BYTE*>(LockResource(handle)) : nullptr;
-    DWORD size = res ? SizeofResource(module, res) : 0;
+    size_t size = 0;
+    const BYTE* data = VltResourceBytes(module, name, type, size);
     if (!data || CxDetectImageType(data, size) == CXIMAGE_FORMAT_UNKNOWN) return FALSE;
     m_pending = data;
     m_pendingSize = size;

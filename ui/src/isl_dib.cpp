@@ -187,11 +187,8 @@ HBITMAP CISLDIB::LoadFromResource(UINT id)
     if (!m_bitmap) return nullptr;
     BuildPalette();
     // Where the resource's own bits are, to paint from them later (uncompressed bitmaps only).
-    HMODULE module = AfxGetResourceHandle();
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_BITMAP);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
-    DWORD size = found ? SizeofResource(module, found) : 0;
+    size_t size = 0;
+    const BYTE* data = VltResourceBytes(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), RT_BITMAP, size);
     if (data && size >= sizeof(BITMAPINFOHEADER)) {
         const BITMAPINFOHEADER& h = *reinterpret_cast<const BITMAPINFOHEADER*>(data);
         DWORD colours = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : h.biClrUsed;

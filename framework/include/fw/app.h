@@ -28,6 +28,9 @@ VLT_FW_API int AfxWinMain(HINSTANCE hInstance);
 // The module whose string table, dialogs and bitmaps are loaded (the program's own by default).
 VLT_FW_API HINSTANCE AfxGetResourceHandle();
 VLT_FW_API void AfxSetResourceHandle(HINSTANCE h);
+// The bytes of resource name of the given type in module, as mapped with the module (they live as
+// long as it does); null, and size 0, when there is none.
+VLT_FW_API const BYTE* VltResourceBytes(HINSTANCE module, LPCSTR name, LPCSTR type, size_t& size);
 
 // Message boxes go through one replaceable function so that tests and console tools can answer
 // them without a window. The hook returns the button the user "pressed" (IDOK, IDYES, ...).

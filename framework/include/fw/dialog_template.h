@@ -27,9 +27,6 @@ struct CDialogTemplateLayout {
     std::vector<CDialogTemplateItem> items;
 };
 
-// The bytes of the DIALOG resource id of module (null when there is none).
-VLT_FW_API const BYTE* FindDialogTemplate(HINSTANCE module, UINT id, size_t& size);
-
 // Reads a template of size bytes; false (and out unchanged in part) when it is cut short or malformed.
 VLT_FW_API bool ParseDialogTemplate(const BYTE* data, size_t size, CDialogTemplateLayout& out);
 

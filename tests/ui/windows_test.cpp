@@ -876,6 +876,17 @@ TEST(SkinResource, PaintsFromTheResourceAsItsCopyDid)
         ASSERT_NE(nullptr, dib.LoadFromResource(id));
         SIZE size = dib.GetSize();
         std::vector<COLORREF> fromCopy = PaintedEveryWay(dib);
+        // Where each way puts the image, measured against the copy painted whole at (3, 2).
+        ASSERT_LT(size.cx, 157);
+        ASSERT_LT(size.cy, 85);
+        auto at = [&fromCopy](int x, int y) { return fromCopy[static_cast<size_t>(y) * 300 + static_cast<size_t>(x)]; };
+        auto image = [&at](int x, int y) { return at(3 + x, 2 + y); };
+        EXPECT_EQ(image(1, 1), at(130 + size.cx + 1, 5 + 1)) << "the second tile";
+        EXPECT_EQ(image((157 - 1) % size.cx, 1), at(130 + 157 - 1, 5 + 1)) << "the last tile, cut";
+        EXPECT_EQ(RGB(0xFF, 0xFF, 0xFF), at(130 + 157, 5 + 1)) << "nothing beyond the tiled area";
+        EXPECT_EQ(image(0, 0), at(5, 110)) << "the stretch starts with the image's corner";
+        EXPECT_EQ(RGB(1, 2, 3), at(100, 110)) << "the centred copy's background";
+        EXPECT_EQ(image(0, 0), at(100 + (190 - size.cx) / 2, 110 + (85 - size.cy) / 2)) << "the centred copy";
         dib.KeepResourceOnly();
         EXPECT_EQ(nullptr, dib.GetBitmap());
         EXPECT_TRUE(dib.IsLoaded());

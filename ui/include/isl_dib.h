@@ -84,15 +84,14 @@ public:
 
 private:
     BOOL BuildPalette();
-    // Paints the resource's packed bitmap: the whole of it at (x, y) when cx is 0, or stretched.
-    void PaintPacked(HDC dc, int x, int y, int cx = 0, int cy = 0) const;
+    // Draws the whole image at (x, y) in cx × cy (stretched when that is not its size), from the
+    // bitmap or, once only the resource is kept, from the resource's bits.
+    void Draw(HDC dc, int x, int y, int cx, int cy) const;
 
     HBITMAP m_bitmap = nullptr;
     const BITMAPINFO* m_packed = nullptr;  // the resource's header, colour table and bits
     const void* m_packedBits = nullptr;
     HPALETTE m_palette = nullptr;
-    HDC m_memDC = nullptr;       // working context while painting
-    HGDIOBJ m_oldBitmap = nullptr;
 };
 
 // Copies any bitmap into top-down 32-bit pixels (0x00RRGGBB); false when it cannot be read.

@@ -145,16 +145,21 @@ SIZE CISLDIB::GetSize() const
     return SIZE{0, 0};
 }
 
-void CISLDIB::PaintPacked(HDC dc, int x, int y, int cx, int cy) const
+void CISLDIB::Draw(HDC dc, int x, int y, int cx, int cy) const
 {
     SIZE s = GetSize();
-    if (!cx) {
-        cx = s.cx;
-        cy = s.cy;
+    int mode = SetStretchBltMode(dc, COLORONCOLOR);
+    if (m_bitmap) {
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, m_bitmap);
+        if (cx == s.cx && cy == s.cy) BitBlt(dc, x, y, cx, cy, mem, 0, 0, SRCCOPY);
+        else StretchBlt(dc, x, y, cx, cy, mem, 0, 0, s.cx, s.cy, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+    } else {
+        StretchDIBits(dc, x, y, cx, cy, 0, 0, s.cx, s.cy, m_packedBits, m_packed, DIB_RGB_COLORS, SRCCOPY);
     }
-    int old = SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, x, y, cx, cy, 0, 0, s.cx, s.cy, m_packedBits, m_packed, DIB_RGB_COLORS, SRCCOPY);
-    SetStretchBltMode(dc, old);
+    SetStretchBltMode(dc, mode);
 }
 
 BOOL CISLDIB::BuildPalette()
@@ -288,16 +293,7 @@ void CISLDIB::PaintDialog(HDC dc, int x, int y)
         oldPal = SelectPalette(dc, m_palette, FALSE);
         RealizePalette(dc);
     }
-    if (m_bitmap) {
-        m_memDC = CreateCompatibleDC(dc);
-        m_oldBitmap = SelectObject(m_memDC, m_bitmap);
-        BitBlt(dc, x, y, s.cx, s.cy, m_memDC, 0, 0, SRCCOPY);
-        SelectObject(m_memDC, m_oldBitmap);
-        DeleteDC(m_memDC);
-        m_memDC = nullptr;
-    } else {
-        PaintPacked(dc, x, y);
-    }
+    Draw(dc, x, y, s.cx, s.cy);
     if (oldPal) SelectPalette(dc, oldPal, FALSE);
 }
 
@@ -316,41 +312,19 @@ void CISLDIB::PaintDialog(HDC dc, const RECT& area, int fillMode, COLORREF backg
         oldPal = SelectPalette(dc, m_palette, FALSE);
         RealizePalette(dc);
     }
-    if (!m_bitmap) {
-        int aw = area.right - area.left, ah = area.bottom - area.top;
-        if (fillMode == FILL_TILE) {
-            // Whole tiles, cut at the area's edges.
-            int saved = SaveDC(dc);
-            IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-            for (int y = area.top; y < area.bottom; y += s.cy)
-                for (int x = area.left; x < area.right; x += s.cx) PaintPacked(dc, x, y);
-            RestoreDC(dc, saved);
-        } else if (fillMode == FILL_STRETCH) {
-            PaintPacked(dc, area.left, area.top, aw, ah);
-        } else {
-            PaintPacked(dc, area.left + (aw - s.cx) / 2, area.top + (ah - s.cy) / 2);
-        }
-        if (oldPal) SelectPalette(dc, oldPal, FALSE);
-        return;
-    }
-    m_memDC = CreateCompatibleDC(dc);
-    m_oldBitmap = SelectObject(m_memDC, m_bitmap);
     int aw = area.right - area.left, ah = area.bottom - area.top;
     if (fillMode == FILL_TILE) {
+        // Whole tiles, cut at the area's edges.
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
         for (int y = area.top; y < area.bottom; y += s.cy)
-            for (int x = area.left; x < area.right; x += s.cx)
-                BitBlt(dc, x, y, std::min<int>(s.cx, area.right - x), std::min<int>(s.cy, area.bottom - y), m_memDC,
-                       0, 0, SRCCOPY);
+            for (int x = area.left; x < area.right; x += s.cx) Draw(dc, x, y, s.cx, s.cy);
+        RestoreDC(dc, saved);
     } else if (fillMode == FILL_STRETCH) {
-        int old = SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, area.left, area.top, aw, ah, m_memDC, 0, 0, s.cx, s.cy, SRCCOPY);
-        SetStretchBltMode(dc, old);
+        Draw(dc, area.left, area.top, aw, ah);
     } else {
-        BitBlt(dc, area.left + (aw - s.cx) / 2, area.top + (ah - s.cy) / 2, s.cx, s.cy, m_memDC, 0, 0, SRCCOPY);
+        Draw(dc, area.left + (aw - s.cx) / 2, area.top + (ah - s.cy) / 2, s.cx, s.cy);
     }
-    SelectObject(m_memDC, m_oldBitmap);
-    DeleteDC(m_memDC);
-    m_memDC = nullptr;
     if (oldPal) SelectPalette(dc, oldPal, FALSE);
 }
 

@@ -77,7 +77,7 @@ BOOL CVeltraPageDlg::CreatePage()
         VltTrace::Begin(name);
     }
     CWnd* parent = m_pMainWnd ? m_pMainWnd->PageParent() : nullptr;
-    BOOL created = m_bControlsAtFirstShow ? CreateWithoutControls(parent) : Create(m_nIDTemplate, parent);
+    BOOL created = m_timing != INIT_AT_CREATION ? CreateWithoutControls(parent) : Create(m_nIDTemplate, parent);
     // The page takes its place and its face's size when it is first shown (FitFace).
     m_bCreatedAsPage = created != FALSE;
     if (name) VltTrace::End(name);
@@ -159,7 +159,7 @@ void CVeltraPageDlg::BuildContent()
     }
     // The page's own initialisation, when it waited for this moment, puts the outline on through
     // LoadSkin.
-    if (m_bInitAtFirstShow) OnInitDialog();
+    if (m_timing == INIT_AT_FIRST_SHOW) OnInitDialog();
     else ApplyFaceOutline();
     std::vector<std::function<void()>> deferred;
     deferred.swap(m_deferred);
@@ -206,7 +206,7 @@ BOOL CVeltraPageDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        if (!m_bInitAtFirstShow || m_bContentBuilt) return CSkinableDialog::OnMessage(msg, w, l, result);
+        if (m_timing != INIT_AT_FIRST_SHOW || m_bContentBuilt) return CSkinableDialog::OnMessage(msg, w, l, result);
         // The page's own initialisation waits for the first show: now the page only takes its
         // frameless style (it takes its place and size at its first show).
         CSkinableDialog::OnInitDialog();

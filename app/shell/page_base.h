@@ -178,13 +178,9 @@ protected:
     // before the first-show work. Initialisation at the first show: the controls and OnInitDialog
     // both come then, before the deferred helpers and OnFirstShow (the item pages' default).
     // Initialisation at creation: the page is made whole at once (the base's default).
-    void TemplateControlsAtFirstShow()
-    {
-        m_bControlsAtFirstShow = true;
-        m_bInitAtFirstShow = false;
-    }
-    void InitAtFirstShow() { m_bControlsAtFirstShow = m_bInitAtFirstShow = true; }
-    void InitAtCreation() { m_bControlsAtFirstShow = m_bInitAtFirstShow = false; }
+    void TemplateControlsAtFirstShow() { m_timing = CONTROLS_AT_FIRST_SHOW; }
+    void InitAtFirstShow() { m_timing = INIT_AT_FIRST_SHOW; }
+    void InitAtCreation() { m_timing = INIT_AT_CREATION; }
 
     void PreDispatch(UINT msg, WPARAM w, LPARAM l) override;
     BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
@@ -206,8 +202,7 @@ private:
 
     bool m_bContentBuilt = false;
     bool m_bCreatedAsPage = false;  // by CreatePage, as a page of the main window
-    bool m_bControlsAtFirstShow = false;
-    bool m_bInitAtFirstShow = false;
+    enum { INIT_AT_CREATION, CONTROLS_AT_FIRST_SHOW, INIT_AT_FIRST_SHOW } m_timing = INIT_AT_CREATION;
     std::vector<std::function<void()>> m_deferred;
     std::vector<CDialogTemplateItem> m_laterControls;
 };

@@ -7,17 +7,13 @@
 # Usage: veltra_screenshot_session PREFIX-NAME  (with $root and $out set); the prefix's C:\Veltra is
 # then the current folder, and the program's processes and the Xvfb end with the script.
 source "$root/tools/wine-sandbox.sh"
+source "$root/tools/xvfb.sh"
 
 veltra_screenshot_session() {
   veltra_new_prefix "$1"
   veltra_install_bin
-  local n i
-  for n in $(seq 141 190); do [ -e "/tmp/.X$n-lock" ] || break; done
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  VELTRA_SHOT_XVFB_PID=$!
-  export DISPLAY=":$n"
-  for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  trap 'wineserver -k >/dev/null 2>&1 || true; kill $VELTRA_SHOT_XVFB_PID 2>/dev/null || true' EXIT
+  VELTRA_XVFB=1 veltra_start_xvfb 1280x800x24
+  trap 'wineserver -k >/dev/null 2>&1 || true; kill $VELTRA_XVFB_PID 2>/dev/null || true' EXIT
   mkdir -p "$out"
   cd "$WINEPREFIX/drive_c/Veltra"
 }

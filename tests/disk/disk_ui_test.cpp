@@ -36,7 +36,11 @@ TEST(DiskPageInProgram, CheckFromTheOptimizationTopicEndsWithTheSummary)
     // The picker is modal: the command is posted, then the picker is answered.
     PostMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_DISK_CHECK, BN_CLICKED), reinterpret_cast<LPARAM>(check));
     HWND picker = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (picker = FindWindowA("#32770", "Seleccione unidad")) != nullptr; }));
+    // The picker's window exists (and has its caption) before its initialisation fills the list;
+    // it shows once that is done.
+    ASSERT_TRUE(PumpUntil([&] {
+        return (picker = FindWindowA("#32770", "Seleccione unidad")) != nullptr && IsWindowVisible(picker);
+    }));
     HWND list = GetDlgItem(picker, IDC_SELECT_HDD_LIST);
     EXPECT_GE(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 1);
     EXPECT_EQ(0, SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) << "the system drive";

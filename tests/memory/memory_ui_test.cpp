@@ -92,6 +92,9 @@ protected:
         }, 30000);
         // The bar's window comes once the main window has painted (at once when it is to show).
         WaitFor([&] { return (m_monitor = Find(kMonitorTitle)) != nullptr; }, 30000);
+        // It may be found while it is being made: a message it answers comes after its initialisation.
+        DWORD_PTR r = 0;
+        if (m_monitor) SendMessageTimeoutA(m_monitor, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &r);
         return main;
     }
     HWND Find(const char* title)
@@ -304,7 +307,8 @@ TEST_F(MemoryUi, MonitorSlidesOutFreesMemoryAndReportsTheReclaimedAmount)
     Command(m_monitor, IDC_MEMMON_NOTHING);
     SetEvent(m_gate);
     HWND box = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (box = Find("Veltra")) != nullptr; }, 30000)) << "the report";
+    // The box's window exists before its initialisation has written the texts; it shows after.
+    ASSERT_TRUE(WaitFor([&] { return (box = Find("Veltra")) != nullptr && IsWindowVisible(box); }, 30000)) << "the report";
     std::vector<std::string> texts = StaticTexts(box);
     bool found = false;
     for (const std::string& t : texts)

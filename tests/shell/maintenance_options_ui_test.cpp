@@ -374,6 +374,8 @@ TEST_F(MaintenanceOptionsUi, SaveOnAFreshMachineAndTheStartUpEntry)
     // The bar's window is made once the main window has been painted and is idle.
     HWND monitor = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (monitor = FindProcessWindow(m_program.m_pi.dwProcessId, nullptr, "Monitor de memoria de Veltra", true)) != nullptr; }));
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(monitor, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &r);  // after its initialisation
     SendMessageA(monitor, WM_COMMAND, IDC_MEMMON_RESTORE, 0);
     EXPECT_EQ(0, Checked(page, 1009));
     EXPECT_EQ(1, Checked(page, 1013));

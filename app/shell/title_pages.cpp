@@ -250,7 +250,6 @@ void CTopicTitleDlg_Autotune::ShowCompleted()
     MakeRunControls();
     if (m_animation.m_hWnd) m_animation.ShowWindow(SW_HIDE);
     if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
-    m_lblNote2.SetTransparent(true).SetTextColor(RGB(0x00, 0x00, 0xFF));
     m_lblNote2.SetText(LoadStringText(216));
     SetWindowPos(m_lblNote2.m_hWnd, nullptr, 100, 290, 480, 50, SWP_NOZORDER | SWP_SHOWWINDOW);
     SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);

@@ -16,17 +16,15 @@ namespace vlttest {
 
 inline const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
 
+// PollUntil that dispatches this thread's messages before each check.
 template <class Pred>
 bool PumpUntil(Pred pred, DWORD timeoutMs = 20000)
 {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (pred()) return true;
+    return PollUntil([&pred] {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        Sleep(25);
-    }
-    return pred();
+        return pred();
+    }, timeoutMs);
 }
 
 // An edit box of another process answers WM_GETTEXT (GetWindowText reads the caption store).

@@ -38,7 +38,7 @@ VLT_FW_API bool NeedsCommonControls(const std::vector<CDialogTemplateItem>& item
 VLT_FW_API std::vector<BYTE> TemplateWithoutItems(const BYTE* data, size_t size, const CDialogTemplateLayout& layout);
 
 // Creates the items as children of dialog, in template order, placed by the dialog's base units and
-// given the dialog's font, as the dialog manager would have created them (a bordered item, an edit
-// box for one, gets the sunken client edge instead of its border) (the common controls are
-// loaded first when an item needs them). Returns how many were made.
+// given the dialog's font, as the dialog manager would have created them: a bordered item (an edit
+// box, say) gets the sunken client edge instead of its border, and the common controls are loaded
+// first when an item needs them. Returns how many were made.
 VLT_FW_API int CreateTemplateControls(HWND dialog, HINSTANCE instance, const std::vector<CDialogTemplateItem>& items);

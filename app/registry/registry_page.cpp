@@ -7,7 +7,7 @@
 #include "registry_summary.h"
 #include "registry_work.h"
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 
 #include <commctrl.h>
 

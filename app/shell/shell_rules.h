@@ -1,21 +1,11 @@
-// The decisions of the main window and its pages, kept apart from the windows so that they can be
-// checked as plain functions: topic switching, help text choice, tray menu and animation, minimising,
-// centring, the skin by Windows family, topic-item slots, numeric tweak text and status texts.
+// The decisions of the main window, kept apart from the window so that they can be checked as plain
+// functions: topic switching, help text choice, tray menu and animation, minimising, centring and the
+// skin by Windows family. What every page shares is in page_rules.h.
 #pragma once
 
 #include "fw/cstring.h"
+#include "page_rules.h"
 #include "system32.h"
-
-// Topics by the index ShowTopic takes.
-enum VeltraTopic {
-    TOPIC_AUTOTUNE = 0,
-    TOPIC_STATUS = 1,
-    TOPIC_OPTIMIZE = 2,
-    TOPIC_CUSTOMIZE = 3,
-    TOPIC_REPORT = 4,
-    TOPIC_OPTION = 5,
-    TOPIC_COUNT = 6,
-};
 
 // The topic flags of the main window. They are kept in their own order (AutoTune, Optimization,
 // Customization, Maintenance, System information, Options), which is also the order in which the
@@ -78,21 +68,6 @@ bool KeepHiddenAtStart(UINT swpFlags, int option5, bool restoredByUser);
 
 // The auto-free threshold kept when the window closes: 1…100 is written back, anything else cleared.
 bool KeepAutoFreeThreshold(int threshold);
-
-// Texts of the AutoTune page's status line for the notifications WM_USER+1, +2, +3 and +5 with
-// their stage number; "" for a stage outside the table or another message.
-CString AutoTuneStatusText(UINT message, WPARAM stage);
-
-// Topic-item slots of a title page (310 × 80 each): 1 (50, 105), 2 (350, 105), 3 (50, 185),
-// 4 (350, 185), 5 (50, 265), any other (350, 265).
-POINT TopicItemSlot(int slot);
-const int kTopicItemWidth = 310;
-const int kTopicItemHeight = 80;
-
-// Numeric tweaks: the edit box text for a value ("%d"; "" means the box keeps its text, for values
-// of 0 and below), and the value of an edit box text (atoi: 0 for empty or non-numeric text).
-CString NumericTweakText(int value);
-int NumericTweakValue(const char* text);
 
 // Whether the main window's message filter hands a message straight to its target instead of to
 // dialog navigation: a key press (WM_KEYDOWN) of Enter or Escape met by the dialog loop

@@ -2,7 +2,7 @@
 
 #include "computer_report.h"
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 
 CTopicItemDlg_Status_Computer::CTopicItemDlg_Status_Computer(IVeltraMainWindow* mainWnd)
     : CTopicItemDlg(IDD_STATUS_COMPUTER, mainWnd, TOPIC_STATUS,

@@ -2,7 +2,7 @@
 
 #include "admin_tools.h"
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 
 #include "fw/sysdll.h"
 

@@ -1,7 +1,7 @@
 #include "os_network_pages.h"
 
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 #include "system_report.h"
 
 namespace {

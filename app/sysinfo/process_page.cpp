@@ -1,7 +1,7 @@
 #include "process_page.h"
 
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 
 CTopicItemDlg_Status_Process::CTopicItemDlg_Status_Process(IVeltraMainWindow* mainWnd)
     : CTopicItemDlg(IDD_STATUS_PROCESS, mainWnd, TOPIC_STATUS, CPageBanner{672, 660, 671, IDR_PNG_BANNER_SYSINFO})

@@ -1,6 +1,6 @@
 #include "burnin_page.h"
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 
 #include "fw/app.h"
 

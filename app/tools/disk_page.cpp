@@ -1,8 +1,7 @@
 #include "disk_page.h"
-#include "drive_dialogs.h"
-#include "drive_policies.h"
+#include "drive_list.h"
+#include "page_rules.h"
 #include "resource.h"
-#include "shell_rules.h"
 
 #include "fw/app.h"
 #include <commctrl.h>

@@ -1,7 +1,7 @@
 #include "free_memory_page.h"
 #include "program_options.h"
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 
 #include "fw/app.h"
 

@@ -1,6 +1,6 @@
 #include "network_repair_page.h"
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 
 namespace {
 

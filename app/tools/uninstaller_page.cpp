@@ -1,7 +1,7 @@
 #include "uninstaller_page.h"
 
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 #include "work_folders.h"
 
 #include "fw/app.h"

@@ -44,38 +44,6 @@ private:
     HFONT m_font = nullptr;
 };
 
-CString SystemFolderPath()
-{
-    char dir[MAX_PATH] = {};
-    UINT n = ::GetSystemDirectoryA(dir, MAX_PATH);
-    return n > 0 && n < MAX_PATH ? CString(dir) : CString();
-}
-
-void SetUpDriveList(HWND list, DWORD extendedStyle)
-{
-    ListView_SetExtendedListViewStyle(list, extendedStyle);
-    LVCOLUMNA col{};
-    col.mask = LVCF_TEXT | LVCF_WIDTH;
-    col.cx = 185;
-    col.pszText = const_cast<char*>("Logical Drives");
-    ::SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&col));
-    SHFILEINFOA sfi{};
-    HIMAGELIST icons = reinterpret_cast<HIMAGELIST>(
-        ::SHGetFileInfoA("C:\\", 0, &sfi, sizeof sfi, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-    if (icons) ListView_SetImageList(list, icons, LVSIL_SMALL);
-}
-
-int AddDriveItem(HWND list, const char* root, const char* text)
-{
-    SHFILEINFOA info{};
-    ::SHGetFileInfoA(root, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-    LVITEMA item{};
-    item.mask = LVIF_TEXT | LVIF_IMAGE;
-    item.iItem = ListView_GetItemCount(list);
-    item.pszText = const_cast<char*>(text);
-    item.iImage = info.iIcon;
-    return static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-}
 
 namespace {
 

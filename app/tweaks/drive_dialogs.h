@@ -14,11 +14,3 @@ class CWnd;
 INT_PTR ShowDrivePicker(CWnd* parent, BOOL block);
 // The hotfix list; "Muestra" fills it. IDCANCEL when closed.
 INT_PTR ShowHotfixDialog(CWnd* parent);
-
-// The drive lists of the pickers and of the disk page's drive choice: one column "Logical Drives"
-// 185 pixels wide, the system's small icons, the given extended list-view style.
-void SetUpDriveList(HWND list, DWORD extendedStyle);
-// Appends the item for a drive root ("C:\") with its text and the drive's own shell icon; its index.
-int AddDriveItem(HWND list, const char* root, const char* text);
-// The system folder (GetSystemDirectory), empty when it cannot be had.
-CString SystemFolderPath();

@@ -4,53 +4,6 @@
 
 #include <cctype>
 
-namespace {
-
-const CDrivePickerTable kHideTable = {"System", "Local Disk", "CD-ROM", "RAM Disk",
-                                      "Network Drive", "3.5 Floppy", "Removable Disk"};
-const CDrivePickerTable kBlockTable = {"Sistema", "Local Disk", "CD-ROM", "RAM Disk",
-                                       "Red Drive", "3.5 Floppy", "Desprendible Disk"};
-
-}  // namespace
-
-const CDrivePickerTable& PickerTable(DrivePicker picker)
-{
-    return picker == kPickerBlock ? kBlockTable : kHideTable;
-}
-
-CString DriveTypeName(DrivePicker picker, const char* root, UINT driveType, const char* systemFolder)
-{
-    const CDrivePickerTable& names = PickerTable(picker);
-    CString drive = CString(root ? root : "").Left(2);
-    switch (driveType) {
-    case DRIVE_FIXED: {
-        CString system = CString(systemFolder ? systemFolder : "").Left(drive.GetLength());
-        if (!drive.IsEmpty() && system.CompareNoCase(drive) == 0) return names.system;
-        return names.localDisk;
-    }
-    case DRIVE_CDROM:
-        return names.cdrom;
-    case DRIVE_RAMDISK:
-        return names.ramDisk;
-    case DRIVE_REMOTE:
-        return names.network;
-    case DRIVE_REMOVABLE:
-        if (drive.CompareNoCase("A:") == 0) return names.floppy;
-        return names.removable;
-    default:
-        return CString();
-    }
-}
-
-CString DriveItemText(const char* root, const CString& typeName)
-{
-    CString drive(root ? root : "");
-    drive.TrimRight('\\');
-    CString text;
-    text.Format("%s (%s)", drive.GetString(), typeName.GetString());
-    return text;
-}
-
 bool SplitDriveRoots(const char* buffer, DWORD reported, DWORD capacity, std::vector<CString>& roots)
 {
     roots.clear();

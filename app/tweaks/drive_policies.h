@@ -2,32 +2,10 @@
 // and the hotfix dialog make, apart from their windows.
 #pragma once
 
+#include "drive_list.h"
 #include "fw/cstring.h"
 
 #include <vector>
-
-enum DrivePicker {
-    kPickerHide,     // "NoDrives": hidden from My Computer and Explorer (English type names)
-    kPickerBlock,    // "NoViewOnDrive": contents blocked (Spanish type names)
-};
-
-// The type names each picker shows (English in the hide picker, Spanish words in the block picker).
-struct CDrivePickerTable {
-    const char* system;       // the fixed drive holding the system folder
-    const char* localDisk;    // any other fixed drive
-    const char* cdrom;
-    const char* ramDisk;
-    const char* network;
-    const char* floppy;       // the removable drive A:
-    const char* removable;    // any other removable drive
-};
-const CDrivePickerTable& PickerTable(DrivePicker picker);
-
-// The type name a picker shows for a drive: root is "C:\", driveType is what GetDriveTypeA gives
-// and systemFolder the folder GetSystemDirectoryA gives.
-CString DriveTypeName(DrivePicker picker, const char* root, UINT driveType, const char* systemFolder);
-// The list item: "C: (System)".
-CString DriveItemText(const char* root, const CString& typeName);
 
 // The roots ("C:\\") in a GetLogicalDriveStringsA buffer of `capacity` bytes for which the call
 // reported `reported`. False, with no roots, when the call failed (0) or the buffer was too small

@@ -1,6 +1,6 @@
 #include "warning_popup.h"
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 
 #include "fw/app.h"
 

@@ -4,7 +4,7 @@
 #include "program_options.h"
 #include "resource.h"
 #include "settings_snapshot.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 #include "work_folders.h"
 
 #include "fw/app.h"

@@ -1,6 +1,6 @@
 #include "page_base.h"
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 #include "work_folders.h"
 
 #include "fw/app.h"

@@ -7,7 +7,7 @@
 
 #include "page_base.h"
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 #include "tweak_page_rules.h"
 #include "tweak_store.h"
 

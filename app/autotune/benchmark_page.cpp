@@ -2,7 +2,7 @@
 
 #include "autotune.h"
 #include "resource.h"
-#include "shell_rules.h"
+#include "page_rules.h"
 #include "work_folders.h"
 
 namespace {

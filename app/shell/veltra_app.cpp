@@ -22,6 +22,7 @@ class CDividedClock : public IClock {
 public:
     explicit CDividedClock(DWORD divisor) : m_divisor(divisor) {}
     void Sleep(DWORD ms) override { SystemClock().Sleep(ms / m_divisor); }
+    bool WaitUnlessStopped(DWORD ms, HANDLE stop) override { return SystemClock().WaitUnlessStopped(ms / m_divisor, stop); }
     DWORD TickCount() override { return SystemClock().TickCount(); }
     void LocalTime(SYSTEMTIME* st) override { SystemClock().LocalTime(st); }
     void TimeZone(TIME_ZONE_INFORMATION* tz, DWORD* id) override { SystemClock().TimeZone(tz, id); }

@@ -6,6 +6,14 @@ namespace {
 class CSystemClock : public IClock {
 public:
     void Sleep(DWORD ms) override { ::Sleep(ms); }
+    bool WaitUnlessStopped(DWORD ms, HANDLE stop) override
+    {
+        if (!stop) {
+            ::Sleep(ms);
+            return true;
+        }
+        return WaitForSingleObject(stop, ms) == WAIT_TIMEOUT;
+    }
     DWORD TickCount() override { return ::GetTickCount(); }
     void LocalTime(SYSTEMTIME* st) override { ::GetLocalTime(st); }
     void TimeZone(TIME_ZONE_INFORMATION* tz, DWORD* id) override { *id = ::GetTimeZoneInformation(tz); }
@@ -13,6 +21,13 @@ public:
 
 CSystemClock g_system;
 std::atomic<IClock*> g_clock{&g_system};
+}
+
+bool IClock::WaitUnlessStopped(DWORD ms, HANDLE stop)
+{
+    if (stop && WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) return false;
+    Sleep(ms);
+    return !(stop && WaitForSingleObject(stop, 0) == WAIT_OBJECT_0);
 }
 
 IClock& SystemClock() { return g_system; }

@@ -139,3 +139,26 @@ BOOL CFileFind::IsDots() const
 {
     return IsDirectory() && (std::strcmp(m_found.cFileName, ".") == 0 || std::strcmp(m_found.cFileName, "..") == 0);
 }
+
+DWORD ReadWholeFile(const char* path, std::string& bytes)
+{
+    bytes.clear();
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    DWORD rc = ERROR_SUCCESS;
+    DWORD high = 0;
+    const DWORD low = GetFileSize(h, &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+        rc = GetLastError();
+    } else if (high != 0 || low >= 0x10000000) {
+        rc = ERROR_FILE_TOO_LARGE;
+    } else {
+        bytes.resize(low);
+        DWORD got = 0;
+        if (!bytes.empty() && !(ReadFile(h, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size()))
+            rc = GetLastError() ? GetLastError() : ERROR_READ_FAULT;
+    }
+    CloseHandle(h);
+    if (rc != ERROR_SUCCESS) bytes.clear();
+    return rc;
+}

@@ -9,6 +9,10 @@ class VLT_FW_API IClock {
 public:
     virtual ~IClock() = default;
     virtual void Sleep(DWORD ms) = 0;
+    // Waits ms, ending early when stop (an event; may be null) is set. False when the wait ended
+    // because of it (or it was set already). The base checks the event, then sleeps through Sleep;
+    // the system's clock waits on the event itself.
+    virtual bool WaitUnlessStopped(DWORD ms, HANDLE stop);
     virtual DWORD TickCount() = 0;
     virtual void LocalTime(SYSTEMTIME* st) = 0;
     // Bias of the local time zone in minutes (UTC = local + bias) and its name, as the system gives them.
@@ -23,6 +27,7 @@ VLT_FW_API IClock& VltClock();
 VLT_FW_API IClock* VltSetClock(IClock* clock);
 
 inline void VltSleep(DWORD ms) { VltClock().Sleep(ms); }
+inline bool VltWaitUnlessStopped(DWORD ms, HANDLE stop) { return VltClock().WaitUnlessStopped(ms, stop); }
 inline DWORD VltTickCount() { return VltClock().TickCount(); }
 inline void VltLocalTime(SYSTEMTIME* st) { VltClock().LocalTime(st); }
 

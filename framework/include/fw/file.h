@@ -3,6 +3,7 @@
 
 #include "fw/cstring.h"
 #include <cstdio>
+#include <string>
 
 struct CFileStatus {
     FILETIME m_ctime{};
@@ -12,6 +13,10 @@ struct CFileStatus {
     DWORD m_attribute = 0;
     char m_szFullName[MAX_PATH] = {};
 };
+
+// Reads a whole file into bytes. ERROR_SUCCESS, or the system's error with bytes empty; a file of
+// 256 MB or more is refused with ERROR_FILE_TOO_LARGE (nothing the program reads is near that).
+VLT_FW_API DWORD ReadWholeFile(const char* path, std::string& bytes);
 
 class VLT_FW_API CFile {
 public:

@@ -473,14 +473,10 @@
 #define IDS_AUTOTUNE_LINE_MEMORY         5515
 #define IDS_AUTOTUNE_LINE_MEMORY_UNKNOWN 5516
 #define IDS_AUTOTUNE_PASS_CATEGORY       5520
-#define IDS_AUTOTUNE_PASS_BACKUP         5521
-#define IDS_AUTOTUNE_PASS_NO_BACKUP      5522
-#define IDS_AUTOTUNE_PASS_BACKUP_FAILED  5523
-#define IDS_AUTOTUNE_PASS_DELETED        5524
-#define IDS_AUTOTUNE_PASS_KEPT           5525
 #define IDS_AUTOTUNE_PASS_JUNK           5526
 #define IDS_AUTOTUNE_PASS_MEMORY         5527
 #define IDS_AUTOTUNE_PASS_STOPPED        5528
+#define IDS_AUTOTUNE_DONE_INCOMPLETE     5529  // the completed page when the registry fix did not do all it set out to
 #define IDS_AUTOTUNE_REPORT_TITLE        5530
 #define IDS_AUTOTUNE_REPORT_ANALYSIS     5531
 #define IDS_AUTOTUNE_REPORT_PASS         5532
@@ -634,6 +630,20 @@
 #define IDS_SYSLOG_KIND_OTHER            6362   // neither: not restorable
 #define IDS_SYSLOG_NOT_A_BACKUP          6363   // + the file name: nothing was restored
 #define IDS_SYSLOG_PICK_FILE             6364   // the box is ticked but no file is chosen
+// The busy guard: the refusal (%1 the running job's name) and the names of the jobs it guards.
+#define IDS_BUSY_REFUSED                 6400
+#define IDS_JOB_REGISTRY_SCAN            6401
+#define IDS_JOB_REGISTRY_FIX             6402
+#define IDS_JOB_REGISTRY_UNDO            6403
+#define IDS_JOB_AUTOTUNE                 6404
+#define IDS_JOB_JUNK_CLEAN               6405
+#define IDS_JOB_SETTINGS_BACKUP          6406
+#define IDS_JOB_SETTINGS_RESTORE         6407
+#define IDS_JOB_UNINSTALL                6408
+#define IDS_JOB_DISK_TOOL                6409
+#define IDS_JOB_NETWORK_REPAIR           6410
+#define IDS_JOB_FREE_MEMORY              6411
+#define IDS_JOB_BURN_IN                  6412
 // Options page (dialog IDD_TITLE_OPTION): six check boxes 1009, 1011 … 1019 with their labels
 // 1010 … 1020 (Option1 … Option6; Option2's pair stays hidden) and "Guardar".
 #define IDC_OPTION_CHECK1                1009   // the check box of OptionN is 1009 + 2 (N - 1)

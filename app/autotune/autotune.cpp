@@ -1,13 +1,13 @@
 #include "autotune.h"
 
 #include "fw/clock.h"
+#include "fw/messages.h"
 #include "memory_optimizer.h"
 #include "registry_scanner.h"
 #include "resource.h"
 #include "work_folders.h"
 
 #include <objbase.h>
-#include <process.h>
 
 namespace {
 
@@ -34,7 +34,7 @@ CString Number(unsigned long long n) { return JunkNumber(n); }
 // The label the registry page shows for a category, on one line and without its padding.
 CString CategoryLabel(int category)
 {
-    CString label = LoadStringText(CRegistryScanner::CountLabelId(REGCOUNT_FONTS + category));
+    CString label = LoadStringText(RegCountLabelId(REGCOUNT_FONTS + category));
     label.Replace("\n", " ");
     label.Trim();
     return label;
@@ -78,6 +78,8 @@ std::vector<CString> AutoTuneRecommendationLines(const CAutoTuneAnalysis& a)
     lines.push_back(Fill(IDS_AUTOTUNE_LINE_STARTUP, Number(a.startUpMissing.size())));
     for (const CString& s : a.startUpMissing) lines.push_back(kIndent + s);
     lines.push_back(Fill(IDS_AUTOTUNE_LINE_COM, Number(static_cast<unsigned long long>(a.comFindings))));
+    // What the scan met besides its findings (the registry's structure), as the registry page says it.
+    for (const CString& problem : a.problems) lines.push_back(problem);
     for (int t = 1; t <= kJunkTargetCount; ++t) {
         const CJunkTargetReport& r = a.junk[t];
         if (r.error != JUNKERR_NONE)
@@ -99,11 +101,9 @@ std::vector<CString> AutoTunePassLines(const CAutoTunePass& p)
     for (int cat = 0; cat < SCANCAT_COUNT; ++cat)
         lines.push_back(Fill(IDS_AUTOTUNE_PASS_CATEGORY, CategoryLabel(cat), Number(static_cast<unsigned>(p.before[cat])),
                              Number(static_cast<unsigned>(p.after[cat]))));
-    if (!p.fixResult) lines.push_back(LoadStringText(IDS_AUTOTUNE_PASS_BACKUP_FAILED));
-    else if (!p.backupPath.IsEmpty()) lines.push_back(Fill(IDS_AUTOTUNE_PASS_BACKUP, p.backupPath));
-    else if (p.done) lines.push_back(LoadStringText(IDS_AUTOTUNE_PASS_NO_BACKUP));
-    for (const CString& d : p.deleted) lines.push_back(kIndent + Fill(IDS_AUTOTUNE_PASS_DELETED, d));
-    for (const CString& k : p.kept) lines.push_back(kIndent + Fill(IDS_AUTOTUNE_PASS_KEPT, k));
+    // The fix's own report, as the registry page and vltscan give it.
+    if (p.fixed)
+        for (const CString& line : RegFixReportLines(p.fix, true, kIndent)) lines.push_back(line);
     for (int t = 1; t <= kJunkTargetCount; ++t) {
         const CJunkTargetReport& r = p.junk[t];
         if (r.target == 0) continue;  // not reached
@@ -117,6 +117,8 @@ std::vector<CString> AutoTunePassLines(const CAutoTunePass& p)
         lines.push_back(Fill(IDS_AUTOTUNE_PASS_MEMORY, Megabytes(p.availPhysBefore), Megabytes(p.availPhysAfter)));
     return lines;
 }
+
+bool AutoTuneFixComplete(const CAutoTunePass& p) { return p.fixed && p.fix.Ran() && p.fix.refused.empty(); }
 
 CString HtmlEscape(const CString& text)
 {
@@ -200,7 +202,7 @@ CAutoTuneEngine::CAutoTuneEngine(IScanSystem* scan, CFileTreeSystem* fs, CJunkFo
 
 namespace {
 
-bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+bool Cancelled(const CStopToken* stop) { return stop && stop->IsStopping(); }
 
 void ReadMemory(int& known, unsigned long long& total, unsigned long long& avail)
 {
@@ -213,7 +215,7 @@ void ReadMemory(int& known, unsigned long long& total, unsigned long long& avail
 class CJunkToSink : public CJunkProgress {
 public:
     CJunkToSink(CAutoTuneSink& sink, CAutoTunePass& pass) : m_sink(sink), m_pass(pass) {}
-    void Stage(int index) override { m_sink.Notify(WM_USER + 5, static_cast<WPARAM>(index)); }
+    void Stage(int index) override { m_sink.Notify(WM_VLT_JUNKCLEAN_STAGE, static_cast<WPARAM>(index)); }
     void TargetDone(const CJunkTargetReport& report) override
     {
         if (report.target >= 1 && report.target <= kJunkTargetCount) m_pass.junk[report.target] = report;
@@ -226,43 +228,44 @@ private:
 
 }  // namespace
 
-void CAutoTuneEngine::Analyse(CAutoTuneAnalysis& a, const std::atomic<bool>* cancel)
+void CAutoTuneEngine::Analyse(CAutoTuneAnalysis& a, const CStopToken* stop)
 {
     a = CAutoTuneAnalysis();
     {
         CRegistryScanner scanner;
         if (m_scan) scanner.SetScanSystem(m_scan);
+        scanner.SetStopToken(stop);
         scanner.ScanRegistryRoot();
-        if (Cancelled(cancel)) return;
+        if (Cancelled(stop)) return;
         scanner.ScanLocalMachine();
-        if (Cancelled(cancel)) return;
+        if (Cancelled(stop)) return;
         scanner.ScanRegistryRest();
+        if (Cancelled(stop)) return;
+        const CRegScanResult scan = scanner.Result();
         for (int cat = 0; cat < SCANCAT_COUNT; ++cat) {
-            for (const CScanFinding& f : scanner.GetFindings(cat)) {
+            for (const CScanFinding& f : scan.findings[cat]) {
                 a.findings[cat].push_back(f.text);
                 if (cat == SCANCAT_START_UP && f.reason == ScanReason::kProgramMissing)
                     a.startUpMissing.push_back(f.text + ": " + f.data);
             }
         }
-        for (int stage = REGSTAGE_ROOT; stage <= REGSTAGE_LM; ++stage) {
-            const CComScanLists& com = scanner.GetComLists(stage);
-            a.comFindings += com.invalidClsid.GetSize() + com.invalidProgId.GetSize() + com.invalidTypeLib.GetSize() +
-                             com.invalidInterface.GetSize();
-        }
+        a.comFindings = scan.comFindings;
+        a.problems = scan.problems;
     }
-    if (Cancelled(cancel)) return;
     CJunkCleaner cleaner(m_fs, m_folders);
+    const std::atomic<bool>* cancel = stop ? &stop->Flag() : nullptr;
     cleaner.SetCancel(cancel);
     for (int t = 1; t <= kJunkTargetCount; ++t) {
-        if (Cancelled(cancel)) return;
+        if (Cancelled(stop)) return;
         cleaner.MeasureTarget(t, a.junk[t]);
     }
+    if (Cancelled(stop)) return;
     ReadMemory(a.memoryKnown, a.totalPhys, a.availPhys);
     a.done = 1;
 }
 
 void CAutoTuneEngine::Tune(CAutoTuneSink& sink, const CAutoTuneAnalysis& a, CAutoTunePass& p,
-                           const CString& reportFolder, const std::atomic<bool>* cancel)
+                           const CString& reportFolder, const CStopToken* stop)
 {
     p = CAutoTunePass();
     ReadMemory(p.memoryKnown, p.totalPhys, p.availPhysBefore);
@@ -270,31 +273,32 @@ void CAutoTuneEngine::Tune(CAutoTuneSink& sink, const CAutoTuneAnalysis& a, CAut
     {
         CRegistryScanner scanner;
         if (m_scan) scanner.SetScanSystem(m_scan);
-        scanner.ScanRegistry(window);
-        for (int cat = 0; cat < SCANCAT_COUNT; ++cat) p.before[cat] = scanner.GetFindingCount(cat);
-        if (Cancelled(cancel)) {
+        scanner.SetStopToken(stop);
+        const CRegScanResult scan = scanner.ScanRegistry(window);
+        for (int cat = 0; cat < SCANCAT_COUNT; ++cat) p.before[cat] = scan.FindingCount(cat);
+        if (Cancelled(stop)) {
             p.cancelled = 1;
         } else {
             // The fix writes its backup before it deletes anything, and deletes nothing when it cannot.
-            p.fixResult = scanner.FixRegistry(window);
-            p.backupPath = scanner.GetBackupPath();
-            for (int i = 0; i < scanner.GetDeleted().GetSize(); ++i) p.deleted.push_back(scanner.GetDeleted()[i]);
-            for (int i = 0; i < scanner.GetKept().GetSize(); ++i) p.kept.push_back(scanner.GetKept()[i]);
+            p.fixed = true;
+            p.fix = scanner.FixRegistry(window);
+            if (p.fix.outcome == CRegFixReport::kStopped) p.cancelled = 1;
         }
     }
-    // What honestly remains: a fresh scan of the categories, without progress.
-    {
+    if (!p.cancelled && !Cancelled(stop)) {
+        // What honestly remains: a fresh scan of the categories, without progress.
         CRegistryScanner rescan;
         if (m_scan) rescan.SetScanSystem(m_scan);
+        rescan.SetStopToken(stop);
         rescan.ScanRegistryRest();
         for (int cat = 0; cat < SCANCAT_COUNT; ++cat) p.after[cat] = rescan.GetFindingCount(cat);
     }
-    if (!p.cancelled && !Cancelled(cancel)) {
+    if (!p.cancelled && !Cancelled(stop)) {
         CJunkCleaner cleaner(m_fs, m_folders);
         CJunkToSink progress(sink, p);
         bool ticked[kJunkTargetCount + 1] = {false, true, true, true, true, true, true, true};
-        cleaner.Run(ticked, &progress, cancel);
-        if (Cancelled(cancel)) p.cancelled = 1;
+        cleaner.Run(ticked, &progress, stop ? &stop->Flag() : nullptr);
+        if (Cancelled(stop)) p.cancelled = 1;
     } else {
         p.cancelled = 1;
     }
@@ -310,7 +314,7 @@ void CAutoTuneEngine::Tune(CAutoTuneSink& sink, const CAutoTuneAnalysis& a, CAut
 }
 
 // ---------------------------------------------------------------------------------------------
-// CAutoTuneRunner
+// A phase on the AutoTune worker
 
 namespace {
 
@@ -326,61 +330,22 @@ private:
 
 }  // namespace
 
-CAutoTuneRunner::~CAutoTuneRunner() { Stop(INFINITE); }
-
-bool CAutoTuneRunner::IsRunning() const
+std::unique_ptr<CAutoTuneResult> RunAutoTunePhase(HWND window, int phase, const CAutoTuneAnalysis& analysis,
+                                                  const CString& programFolder, const CStopToken& stop)
 {
-    return m_thread && WaitForSingleObject(m_thread, 0) == WAIT_TIMEOUT;
-}
-
-bool CAutoTuneRunner::Start(HWND window, int phase, const CAutoTuneAnalysis& analysis, const CString& programFolder)
-{
-    if (IsRunning()) return false;
-    Join();
-    m_window = window;
-    m_phase = phase;
-    m_analysis = analysis;
-    m_folder = programFolder;
-    m_cancel = false;
-    uintptr_t handle = _beginthreadex(nullptr, 0, &CAutoTuneRunner::Work, this, 0, nullptr);
-    m_thread = reinterpret_cast<HANDLE>(handle);
-    return m_thread != nullptr;
-}
-
-bool CAutoTuneRunner::Stop(DWORD ms)
-{
-    if (!m_thread) return true;
-    m_cancel = true;
-    bool ended = WaitForSingleObject(m_thread, ms) == WAIT_OBJECT_0;
-    if (ended) Join();
-    return ended;
-}
-
-void CAutoTuneRunner::Join()
-{
-    if (!m_thread) return;
-    WaitForSingleObject(m_thread, INFINITE);
-    CloseHandle(m_thread);
-    m_thread = nullptr;
-}
-
-unsigned __stdcall CAutoTuneRunner::Work(void* arg)
-{
-    CAutoTuneRunner* self = static_cast<CAutoTuneRunner*>(arg);
     CoInitialize(nullptr);  // the cleaner's recycle bin and the shortcut reader use the shell
-    CAutoTuneResult* result = new CAutoTuneResult;
-    result->phase = self->m_phase;
+    std::unique_ptr<CAutoTuneResult> result(new CAutoTuneResult);
+    result->phase = phase;
     CAutoTuneEngine engine;
-    CPostSink sink(self->m_window);
-    if (self->m_phase == 0) {
-        sink.Notify(WM_USER + 1, 0);
-        engine.Analyse(result->analysis, &self->m_cancel);
+    CPostSink sink(window);
+    if (phase == 0) {
+        sink.Notify(WM_VLT_AUTOTUNE_STATE, 0);
+        engine.Analyse(result->analysis, &stop);
     } else {
-        result->analysis = self->m_analysis;
-        engine.Tune(sink, self->m_analysis, result->pass, self->m_folder, &self->m_cancel);
-        if (result->pass.done) sink.Notify(WM_USER + 1, 1);
+        result->analysis = analysis;
+        engine.Tune(sink, analysis, result->pass, programFolder, &stop);
+        if (result->pass.done) sink.Notify(WM_VLT_AUTOTUNE_STATE, 1);
     }
-    if (!::PostMessageA(self->m_window, WM_VLT_AUTOTUNE_RESULT, 0, reinterpret_cast<LPARAM>(result))) delete result;
     CoUninitialize();
-    return 0;
+    return result;
 }

@@ -6,17 +6,14 @@
 #pragma once
 
 #include "fw/cstring.h"
+#include "fw/worker.h"
 #include "junk_cleaner.h"
+#include "registry_results.h"
 #include "scan_findings.h"
 
-#include <atomic>
 #include <vector>
 
 class IScanSystem;
-
-// Posted to the main window when a phase ends; lParam is a CAutoTuneResult allocated with new,
-// which the window deletes (the worker deletes it when the window is gone).
-const UINT WM_VLT_AUTOTUNE_RESULT = WM_APP + 40;
 
 // "Previous Auto Tune": month and day with two digits, then the year ("%d"): 03052008.
 CString AutoTuneDateText(const SYSTEMTIME& date);
@@ -26,6 +23,7 @@ struct CAutoTuneAnalysis {
     int done = 0;                               // the analysis ran to its end
     std::vector<CString> findings[SCANCAT_COUNT];  // each category's findings, as the scan names them
     int comFindings = 0;                        // broken COM registrations (recorded, never deleted)
+    std::vector<CString> problems;              // what the registry scan met besides findings
     std::vector<CString> startUpMissing;        // start-up entries whose program is gone: "name: command"
     CJunkTargetReport junk[kJunkTargetCount + 1];  // [1…7], measured without deleting
     int memoryKnown = 0;
@@ -37,12 +35,10 @@ struct CAutoTuneAnalysis {
 struct CAutoTunePass {
     int done = 0;              // ran to its end
     int cancelled = 0;         // stopped because the window closed
-    int fixResult = 1;         // 0: the backup could not be written, nothing was deleted
     int before[SCANCAT_COUNT] = {};  // findings per category before the fix
     int after[SCANCAT_COUNT] = {};   // findings per category when scanned again after the fix
-    CString backupPath;        // "" when there was nothing to back up
-    std::vector<CString> deleted;
-    std::vector<CString> kept; // not deleted: could not be backed up exactly
+    bool fixed = false;        // the fix ran (or was stopped before its backup)
+    CRegFixReport fix;         // what it did: the report the registry page and vltscan show too
     CJunkTargetReport junk[kJunkTargetCount + 1];  // [1…7], what each cleaning freed and left
     int memoryKnown = 0;
     unsigned long long availPhysBefore = 0;
@@ -55,8 +51,11 @@ struct CAutoTunePass {
 // the findings it names, the start-up entries whose programs are gone, per cleaning target what it
 // holds, and the free memory.
 std::vector<CString> AutoTuneRecommendationLines(const CAutoTuneAnalysis& a);
-// The summary of the tuning pass, one line per entry (before and after, freed, the backup).
+// The summary of the tuning pass, one line per entry (before and after, the fix's report, freed).
 std::vector<CString> AutoTunePassLines(const CAutoTunePass& p);
+// Whether the pass's registry fix did all it set out to do: it ran to its end and the system refused
+// nothing (the page says so, or says what is left).
+bool AutoTuneFixComplete(const CAutoTunePass& p);
 
 // Replaces & < > " ' by their HTML entities.
 CString HtmlEscape(const CString& text);
@@ -83,13 +82,14 @@ public:
     CAutoTuneEngine(IScanSystem* scan = nullptr, CFileTreeSystem* fs = nullptr, CJunkFolders* folders = nullptr);
 
     // The analysis: scans the registry on its own scanner, measures each cleaning target, reads the
-    // memory. Nothing is changed.
-    void Analyse(CAutoTuneAnalysis& a, const std::atomic<bool>* cancel = nullptr);
-    // The tuning pass, reporting through sink: registry scan stages (WM_USER+2 0…4), fix stages
-    // with the backup written first (WM_USER+3 0…4), the cleaning targets (WM_USER+5 0…8); then the
-    // report is written into reportFolder ("" : none). The caller posts the completion.
+    // memory. Nothing is changed. A stop ends it at the next step (done stays 0).
+    void Analyse(CAutoTuneAnalysis& a, const CStopToken* stop = nullptr);
+    // The tuning pass, reporting through sink: registry scan stages (WM_VLT_REGSCAN_STAGE 0…4), fix
+    // stages with the backup written first (WM_VLT_REGFIX_STAGE 0…4), the cleaning targets
+    // (WM_VLT_JUNKCLEAN_STAGE 0…8); then the report is written into reportFolder ("" : none). The
+    // caller posts the completion. A stop ends it at the next safe step (between two deletions).
     void Tune(CAutoTuneSink& sink, const CAutoTuneAnalysis& a, CAutoTunePass& p, const CString& reportFolder,
-              const std::atomic<bool>* cancel = nullptr);
+              const CStopToken* stop = nullptr);
 
 private:
     IScanSystem* m_scan;
@@ -101,37 +101,16 @@ private:
 // replaces the old report only once it is complete. Non-zero on success.
 int WriteAutoTuneReport(const CString& path, const CString& html);
 
-// One phase on a worker thread: 0 the analysis, 1 the tuning pass. The worker posts the
-// notifications (WM_USER+1 0 first for the analysis; WM_USER+1 1 at the end of the pass) and
-// WM_VLT_AUTOTUNE_RESULT to the window, never touching a control.
-struct CAutoTuneResult {
+// What a phase of AutoTune hands back to the main window (lParam of its worker's done message).
+struct CAutoTuneResult : CWorkResult {
     int phase = 0;
     CAutoTuneAnalysis analysis;
     CAutoTunePass pass;
 };
 
-class CAutoTuneRunner {
-public:
-    CAutoTuneRunner() = default;
-    ~CAutoTuneRunner();
-    CAutoTuneRunner(const CAutoTuneRunner&) = delete;
-    CAutoTuneRunner& operator=(const CAutoTuneRunner&) = delete;
-
-    // Starts a phase; false while one runs or when the thread cannot start. analysis: what the
-    // analysis found (for the pass and its report).
-    bool Start(HWND window, int phase, const CAutoTuneAnalysis& analysis, const CString& programFolder);
-    bool IsRunning() const;
-    // Asks the worker to stop at its next step and waits for it (at most ms). True when it ended.
-    bool Stop(DWORD ms);
-    // After the result arrived: lets the finished thread go.
-    void Join();
-
-private:
-    static unsigned __stdcall Work(void* self);
-    HANDLE m_thread = nullptr;
-    HWND m_window = nullptr;
-    int m_phase = 0;
-    CAutoTuneAnalysis m_analysis;
-    CString m_folder;
-    std::atomic<bool> m_cancel{false};
-};
+// One phase, run by the main window's AutoTune worker: 0 the analysis, 1 the tuning pass (on
+// analysis). It posts the notifications to window (WM_VLT_AUTOTUNE_STATE 0 first for the analysis;
+// WM_VLT_AUTOTUNE_STATE 1 at the end of a pass that completed), never touching a control, and
+// writes the pass's report below programFolder.
+std::unique_ptr<CAutoTuneResult> RunAutoTunePhase(HWND window, int phase, const CAutoTuneAnalysis& analysis,
+                                                  const CString& programFolder, const CStopToken& stop);

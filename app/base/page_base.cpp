@@ -1,4 +1,5 @@
 #include "page_base.h"
+#include "busy_guard.h"
 #include "resource.h"
 #include "page_rules.h"
 #include "work_folders.h"
@@ -414,4 +415,18 @@ void CPageLoadLog::Line(const char* text)
 void CPageLoadLog::Close()
 {
     if (m_file.IsOpen()) m_file.Close();
+}
+
+bool CVeltraPageDlg::TakeBusy(UINT jobName)
+{
+    if (!m_pMainWnd) return true;
+    CBusyGuard& guard = m_pMainWnd->Busy();
+    if (guard.Take(jobName)) return true;
+    AfxMessageBox(guard.RefusalText(), MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
+void CVeltraPageDlg::ReleaseBusy(UINT jobName)
+{
+    if (m_pMainWnd) m_pMainWnd->Busy().Release(jobName);
 }

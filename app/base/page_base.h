@@ -38,15 +38,13 @@
 #include "skinable_dialog.h"
 #include "topic_controls.h"
 
-struct CAutoTuneAnalysis;
-class CRegistryScanner;
+class CBusyGuard;
 class CProgramOptions;
-class CTopicItemDlg_Optimize_Tools_FreeMemory;
-class CTopicTitleDlg_Report;
 class CVeltraPageDlg;
 
-// What the pages (and the memory monitor bar) ask of the main window. The main window implements
-// it; pages know only this, so the main window's header, which knows every page, is never theirs.
+// What the pages (and the memory monitor bar) ask of the main window: to go somewhere, the options
+// record, and the busy guard. The main window implements it; pages know only this, so the main
+// window's header, which knows every page, is never theirs.
 class IVeltraMainWindow {
 public:
     virtual ~IVeltraMainWindow() = default;
@@ -55,49 +53,25 @@ public:
     virtual CWnd* PageParent() = 0;
     // Switches to a topic (0 AutoTune … 5 Options); an index outside 0…5 hides every page.
     virtual void ShowTopic(int index) = 0;
+    // Shows hosted page `page` of a topic's title page (the title page makes way for it).
+    virtual void ShowItemPage(int topic, int page) = 0;
     // Opens the help panel with the text, or with the current topic's help when the text is empty.
     virtual void ShowHelp(const char* text) = 0;
-    // Locks or frees the topic buttons (all but AutoTune), the help button and AutoTune's start button.
-    virtual void SetNavigationEnabled(bool enabled) = 0;
-    // Tray animation: may be started from any thread.
-    virtual void StartTrayAnimation() = 0;
-    virtual void StopTrayAnimation() = 0;
-    // Brings the window back from the tray or the task bar.
-    virtual void Restore() = 0;
-    // Has the Options page copy the options record into its check boxes again.
-    virtual void RefillOptionsPage() = 0;
     // Shows the Maintenance topic's system-log page with the keyboard focus on its backup button.
     virtual void ShowSystemLogBackup() = 0;
-    // The options record (null in tests that run pages alone).
-    virtual CProgramOptions* GetOptions() const = 0;
-    // The title page of a topic, and the Maintenance one by its type (null when it could not be
-    // made); a page the main window left for later is made when it is asked for.
-    virtual CVeltraPageDlg* GetTitlePage(int topic) = 0;
-    virtual CTopicTitleDlg_Report* GetReportPage() = 0;
-    // The free-memory page registers itself: its threshold is saved when the window closes.
-    virtual void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory* page) = 0;
-    virtual CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const = 0;
-    // AutoTune: phase 0 (analysis) or 1 (tuning pass) on the main window's worker; navigation stays
-    // locked until its result arrives.
-    virtual void StartAutoTune(int phase, const CAutoTuneAnalysis& analysis) = 0;
-    virtual bool IsAutoTuneRunning() const = 0;
-    // The window's worker thread, one job at a time: false while a job runs or once the window
-    // closes; stop is called when the window closes during the job. The second form posts
-    // doneMessage (wParam tag, lParam what job returned) to notify once job has returned.
-    virtual bool StartWorker(std::function<void()> job, std::function<void()> stop = {}) = 0;
-    virtual bool StartWorkerThenPost(std::function<LPARAM()> job, HWND notify, UINT doneMessage, WPARAM tag,
-                                     std::function<void()> stop = {}) = 0;
-    virtual bool IsWorkerRunning() const = 0;
-    // A registry scan, fix or both on the worker, posting WM_USER+2 and WM_USER+3 stages to notify,
-    // then doneMessage (when not 0) with wParam = work and lParam = the result.
-    virtual bool StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage) = 0;
     // The tweak page of a topic (Optimization or Customization) that waits behind the warning
     // popup: the index of the page on the topic's title page, -1 for none. A new request replaces
     // the topic's earlier one; -1 clears it.
     virtual void SetTweakPageRequest(int topic, int page) = 0;
     virtual int GetTweakPageRequest(int topic) const = 0;
-    // Shows hosted page `page` of a topic's title page (the title page makes way for it).
-    virtual void ShowItemPage(int topic, int page) = 0;
+    // Brings the window back from the tray or the task bar.
+    virtual void Restore() = 0;
+    // Has the Options page copy the options record into its check boxes again.
+    virtual void RefillOptionsPage() = 0;
+    // The options record (null in tests that run pages alone).
+    virtual CProgramOptions* GetOptions() const = 0;
+    // The one busy guard of the jobs that change the machine (busy_guard.h).
+    virtual CBusyGuard& Busy() = 0;
 };
 
 // A page's banner: title (with an optional second text joined by " - "), description and image.
@@ -135,6 +109,9 @@ public:
     void WhenShown(std::function<void()> work);
     // Title pages go back to their own start view (their item pages hidden); item pages do nothing.
     virtual void ResetView() {}
+    // The main window is closing: a page keeps what it must (the free-memory page its threshold).
+    // Title pages pass it on to the pages they host.
+    virtual void OnProgramClosing() {}
     // The Options page copies Option1 … Option6 of the options record into its check boxes again
     // (without the defaults for -1 and without the Run value test). Called through the main window's
     // RefillOptionsPage when the memory monitor bar hides itself with its own button; other pages
@@ -165,6 +142,12 @@ public:
     void ReadNumericTweak(int& value, int editBoxId);
     // Tab pages: the tab-control texture of the visual style as background, when UxTheme offers it.
     static void EnableThemedTabBackground(HWND wnd);
+
+    // A job that changes the machine takes the main window's busy guard before it starts
+    // (IDS_JOB_*). When another job holds it, a message box on this page says which, and the result
+    // is false. A page without a main window (tests of pages alone) may always start.
+    bool TakeBusy(UINT jobName);
+    void ReleaseBusy(UINT jobName);
 
     IVeltraMainWindow* m_pMainWnd;
     int m_nTopic;

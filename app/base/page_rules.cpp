@@ -1,5 +1,7 @@
 #include "page_rules.h"
 
+#include "fw/messages.h"
+
 #include <cstdlib>
 
 CString AutoTuneStatusText(UINT message, WPARAM stage)
@@ -23,10 +25,10 @@ CString AutoTuneStatusText(UINT message, WPARAM stage)
     const char* const* table = nullptr;
     size_t n = 0;
     switch (message) {
-    case WM_USER + 1: table = kAutoTune; n = 2; break;
-    case WM_USER + 2: table = kScan; n = 5; break;
-    case WM_USER + 3: table = kFix; n = 5; break;
-    case WM_USER + 5: table = kClean; n = 9; break;
+    case WM_VLT_AUTOTUNE_STATE: table = kAutoTune; n = 2; break;
+    case WM_VLT_REGSCAN_STAGE: table = kScan; n = 5; break;
+    case WM_VLT_REGFIX_STAGE: table = kFix; n = 5; break;
+    case WM_VLT_JUNKCLEAN_STAGE: table = kClean; n = 9; break;
     default: return CString();
     }
     return stage < n ? CString(table[stage]) : CString();
@@ -52,3 +54,15 @@ CString NumericTweakText(int value)
 }
 
 int NumericTweakValue(const char* text) { return text ? std::atoi(text) : 0; }
+
+bool KeepAutoFreeThreshold(int threshold) { return threshold >= 1 && threshold <= 100; }
+
+CString JoinLines(const std::vector<CString>& lines)
+{
+    CString text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += "\r\n";
+        text += lines[i];
+    }
+    return text;
+}

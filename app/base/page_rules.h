@@ -4,6 +4,8 @@
 
 #include "fw/cstring.h"
 
+#include <vector>
+
 // Topics by the index ShowTopic takes.
 enum VeltraTopic {
     TOPIC_AUTOTUNE = 0,
@@ -15,8 +17,9 @@ enum VeltraTopic {
     TOPIC_COUNT = 6,
 };
 
-// Texts of the AutoTune page's status line for the notifications WM_USER+1, +2, +3 and +5 with
-// their stage number; "" for a stage outside the table or another message.
+// Texts of the AutoTune page's status line for the notifications WM_VLT_AUTOTUNE_STATE,
+// WM_VLT_REGSCAN_STAGE, WM_VLT_REGFIX_STAGE and WM_VLT_JUNKCLEAN_STAGE with their stage number; ""
+// for a stage outside the table or another message.
 CString AutoTuneStatusText(UINT message, WPARAM stage);
 
 // Topic-item slots of a title page (310 × 80 each): 1 (50, 105), 2 (350, 105), 3 (50, 185),
@@ -29,3 +32,9 @@ const int kTopicItemHeight = 80;
 // of 0 and below), and the value of an edit box text (atoi: 0 for empty or non-numeric text).
 CString NumericTweakText(int value);
 int NumericTweakValue(const char* text);
+
+// The auto-free threshold kept when the window closes: 1…100 is written back, anything else cleared.
+bool KeepAutoFreeThreshold(int threshold);
+
+// Lines joined by CR LF, as a page's text box shows them.
+CString JoinLines(const std::vector<CString>& lines);

@@ -1,4 +1,5 @@
 #include "program_options.h"
+#include "page_rules.h"
 #include "system32.h"
 
 CProgramOptions::CProgramOptions()
@@ -64,3 +65,14 @@ int CProgramOptions::SetPreviousAutoTune(const CString& t) { return SetText("Pre
 int CProgramOptions::GetPreviousAutoTune(CString& t) { return GetText("Previous Auto Tune", t); }
 int CProgramOptions::SetLastSystemRestoreTime(const CString& t) { return SetText("Last System Restore Time", t); }
 int CProgramOptions::GetLastSystemRestoreTime(CString& t) { return GetText("Last System Restore Time", t); }
+
+void CProgramOptions::StoreAutoFreeThresholdOnClose(int threshold)
+{
+    if (KeepAutoFreeThreshold(threshold)) {
+        CString text;
+        text.Format("%d", threshold);
+        SetAutoFreeThreshold(text);
+    } else {
+        ClearAutoFreeThreshold();
+    }
+}

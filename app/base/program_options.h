@@ -17,6 +17,9 @@ public:
     int SetAutoFreeThreshold(const CString& text);
     // Reads "AutoFreeThreshold" into the in-memory field (unchanged when absent), then deletes the value. Returns 1.
     int ClearAutoFreeThreshold();
+    // The threshold kept when the window closes (KeepAutoFreeThreshold): 1…100 is written as its
+    // text, anything else clears the value.
+    void StoreAutoFreeThresholdOnClose(int threshold);
 
     // Bookkeeping texts. Setters return non-zero on success; getters set the out text to "" first and
     // return 0 when the key cannot be opened or the value cannot be read.

@@ -1,6 +1,6 @@
 // vltscan: the registry optimizer for administrators and scripts, with no window. It runs the same
-// scan as the program, writes the same files in the same folders, and prints what the program would
-// show in message boxes.
+// scan as the program, writes the same files in the same folders, and prints the same reports the
+// program's pages show: what the scan met besides its findings, and the fix's report.
 //
 //   vltscan          scan and print the sixteen counts
 //   vltscan --fix    scan, back up what the fix deletes, delete the category findings and print
@@ -10,8 +10,9 @@
 //                    the BackUp folder: its registry file is imported and its shortcut copies go
 //                    back where they were (never over a file that is there again)
 //
-// Exit code 0 on success; 1 when the fix could not write its backup (nothing was deleted) or the
-// undo could not put back everything; 2 for a wrong command line.
+// Exit code 0 on full success; 1 when the fix could not write its backup (nothing was deleted), the
+// system refused a deletion, an entry was kept for want of an exact backup, or the undo could not
+// put back everything; 2 for a wrong command line.
 #include "fw/app.h"
 #include "fw/cstring.h"
 #include "registry_scanner.h"
@@ -23,13 +24,6 @@
 #include <cstring>
 
 namespace {
-
-int PrintMessageBox(const char* text, UINT)
-{
-    std::printf("%s\n", text);
-    std::fflush(stdout);
-    return IDOK;
-}
 
 CString OneLine(CString text)
 {
@@ -108,34 +102,24 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    // A command-line tool never waits for a window.
-    AfxSetMessageBoxHook(&PrintMessageBox);
     if (undo) return Undo(backup);
 
     CRegistryScanner scanner;
-    scanner.ScanRegistry(nullptr);
+    const CRegScanResult scan = scanner.ScanRegistry(nullptr);
+    // What the scan met besides its findings (the registry's structure), before the counts.
+    for (const CString& problem : scan.problems) std::printf("%s\n", problem.GetString());
     for (int i = 0; i < REGCOUNT_TOTAL; ++i) {
-        CString line = OneLine(LoadStringText(CRegistryScanner::CountLabelId(i)));
-        std::printf("%s%s\n", line.GetString(), scanner.GetCountText(i).GetString());
+        CString line = OneLine(LoadStringText(RegCountLabelId(i)));
+        std::printf("%s%s\n", line.GetString(), scan.countText[i].GetString());
     }
     if (!fix) return 0;
 
+    const CRegFixReport report = scanner.FixRegistry(nullptr);
+    for (const CString& line : RegFixReportLines(report, true)) std::printf("%s\n", line.GetString());
     std::fflush(stdout);
-    if (!scanner.FixRegistry(nullptr)) {
-        std::fflush(stdout);
+    if (report.outcome == CRegFixReport::kBackupFailed) {
         std::fprintf(stderr, "%s\n", LoadStringText(IDS_REGFIX_BACKUP_FAILED).GetString());
         return 1;
     }
-    const CStringArray& deleted = scanner.GetDeleted();
-    const CStringArray& kept = scanner.GetKept();
-    for (int i = 0; i < deleted.GetSize(); ++i)
-        std::printf("%s%s\n", LoadStringText(IDS_REGFIX_DELETED).GetString(), deleted[i].GetString());
-    for (int i = 0; i < kept.GetSize(); ++i)
-        std::printf("%s%s\n", LoadStringText(IDS_REGFIX_KEPT).GetString(), kept[i].GetString());
-    std::printf("%s%d\n", LoadStringText(IDS_REGFIX_DELETED_COUNT).GetString(), deleted.GetSize());
-    if (scanner.GetBackupPath().IsEmpty())
-        std::printf("%s\n", LoadStringText(IDS_REGFIX_NOTHING).GetString());
-    else
-        std::printf("%s%s\n", LoadStringText(IDS_REGFIX_BACKUP_PATH).GetString(), scanner.GetBackupPath().GetString());
-    return 0;
+    return report.Ran() && report.refused.empty() && report.kept.empty() ? 0 : 1;
 }

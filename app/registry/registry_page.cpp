@@ -2,6 +2,7 @@
 
 #include "fix_undo.h"
 #include "fw/app.h"
+#include "fw/messages.h"
 #include "registry_scanner.h"
 #include "registry_strings.h"
 #include "registry_summary.h"
@@ -13,8 +14,7 @@
 
 namespace {
 
-// The worker's end: wParam the kind of run (REGWORK_*, or kUndoWork), lParam its result.
-const UINT WM_VLT_REGPAGE_DONE = WM_APP + 21;
+// The worker's tag for the undo (the registry runs are tagged with their REGWORK_* kind).
 const WPARAM kUndoWork = 100;
 
 struct CPlace {
@@ -44,17 +44,23 @@ CString StartExplanation2() { return LoadStringText(385) + "\n\n" + LoadStringTe
 // A category's name in the list: its summary label without the indent and line break.
 CString CategoryName(int category)
 {
-    CString text = LoadStringText(CRegistryScanner::CountLabelId(REGCOUNT_FONTS + category));
+    CString text = LoadStringText(RegCountLabelId(REGCOUNT_FONTS + category));
     text.Replace('\n', ' ');
     text.Trim();
     return text;
 }
 
 // The undo's result, handed from the worker to the page.
-struct CUndoOutcome {
+struct CUndoOutcome : CWorkResult {
     int complete = 0;
     CString text;
 };
+
+// The busy guard's name of each run.
+UINT JobName(WPARAM work)
+{
+    return work == kUndoWork ? IDS_JOB_REGISTRY_UNDO : work == REGWORK_SCAN ? IDS_JOB_REGISTRY_SCAN : IDS_JOB_REGISTRY_FIX;
+}
 
 }  // namespace
 
@@ -159,30 +165,48 @@ void CTopicItemDlg_Optimize_Registry::ShowView(View view)
     InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void CTopicItemDlg_Optimize_Registry::StartScan()
+bool CTopicItemDlg_Optimize_Registry::StartRun(WPARAM work, CWorker::Job job)
 {
-    if (m_busy || !m_pMainWnd || !m_pScanner) return;
-    // A second scan while one runs (here or from the title page's stages) starts nothing.
-    if (!m_pMainWnd->StartRegistryWork(m_pScanner, REGWORK_SCAN, m_hWnd, WM_VLT_REGPAGE_DONE)) return;
+    // A second run while one runs (here, on the Optimization page or AutoTune) starts nothing.
+    if (m_busy || !TakeBusy(JobName(work))) return false;
+    if (!m_worker.Start(std::move(job), m_hWnd, WM_VLT_WORK_DONE, work)) {
+        ReleaseBusy(JobName(work));
+        return false;
+    }
     m_busy = true;
-    SetText(IDC_REG_STATUS, LoadStringText(214));
-    SetText(IDC_REG_STAGE, "");
     m_progress.SetPos(0);
     ShowView(VIEW_BUSY);
     EnableButtons(false, false, false);
+    return true;
+}
+
+void CTopicItemDlg_Optimize_Registry::StartRegistryRun(int work)
+{
+    if (!m_pScanner) return;
+    CRegistryScanner* scanner = m_pScanner;
+    HWND notify = m_hWnd;
+    StartRun(static_cast<WPARAM>(work), [scanner, work, notify](CStopToken& stop) -> std::unique_ptr<CWorkResult> {
+        return RunRegistryWork(*scanner, work, notify, &stop);
+    });
+}
+
+void CTopicItemDlg_Optimize_Registry::StartScan()
+{
+    if (m_busy) return;
+    StartRegistryRun(REGWORK_SCAN);
+    if (!m_busy) return;
+    SetText(IDC_REG_STATUS, LoadStringText(214));
+    SetText(IDC_REG_STAGE, "");
 }
 
 void CTopicItemDlg_Optimize_Registry::StartFix()
 {
-    if (m_busy || !m_pMainWnd || !m_pScanner) return;
-    if (!m_pMainWnd->StartRegistryWork(m_pScanner, REGWORK_FIX, m_hWnd, WM_VLT_REGPAGE_DONE)) return;
-    m_busy = true;
+    if (m_busy) return;
+    StartRegistryRun(REGWORK_FIX);
+    if (!m_busy) return;
     m_strResult.Empty();
     SetText(IDC_REG_STATUS, LoadStringText(IDS_REGPAGE_FIXING));
     SetText(IDC_REG_STAGE, "");
-    m_progress.SetPos(0);
-    ShowView(VIEW_BUSY);
-    EnableButtons(false, false, false);
 }
 
 void CTopicItemDlg_Optimize_Registry::StartUndo()
@@ -194,51 +218,44 @@ void CTopicItemDlg_Optimize_Registry::StartUndo()
         return;
     }
     CString backup = m_strLastBackup;
-    // The outcome travels in the end message; should the page be gone by then, it is not freed
-    // (the program is closing).
-    bool started = m_pMainWnd->StartWorkerThenPost(
-        [backup] {
-            CUndoOutcome* outcome = new CUndoOutcome;
-            outcome->complete = UndoRegistryFixForPage(backup, outcome->text);
-            return reinterpret_cast<LPARAM>(outcome);
-        },
-        m_hWnd, WM_VLT_REGPAGE_DONE, kUndoWork);
+    const bool started = StartRun(kUndoWork, [backup](CStopToken&) -> std::unique_ptr<CWorkResult> {
+        std::unique_ptr<CUndoOutcome> outcome(new CUndoOutcome);
+        outcome->complete = UndoRegistryFixForPage(backup, outcome->text);
+        return outcome;
+    });
     if (!started) return;
-    m_busy = true;
     m_strResult.Empty();
     SetText(IDC_REG_STATUS, LoadStringText(IDS_REGPAGE_UNDOING));
     SetText(IDC_REG_STAGE, LoadStringText(IDS_REGPAGE_UNDO_STAGE));
-    m_progress.SetPos(0);
-    ShowView(VIEW_BUSY);
-    EnableButtons(false, false, false);
 }
 
 void CTopicItemDlg_Optimize_Registry::OnWorkDone(WPARAM work, LPARAM result)
 {
     m_busy = false;
-    if (work == REGWORK_FIX) {
+    ReleaseBusy(JobName(work));
+    if (work == kUndoWork) {
+        std::unique_ptr<CUndoOutcome> outcome = TakeWorkResult<CUndoOutcome>(result);
+        if (outcome) {
+            m_strResult = outcome->text;
+            // That fix is undone: the button waits for the next one.
+            if (outcome->complete) m_strLastBackup.Empty();
+        }
+        SetText(IDC_REG_RESULT, m_strResult);
+        StartScan();
+        if (!m_busy) ShowResults();
+        return;
+    }
+    std::unique_ptr<CRegistryRunResult> run = TakeWorkResult<CRegistryRunResult>(result);
+    if (!run) return;
+    m_lastScan = run->scan;
+    if (run->fixed) {
         // Where the backup is, how much went, and what the system would not let go; then a scan
         // shows what honestly remains.
-        CString text;
-        if (!result) {
-            text = LoadStringText(IDS_REGFIX_BACKUP_FAILED);
-        } else {
-            CString count;
-            count.Format("%d", m_pScanner->GetDeleted().GetSize());
-            if (!m_pScanner->GetBackupPath().IsEmpty()) {
-                m_strLastBackup = m_pScanner->GetBackupPath();
-                text = LoadStringText(IDS_REGFIX_BACKUP_PATH) + m_strLastBackup + "\r\n";
-            } else {
-                text = LoadStringText(IDS_REGFIX_NOTHING) + "\r\n";
-            }
-            text += LoadStringText(IDS_REGFIX_DELETED_COUNT) + count;
-            const CStringArray& refused = m_pScanner->GetRefused();
-            for (int i = 0; i < refused.GetSize(); ++i) text += "\r\n" + LoadStringText(IDS_REGPAGE_REFUSED) + refused[i];
-            const CStringArray& kept = m_pScanner->GetKept();
-            for (int i = 0; i < kept.GetSize(); ++i) text += "\r\n" + LoadStringText(IDS_REGFIX_KEPT) + kept[i];
-        }
-        m_strResult = text;
+        if (!run->fix.backupPath.IsEmpty()) m_strLastBackup = run->fix.backupPath;
+        m_strResult = JoinLines(RegFixReportLines(run->fix, false));
         SetText(IDC_REG_RESULT, m_strResult);
+        if (run->fix.outcome == CRegFixReport::kBackupFailed)
+            AfxMessageBox(LoadStringText(IDS_REGFIX_BACKUP_FAILED), MB_OK);
         StartScan();
         if (!m_busy) ShowResults();
         return;
@@ -246,28 +263,18 @@ void CTopicItemDlg_Optimize_Registry::OnWorkDone(WPARAM work, LPARAM result)
     ShowResults();
 }
 
-void CTopicItemDlg_Optimize_Registry::OnUndoDone(LPARAM result)
-{
-    m_busy = false;
-    CUndoOutcome* outcome = reinterpret_cast<CUndoOutcome*>(result);
-    if (outcome) {
-        m_strResult = outcome->text;
-        // That fix is undone: the button waits for the next one.
-        if (outcome->complete) m_strLastBackup.Empty();
-        delete outcome;
-    }
-    SetText(IDC_REG_RESULT, m_strResult);
-    StartScan();
-    if (!m_busy) ShowResults();
-}
-
 void CTopicItemDlg_Optimize_Registry::ShowResults()
 {
     CString labels[16], counts[16];
     for (int i = 0; i < REGCOUNT_TOTAL; ++i) {
-        labels[i] = LoadStringText(CRegistryScanner::CountLabelId(i));
-        if (m_pScanner) counts[i] = m_pScanner->GetCountText(i);
+        labels[i] = LoadStringText(RegCountLabelId(i));
+        counts[i] = m_lastScan.countText[i];
     }
+    // What the scan met besides its findings (the registry's structure) follows the last fix's text.
+    std::vector<CString> lines;
+    if (!m_strResult.IsEmpty()) lines.push_back(m_strResult);
+    lines.insert(lines.end(), m_lastScan.problems.begin(), m_lastScan.problems.end());
+    SetText(IDC_REG_RESULT, JoinLines(lines));
     SetText(IDC_REG_EXPLAIN, LoadStringText(220));
     SetText(IDC_REG_SUMMARY1, RegistrySummaryCom(labels, counts));
     SetText(IDC_REG_SUMMARY2, RegistrySummaryCategories(labels, counts));
@@ -280,10 +287,9 @@ void CTopicItemDlg_Optimize_Registry::FillFindings()
 {
     HWND list = GetDlgItem(IDC_REG_FINDINGS);
     ::SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-    if (!m_pScanner) return;
     int row = 0;
     for (int c = 0; c < SCANCAT_COUNT; ++c) {
-        const CScanFindingArray& findings = m_pScanner->GetFindings(c);
+        const CScanFindingArray& findings = m_lastScan.findings[c];
         CString category = CategoryName(c);
         for (int i = 0; i < findings.GetSize(); ++i) {
             const CScanFinding& f = findings[i];
@@ -318,21 +324,19 @@ BOOL CTopicItemDlg_Optimize_Registry::OnPageCommand(UINT id, UINT code)
 BOOL CTopicItemDlg_Optimize_Registry::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_REGSCAN_PROGRESS:
-        // Posted by the worker: the page shows the stage's text (WM_USER+2 is also a dialog
-        // message, so it never reaches the default handling).
+    case WM_VLT_REGSCAN_STAGE:
+        // Posted by the worker: the page shows the stage's text.
         if (w < 4) SetText(IDC_REG_STAGE, RegistryScanStageText(static_cast<int>(w)));
         m_progress.SetPos(static_cast<int>(w));
         result = 0;
         return TRUE;
-    case WM_REGFIX_PROGRESS:
+    case WM_VLT_REGFIX_STAGE:
         if (w <= 4) SetText(IDC_REG_STAGE, LoadStringText(IDS_REGPAGE_FIX_STAGE0 + static_cast<UINT>(w)));
         m_progress.SetPos(static_cast<int>(w));
         result = 0;
         return TRUE;
-    case WM_VLT_REGPAGE_DONE:
-        if (w == kUndoWork) OnUndoDone(l);
-        else OnWorkDone(w, l);
+    case WM_VLT_WORK_DONE:
+        OnWorkDone(w, l);
         result = 0;
         return TRUE;
     default:

@@ -1,5 +1,5 @@
 // CTopicItemDlg_Optimize_Registry: the registry optimizer page of the Optimization topic. The scan
-// button asks the main window to scan on its worker (all three stages on every family) and shows
+// button scans on the page's worker (all three stages on every family) and shows
 // the stage texts; afterwards the sixteen summary lines (label and count text), the category
 // findings with what, where and why, and the fix button when a category has findings. The fix
 // runs on the worker too: the backup is written before anything is deleted, the page says where it
@@ -9,7 +9,9 @@
 #pragma once
 
 #include "charts.h"
+#include "fw/worker.h"
 #include "page_base.h"
+#include "registry_results.h"
 
 class CRegistryScanner;
 
@@ -30,11 +32,15 @@ protected:
 private:
     enum View { VIEW_START, VIEW_BUSY, VIEW_RESULTS };
     void ShowView(View view);
+    // Starts a job on the page's worker under the busy guard (tag: REGWORK_* or the undo's); false
+    // when another job runs or it could not start.
+    bool StartRun(WPARAM work, CWorker::Job job);
+    void StartRegistryRun(int work);
     void StartScan();
     void StartFix();
     void StartUndo();
+    // The worker's result: the run's scan result and fix report, or the undo's outcome.
     void OnWorkDone(WPARAM work, LPARAM result);
-    void OnUndoDone(LPARAM result);
     void ShowResults();
     void FillFindings();
     void SetText(UINT id, const CString& text);
@@ -51,7 +57,10 @@ private:
     CLabel m_lblSummary1;
     CLabel m_lblSummary2;
     CMacProgressCtrl m_progress;
+    CRegScanResult m_lastScan;  // what the last run found: the summary and the findings list show it
     CString m_strLastBackup;  // the backup of the last fix of this session
     CString m_strResult;      // what the last fix or undo says, shown above the buttons
     bool m_busy = false;
+    // Declared last: it ends its job before the members the job's result reaches are gone.
+    CWorker m_worker;
 };

@@ -25,3 +25,4 @@
 #define IDS_REGUNDO_FILE_THERE 4619u
 #define IDS_REGIMPORT_PROBLEM_BASE 4620u  // 4621 to 4633
 #define IDS_REGUNDO_LIST_MALFORMED 4634u  // + line number + ": " + path; nothing was changed
+#define IDS_REGFIX_STOPPED 4635u          // the window closed during the fix

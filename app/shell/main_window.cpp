@@ -1,7 +1,7 @@
 #include "main_window.h"
 #include "about_dlg.h"
+#include "autotune.h"
 #include "help_panel.h"
-#include "registry_work.h"
 #include "resource.h"
 #include "settings_snapshot.h"
 #include "title_pages.h"
@@ -19,8 +19,10 @@ const UINT kTrayIconId = IDI_TRAY_1;
 const UINT_PTR kTrayTimer = 1;
 const UINT kTrayPeriodMs = 200;
 const char* const kTitle = "Veltra 2008";
-// Start and stop of the tray animation, posted so that any thread may ask for them.
-const UINT WM_VLT_TRAY_ANIMATION = WM_APP + 1;
+// The AutoTune worker's tag on its done message.
+const WPARAM kAutoTuneWork = 1;
+// How long closing waits for the jobs to reach a safe point before the process ends without them.
+const DWORD kCloseWaitMs = 600;
 // The window's icons are set and the tray icon is added by a timer set when the window is first
 // shown (or kept hidden in the tray): timers come after every pending paint, so these calls into the
 // desktop and the shell's notification area wait until the window has been painted. (Set during the
@@ -74,9 +76,9 @@ CVeltraMainDlg::CVeltraMainDlg(CProgramOptions* options, CWnd* parent)
 
 CVeltraMainDlg::~CVeltraMainDlg()
 {
-    // The workers end before the pages they report to, and the pages' scanners, go.
-    delete m_pAutoTune;
-    m_worker.Finish();
+    // The jobs end before the pages they report to, and the pages' scanners, go.
+    StopAllWorkers();
+    m_autoTune.Close(INFINITE);
     DeleteTrayIcon();
     if (m_keyFilter) UnhookWindowsHookEx(m_keyFilter);
     if (g_keyFilterHook == m_keyFilter) {
@@ -296,22 +298,42 @@ void CVeltraMainDlg::SetNavigationEnabled(bool enabled)
     m_btnHelp.EnableWindow(enabled);
 }
 
-void CVeltraMainDlg::StartAutoTune(int phase, const CAutoTuneAnalysis& analysis)
+bool CVeltraMainDlg::StartAutoTune(int phase, const CAutoTuneAnalysis& analysis)
 {
-    if (IsAutoTuneRunning()) return;
-    if (!m_pAutoTune) m_pAutoTune = new CAutoTuneRunner;
+    if (m_closing || m_autoTune.IsRunning()) return false;
+    if (!m_busy.Take(IDS_JOB_AUTOTUNE)) {
+        AfxMessageBox(m_busy.RefusalText(), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
     // The way back from AutoTune's changes: a settings snapshot before the first phase; its failure
-    // does not stop the flow.
-    if (phase == 0) CSettingsSnapshot().TakeSnapshot(99);
+    // does not stop the flow, and the window says what went wrong.
+    if (phase == 0) {
+        CSettingsSnapshot snapshot;
+        if (!snapshot.TakeSnapshot(99)) AfxMessageBox(snapshot.Message().text, snapshot.Message().type);
+    }
+    HWND window = m_hWnd;
+    const CString folder = ProgramFolder();
+    auto job = [window, phase, analysis, folder](CStopToken& stop) -> std::unique_ptr<CWorkResult> {
+        return RunAutoTunePhase(window, phase, analysis, folder, stop);
+    };
+    if (!m_autoTune.Start(job, m_hWnd, WM_VLT_WORK_DONE, kAutoTuneWork)) {
+        m_busy.Release(IDS_JOB_AUTOTUNE);
+        return false;
+    }
     SetNavigationEnabled(false);
     StartTrayAnimation();
-    if (!m_pAutoTune->Start(m_hWnd, phase, analysis, ProgramFolder())) {
-        StopTrayAnimation();
-        SetNavigationEnabled(true);
-    }
+    return true;
 }
 
-bool CVeltraMainDlg::IsAutoTuneRunning() const { return m_pAutoTune && m_pAutoTune->IsRunning(); }
+void CVeltraMainDlg::OnAutoTuneDone(LPARAM l)
+{
+    std::unique_ptr<CAutoTuneResult> done = TakeWorkResult<CAutoTuneResult>(l);
+    m_busy.Release(IDS_JOB_AUTOTUNE);
+    // The page shows the result before the window is free again.
+    if (done && m_pDlgAutoTune) m_pDlgAutoTune->OnResult(*done);
+    StopTrayAnimation();
+    SetNavigationEnabled(true);
+}
 
 void CVeltraMainDlg::EnsureMemMonitor()
 {
@@ -435,30 +457,6 @@ void CVeltraMainDlg::StartTrayAnimation() { PostMessage(WM_VLT_TRAY_ANIMATION, 1
 
 void CVeltraMainDlg::StopTrayAnimation() { PostMessage(WM_VLT_TRAY_ANIMATION, 0); }
 
-bool CVeltraMainDlg::StartWorker(std::function<void()> job, std::function<void()> stop)
-{
-    return m_worker.Start(
-        [job] {
-            job();
-            return LPARAM(0);
-        },
-        std::move(stop));
-}
-
-bool CVeltraMainDlg::StartWorkerThenPost(std::function<LPARAM()> job, HWND notify, UINT doneMessage, WPARAM tag,
-                                         std::function<void()> stop)
-{
-    return m_worker.Start(std::move(job), std::move(stop), notify, doneMessage, tag);
-}
-
-bool CVeltraMainDlg::StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage)
-{
-    if (!scanner || m_worker.IsRunning()) return false;
-    scanner->ResumeRuns();
-    return m_worker.Start([scanner, work, notify] { return static_cast<LPARAM>(RunRegistryWork(*scanner, work, notify)); },
-                          [scanner] { scanner->RequestStop(); }, notify, doneMessage, static_cast<WPARAM>(work));
-}
-
 void CVeltraMainDlg::OnTrayTimer()
 {
     UINT icon = TrayAnimationTick(m_nFrame);
@@ -472,16 +470,30 @@ void CVeltraMainDlg::OnTrayTimer()
 void CVeltraMainDlg::SaveAutoFreeThreshold()
 {
     if (!m_pOptions) return;
-    // The free-memory page gives the threshold; without it the loaded one is kept as it was.
-    int threshold = m_pFreeMemoryPage ? m_pFreeMemoryPage->GetAutoFreeThreshold()
-                                      : std::atoi(m_pOptions->m_strAutoFreeThreshold);
-    if (KeepAutoFreeThreshold(threshold)) {
-        CString text;
-        text.Format("%d", threshold);
-        m_pOptions->SetAutoFreeThreshold(text);
-    } else {
-        m_pOptions->ClearAutoFreeThreshold();
-    }
+    // The loaded threshold is kept as it was (or cleared when it is no threshold); the free-memory
+    // page, when it was made, then keeps its own (its OnProgramClosing).
+    int threshold = std::atoi(m_pOptions->m_strAutoFreeThreshold);
+    m_pOptions->StoreAutoFreeThresholdOnClose(threshold);
+    for (int i = 0; i < TOPIC_COUNT; ++i)
+        if (CVeltraPageDlg* page = MadeTitlePage(i)) page->OnProgramClosing();
+}
+
+void CVeltraMainDlg::Close()
+{
+    if (m_closing) return;
+    m_closing = true;
+    // Every job stops at its next safe point (a fix between two deletions its backup covers), asked
+    // first so that none goes on a step further than it must.
+    StopAllWorkers();
+    // Off the screen at once; what is left happens out of sight.
+    ShowWindow(SW_HIDE);
+    CloseHelp();
+    ShowMemMonitor(false);
+    DeleteTrayIcon();
+    // The window waits for the jobs a moment; one that has not ended by then ends with the process.
+    WaitForAllWorkers(kCloseWaitMs);
+    SaveAutoFreeThreshold();
+    EndDialog(IDCANCEL);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -557,17 +569,11 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         if (m_pDlgAutoTune) m_pDlgAutoTune->OnNotification(msg, w);
         result = 0;
         return TRUE;
-    case WM_VLT_AUTOTUNE_RESULT: {
-        CAutoTuneResult* done = reinterpret_cast<CAutoTuneResult*>(l);
-        if (m_pAutoTune) m_pAutoTune->Join();
-        // The page shows the result before the window is free again.
-        if (done && m_pDlgAutoTune) m_pDlgAutoTune->OnResult(*done);
-        StopTrayAnimation();
-        SetNavigationEnabled(true);
-        delete done;
+    case WM_VLT_WORK_DONE:
+        if (w == kAutoTuneWork) OnAutoTuneDone(l);
+        else TakeWorkResult<CWorkResult>(l);
         result = 0;
         return TRUE;
-    }
     case WM_VLT_TRAY_ANIMATION:
         KillTimer(kTrayTimer);
         if (w) {
@@ -630,23 +636,15 @@ BOOL CVeltraMainDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         return FALSE;
     }
     case WM_CLOSE:
-        // AutoTune stops at its next step; a fix already deleting finishes with its backup whole.
-        if (m_pAutoTune) m_pAutoTune->Stop(120000);
-        SaveAutoFreeThreshold();
-        DeleteTrayIcon();
-        // A job still running is stopped and waited for, out of sight.
-        if (m_worker.IsRunning()) ShowWindow(SW_HIDE);
-        m_worker.Finish();
-        EndDialog(IDCANCEL);
+        Close();
         result = 0;
         return TRUE;
     case WM_DESTROY: {
-        m_worker.Finish();
         KillTimer(kTrayTimer);
         // A result of AutoTune that arrived while the window closed is not shown any more.
         MSG pending;
-        while (PeekMessageA(&pending, m_hWnd, WM_VLT_AUTOTUNE_RESULT, WM_VLT_AUTOTUNE_RESULT, PM_REMOVE))
-            delete reinterpret_cast<CAutoTuneResult*>(pending.lParam);
+        while (PeekMessageA(&pending, m_hWnd, WM_VLT_WORK_DONE, WM_VLT_WORK_DONE, PM_REMOVE))
+            TakeWorkResult<CWorkResult>(pending.lParam);
         DeleteTrayIcon();
         return FALSE;
     }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "bmp_button.h"
-#include "page_base.h"
+#include "busy_guard.h"
+#include "fw/messages.h"
+#include "fw/worker.h"
+#include "host_window.h"
 #include "program_options.h"
 #include "shell_rules.h"
 #include "skinable_dialog.h"
-#include "window_worker.h"
 
 #include <functional>
 #include <memory>
@@ -21,16 +23,6 @@ class CTopicTitleDlg_Customize;
 class CTopicTitleDlg_Report;
 class CTopicTitleDlg_Option;
 class CHelpSlideDlg;
-class CAutoTuneRunner;
-class CTopicItemDlg_Optimize_Tools_FreeMemory;
-class CRegistryScanner;
-
-// The tray icon's callback message, and the worker notifications shown on the AutoTune page.
-const UINT WM_VLT_TRAY = WM_USER;
-const UINT WM_VLT_AUTOTUNE_STATE = WM_USER + 1;
-const UINT WM_VLT_REGSCAN_STAGE = WM_USER + 2;
-const UINT WM_VLT_REGFIX_STAGE = WM_USER + 3;
-const UINT WM_VLT_JUNKCLEAN_STAGE = WM_USER + 5;
 
 // Answers the UI tests' questions about state that no window shows, sent as a registered message
 // named "VLT6_STATE_QUERY" with the question in wParam:
@@ -42,7 +34,7 @@ const UINT WM_VLT_JUNKCLEAN_STAGE = WM_USER + 5;
 //      window's own process, because Wine answers neither to another process
 extern const char* const kVeltraStateQuery;
 
-class CVeltraMainDlg : public CSkinableDialog, public IVeltraMainWindow {
+class CVeltraMainDlg : public CSkinableDialog, public IVeltraHost {
 public:
     explicit CVeltraMainDlg(CProgramOptions* options, CWnd* parent = nullptr);
     ~CVeltraMainDlg() override;
@@ -59,10 +51,9 @@ public:
     void ShowHelp(const char* text) override;
     // Locks or frees the topic buttons (all but AutoTune), the help button and AutoTune's start button.
     void SetNavigationEnabled(bool enabled) override;
-    // The memory monitor bar, when there is one: the application object hands it over before the
-    // window runs (it keeps owning it).
-    // The memory monitor bar, and how to create its window: it is created once the window has
-    // painted, or earlier when it is to be shown.
+    // The memory monitor bar, when there is one, and how to create its window: the application
+    // object hands it over before the window runs (it keeps owning it); its window is created once
+    // the window has painted, or earlier when it is to be shown.
     void SetMemMonitor(CWnd* monitor, std::function<void()> create = {})
     {
         m_pMemMonitor = monitor;
@@ -75,21 +66,6 @@ public:
     void StopTrayAnimation() override;
     void Restore() override;
     void Centre();
-    // The window's worker thread: one job at a time (see window_worker.h). False while a job runs
-    // or once the window closes; stop is called when the window closes during the job.
-    bool StartWorker(std::function<void()> job, std::function<void()> stop = {}) override;
-    // The same; once job has returned, doneMessage (wParam tag, lParam what job returned) is
-    // posted to notify, and the worker is already free for the next job when it arrives.
-    bool StartWorkerThenPost(std::function<LPARAM()> job, HWND notify, UINT doneMessage, WPARAM tag,
-                             std::function<void()> stop = {}) override;
-    bool IsWorkerRunning() const override { return m_worker.IsRunning(); }
-    // A registry run on the worker, for the registry page and AutoTune: RunRegistryWork
-    // (registry_work.h) of kind work (REGWORK_SCAN, REGWORK_FIX, REGWORK_SCAN_FIX) on scanner, which
-    // posts the scan stages as WM_USER+2 0…4 and the fix stages as WM_USER+3 0…4 to notify; then,
-    // when doneMessage is not 0, doneMessage with wParam = work and lParam = the run's result is
-    // posted to notify. Closing the window stops the run (a fix that has not yet written its
-    // backup deletes nothing). False when the worker is busy.
-    bool StartRegistryWork(CRegistryScanner* scanner, int work, HWND notify, UINT doneMessage) override;
     void SetTweakPageRequest(int topic, int page) override
     {
         if (topic >= 0 && topic < TOPIC_COUNT) m_tweakRequests[topic] = page;
@@ -104,15 +80,12 @@ public:
     // the memory monitor bar asks for it when it hides itself and brings this window back.
     void RefillOptionsPage() override;
     void ShowSystemLogBackup() override;
-    // AutoTune: phase 0 writes settings snapshot 99 first; both phases lock the navigation, animate
-    // the tray icon and run on a worker until its result arrives. analysis: what the analysis found
-    // (the tuning pass reports on it).
-    void StartAutoTune(int phase, const CAutoTuneAnalysis& analysis) override;
-    bool IsAutoTuneRunning() const override;
-
-    // The free-memory page registers itself here: its threshold is saved when the window closes.
-    void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory* page) override { m_pFreeMemoryPage = page; }
-    CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const override { return m_pFreeMemoryPage; }
+    // AutoTune: phase 0 writes settings snapshot 99 first; both phases take the busy guard, lock the
+    // navigation, animate the tray icon and run on the AutoTune worker until its result arrives.
+    // analysis: what the analysis found (the tuning pass reports on it).
+    bool StartAutoTune(int phase, const CAutoTuneAnalysis& analysis) override;
+    bool IsAutoTuneRunning() const override { return m_autoTune.IsRunning(); }
+    CBusyGuard& Busy() override { return m_busy; }
 
     CProgramOptions* GetOptions() const override { return m_pOptions; }
     // A title page other than AutoTune's has the pages left for after the first paint made first.
@@ -145,6 +118,10 @@ private:
     void OnMinimise();
     void OnTrayTimer();
     void SaveAutoFreeThreshold();
+    // Closing: the window goes off the screen at once, every job is asked to stop and waited for
+    // briefly, and the dialog ends (see the WM_CLOSE handler).
+    void Close();
+    void OnAutoTuneDone(LPARAM result);
     LRESULT AnswerStateQuery(WPARAM question, LPARAM arg);
     static LRESULT CALLBACK KeyFilter(int code, WPARAM w, LPARAM l);
 
@@ -185,18 +162,18 @@ private:
     int m_bRestoredByUser = 0;
     CRITICAL_SECTION m_cs;
 
-    CTopicItemDlg_Optimize_Tools_FreeMemory* m_pFreeMemoryPage = nullptr;
     CWnd* m_pMemMonitor = nullptr;
     std::function<void()> m_createMemMonitor;
     void EnsureMemMonitor();
     int m_nOptionRefills = 0;
-    CAutoTuneRunner* m_pAutoTune = nullptr;
-
-    CWindowWorker m_worker;
+    CBusyGuard m_busy;
+    bool m_closing = false;
 
     UINT m_stateQuery = 0;
     HHOOK m_keyFilter = nullptr;
     // Start-up marks (kept only for the start-up benchmark).
     bool m_startupShown = false;
     bool m_trayTimerSet = false;  // the tray icon's timer, set when the window first shows
+    // Declared last, so that it is the first member to go: its job ends before what it reports to.
+    CWorker m_autoTune;
 };

@@ -34,8 +34,8 @@ int* Field(CProgramOptions& o, int i)
 const char* const CTopicTitleDlg_Option::kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char* const CTopicTitleDlg_Option::kRunValue = "Veltra";
 
-CTopicTitleDlg_Option::CTopicTitleDlg_Option(IVeltraMainWindow* mainWnd)
-    : CTopicTitleDlg(IDD_TITLE_OPTION, mainWnd, TOPIC_OPTION, IDC_PAGE_BANNER,
+CTopicTitleDlg_Option::CTopicTitleDlg_Option(IVeltraHost* host)
+    : CTopicTitleDlg(IDD_TITLE_OPTION, host, TOPIC_OPTION, IDC_PAGE_BANNER,
                      CPageBanner{674, 0, 673, IDR_PNG_BANNER_OPTIONS})
 {
 }

@@ -118,7 +118,6 @@ bool KeepHiddenAtStart(UINT swpFlags, int option5, bool restoredByUser)
     return (swpFlags & SWP_NOMOVE) && option5 == 1 && !restoredByUser;
 }
 
-bool KeepAutoFreeThreshold(int threshold) { return threshold >= 1 && threshold <= 100; }
 
 bool KeyGoesStraightToItsTarget(int filterCode, UINT message, WPARAM key, bool inMainWindow)
 {

@@ -66,8 +66,6 @@ CMinimiseAction MinimiseAction(int option3, int option4);
 // with Windows (Option5 is 1) comes up in the tray until the user restores it.
 bool KeepHiddenAtStart(UINT swpFlags, int option5, bool restoredByUser);
 
-// The auto-free threshold kept when the window closes: 1…100 is written back, anything else cleared.
-bool KeepAutoFreeThreshold(int threshold);
 
 // Whether the main window's message filter hands a message straight to its target instead of to
 // dialog navigation: a key press (WM_KEYDOWN) of Enter or Escape met by the dialog loop

@@ -5,6 +5,7 @@
 #include "work_folders.h"
 
 #include "fw/clock.h"
+#include "fw/messages.h"
 
 #include "fw/app.h"
 #include <memory>
@@ -16,9 +17,9 @@ const COLORREF kMagenta = RGB(0xFF, 0x00, 0xFF);
 // ---------------------------------------------------------------------------------------------
 // CTopicTitleDlg
 
-CTopicTitleDlg::CTopicTitleDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int topic, UINT bannerId,
+CTopicTitleDlg::CTopicTitleDlg(UINT nIDTemplate, IVeltraHost* host, int topic, UINT bannerId,
                                const CPageBanner& banner, const CTitlePageLayout* layout)
-    : CVeltraPageDlg(nIDTemplate, mainWnd, topic), m_nBannerId(bannerId), m_banner(banner), m_pLayout(layout)
+    : CVeltraPageDlg(nIDTemplate, host, topic), m_pHost(host), m_nBannerId(bannerId), m_banner(banner), m_pLayout(layout)
 {
     // The banner and the topic items wait for the first show; the hosted pages are created with
     // the title page.
@@ -27,14 +28,26 @@ CTopicTitleDlg::CTopicTitleDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int
 
 CTopicTitleDlg::~CTopicTitleDlg()
 {
-    for (CVeltraPageDlg* page : m_pages) {
-        if (!page) continue;
-        if (page->m_hWnd) page->DestroyWindow();
-        delete page;
-    }
+    DestroyPages();
     for (CItemEntry& item : m_items) delete item.control;
     if (m_pWarningPopup && m_pWarningPopup->m_hWnd) m_pWarningPopup->DestroyWindow();
     delete m_pWarningPopup;
+}
+
+void CTopicTitleDlg::DestroyPages()
+{
+    for (CVeltraPageDlg*& page : m_pages) {
+        if (!page) continue;
+        if (page->m_hWnd) page->DestroyWindow();
+        delete page;
+        page = nullptr;
+    }
+}
+
+void CTopicTitleDlg::OnProgramClosing()
+{
+    for (CVeltraPageDlg* page : m_pages)
+        if (page) page->OnProgramClosing();
 }
 
 BOOL CTopicTitleDlg::OnInitDialog()
@@ -53,7 +66,7 @@ void CTopicTitleDlg::BuildLayout(const CTitlePageLayout& layout)
     for (int i = 0; i < layout.pageCount; ++i) {
         const CHostedPageRow& row = layout.pages[i];
         if (!row.logLine && log) log->Close();
-        int index = AddPage(row.create(m_pMainWnd));
+        int index = AddPage(row.create(m_pHost));
         if (row.hideBanner)
             if (CTopicItemDlg* page = dynamic_cast<CTopicItemDlg*>(GetPage(index))) page->ShowBanner(false);
         if (row.logLine && log) log->Line(row.logLine);
@@ -156,7 +169,7 @@ BOOL CTopicTitleDlg::OnPageCommand(UINT id, UINT code)
         } else {
             // A page of another topic's title page: this page makes way for it.
             ShowWindow(SW_HIDE);
-            CVeltraPageDlg* other = m_pMainWnd ? m_pMainWnd->GetTitlePage(item.topic) : nullptr;
+            CVeltraPageDlg* other = m_pHost ? m_pHost->GetTitlePage(item.topic) : nullptr;
             if (CTopicTitleDlg* title = dynamic_cast<CTopicTitleDlg*>(other)) title->ShowItemPage(item.page);
         }
         return TRUE;
@@ -167,8 +180,8 @@ BOOL CTopicTitleDlg::OnPageCommand(UINT id, UINT code)
 // ---------------------------------------------------------------------------------------------
 // CTopicTitleDlg_Autotune
 
-CTopicTitleDlg_Autotune::CTopicTitleDlg_Autotune(IVeltraMainWindow* mainWnd)
-    : CTopicTitleDlg(IDD_TITLE_AUTOTUNE, mainWnd, TOPIC_AUTOTUNE, IDC_AUTOTUNE_BANNER,
+CTopicTitleDlg_Autotune::CTopicTitleDlg_Autotune(IVeltraHost* host)
+    : CTopicTitleDlg(IDD_TITLE_AUTOTUNE, host, TOPIC_AUTOTUNE, IDC_AUTOTUNE_BANNER,
                      CPageBanner{664, 0, 663, IDR_PNG_BANNER_AUTOTUNE})
 {
     // The first page the user sees: made whole at once.
@@ -240,7 +253,7 @@ void CTopicTitleDlg_Autotune::Refresh()
     if (m_btnAutoTune.m_hWnd) {
         SetWindowPos(m_btnAutoTune.m_hWnd, nullptr, 100, 295, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
         // While a phase runs the navigation lock keeps the button disabled.
-        bool busy = m_pMainWnd && m_pMainWnd->IsAutoTuneRunning();
+        bool busy = m_pHost && m_pHost->IsAutoTuneRunning();
         m_btnAutoTune.EnableWindow(CanRun() && !busy);
     }
 }
@@ -249,13 +262,24 @@ void CTopicTitleDlg_Autotune::ShowCompleted()
 {
     MakeRunControls();
     if (m_animation.m_hWnd) m_animation.ShowWindow(SW_HIDE);
-    if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
     m_lblNote2.SetText(LoadStringText(216));
     SetWindowPos(m_lblNote2.m_hWnd, nullptr, 100, 290, 480, 50, SWP_NOZORDER | SWP_SHOWWINDOW);
     SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);
-    m_lblMain.SetText(LoadStringText(382));
     SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 220, 250, 50, SWP_NOZORDER | SWP_SHOWWINDOW);
     m_lblStatus.SetText(LoadStringText(383));
+    if (AutoTuneFixComplete(m_pass)) {
+        m_lblMain.SetText(LoadStringText(382));
+        if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
+    } else {
+        // The page says what the fix did instead of calling the system optimized: the fix's own
+        // report, as the registry page gives it, in the list below the text.
+        m_lblMain.SetText(LoadStringText(IDS_AUTOTUNE_DONE_INCOMPLETE));
+        SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 48, SWP_NOZORDER | SWP_SHOWWINDOW);
+        if (m_editList.m_hWnd) {
+            m_editList.SetWindowText(JoinLines(RegFixReportLines(m_pass.fix, false)));
+            SetWindowPos(m_editList.m_hWnd, nullptr, 100, 158, 500, 60, SWP_NOZORDER | SWP_SHOWWINDOW);
+        }
+    }
     // The item stands beside the status line, below the main text: its own slot (6) lies under
     // the note.
     PlaceTopicItem(m_itemBenchmark, 6);
@@ -290,7 +314,7 @@ void CTopicTitleDlg_Autotune::OnNotification(UINT message, WPARAM stage)
 {
     CString text = AutoTuneStatusText(message, stage);
     SetStatusText(text);
-    if (message == WM_USER + 1 && (stage == 0 || stage == 1)) EnableStartButton(stage == 1);
+    if (message == WM_VLT_AUTOTUNE_STATE && (stage == 0 || stage == 1)) EnableStartButton(stage == 1);
     // Every notification of a run is kept in the status log, in the order it arrived.
     if (m_bLogging) {
         CStdioFile log;
@@ -298,7 +322,7 @@ void CTopicTitleDlg_Autotune::OnNotification(UINT message, WPARAM stage)
                      CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::typeText)) {
             log.SeekToEnd();
             CString line;
-            line.Format("%u %u %s\n", message - WM_USER, static_cast<unsigned>(stage), text.GetString());
+            line.Format("%u %u %s\n", message - WM_APP, static_cast<unsigned>(stage), text.GetString());
             log.WriteString(line);
         }
     }
@@ -327,13 +351,16 @@ void CTopicTitleDlg_Autotune::OnResult(const CAutoTuneResult& result)
         m_bAnalysed = 1;
     } else if (result.pass.done) {
         m_bTuned = 1;
+        m_pass = result.pass;
         ShowCompleted();
     }
 }
 
 void CTopicTitleDlg_Autotune::OnStart()
 {
-    if (!m_pMainWnd || m_pMainWnd->IsAutoTuneRunning()) return;
+    if (!m_pHost || m_pHost->IsAutoTuneRunning()) return;
+    // Another job holds the busy guard: the user was told which, and the page stays as it is.
+    if (!m_pHost->StartAutoTune(m_bAnalysed ? 1 : 0, m_analysis)) return;
     MakeRunControls();
     if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
     if (m_animation.m_hWnd) m_animation.ShowWindow(SW_SHOW);
@@ -342,21 +369,18 @@ void CTopicTitleDlg_Autotune::OnStart()
     SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 160, 500, 20, SWP_NOZORDER | SWP_SHOWWINDOW);
     OpenStatusLog(!m_bAnalysed);
     if (!m_bAnalysed) {
-        m_pMainWnd->StartAutoTune(0, m_analysis);
         // "Previous Auto Tune": the date of this start; a failing write is ignored.
         SYSTEMTIME now;
         VltLocalTime(&now);
-        if (CProgramOptions* options = m_pMainWnd->GetOptions()) options->SetPreviousAutoTune(AutoTuneDateText(now));
-    } else {
-        m_pMainWnd->StartAutoTune(1, m_analysis);
+        if (CProgramOptions* options = m_pHost->GetOptions()) options->SetPreviousAutoTune(AutoTuneDateText(now));
     }
 }
 
 void CTopicTitleDlg_Autotune::OnItemClicked(UINT controlId)
 {
-    if (controlId != IDC_AUTOTUNE_ITEM_BENCHMARK || !m_pMainWnd) return;
+    if (controlId != IDC_AUTOTUNE_ITEM_BENCHMARK || !m_pHost) return;
     ShowWindow(SW_HIDE);
-    if (CTopicTitleDlg_Report* report = m_pMainWnd->GetReportPage())
+    if (CTopicTitleDlg_Report* report = m_pHost->GetReportPage())
         report->ShowItemPage(CTopicTitleDlg_Report::PAGE_BENCHMARK);
 }
 
@@ -379,9 +403,9 @@ BOOL CTopicTitleDlg_Autotune::OnPageCommand(UINT id, UINT code)
 namespace {
 
 template <class Page>
-CVeltraPageDlg* MakePage(IVeltraMainWindow* mainWnd)
+CVeltraPageDlg* MakePage(IVeltraHost* host)
 {
-    return new Page(mainWnd);
+    return new Page(host);
 }
 
 template <class Row, int N>
@@ -484,26 +508,27 @@ const CTitlePageLayout kReportLayout{kReportPages, Count(kReportPages), kReportI
 
 }  // namespace
 
-CTopicTitleDlg_Status::CTopicTitleDlg_Status(IVeltraMainWindow* mainWnd)
-    : CTopicTitleDlg(IDD_TITLE_STATUS, mainWnd, TOPIC_STATUS, IDC_PAGE_BANNER,
+CTopicTitleDlg_Status::CTopicTitleDlg_Status(IVeltraHost* host)
+    : CTopicTitleDlg(IDD_TITLE_STATUS, host, TOPIC_STATUS, IDC_PAGE_BANNER,
                      CPageBanner{672, 0, 671, IDR_PNG_BANNER_SYSINFO}, &kStatusLayout)
 {
 }
 
-CTopicItemDlg_Optimize_Tools::CTopicItemDlg_Optimize_Tools(IVeltraMainWindow* mainWnd)
-    : CTopicTitleDlg(IDD_OPTIMIZE_TOOLS, mainWnd, TOPIC_OPTIMIZE, IDC_PAGE_BANNER,
+CTopicItemDlg_Optimize_Tools::CTopicItemDlg_Optimize_Tools(IVeltraHost* host)
+    : CTopicTitleDlg(IDD_OPTIMIZE_TOOLS, host, TOPIC_OPTIMIZE, IDC_PAGE_BANNER,
                      CPageBanner{666, 624, 665, IDR_PNG_BANNER_OPTIMIZE}, &kToolsLayout)
 {
 }
 
-CTopicTitleDlg_Optimize::CTopicTitleDlg_Optimize(IVeltraMainWindow* mainWnd)
-    : CTopicTitleDlg(IDD_TITLE_OPTIMIZE, mainWnd, TOPIC_OPTIMIZE, IDC_OPTIMIZE_BANNER,
+CTopicTitleDlg_Optimize::CTopicTitleDlg_Optimize(IVeltraHost* host)
+    : CTopicTitleDlg(IDD_TITLE_OPTIMIZE, host, TOPIC_OPTIMIZE, IDC_OPTIMIZE_BANNER,
                      CPageBanner{666, 0, 665, IDR_PNG_BANNER_OPTIMIZE}, &kOptimizeLayout),
       m_scanner(new CRegistryScanner)
 {
 }
 
-CTopicTitleDlg_Optimize::~CTopicTitleDlg_Optimize() = default;
+// The registry page's runs use this page's scanner: the pages go (their workers ended) before it.
+CTopicTitleDlg_Optimize::~CTopicTitleDlg_Optimize() { DestroyPages(); }
 
 BOOL CTopicTitleDlg_Optimize::OnInitDialog()
 {
@@ -518,33 +543,45 @@ BOOL CTopicTitleDlg_Optimize::OnInitDialog()
 BOOL CTopicTitleDlg_Optimize::OnPageCommand(UINT id, UINT code)
 {
     if (id < IDC_OPTIMIZE_STAGE_ROOT || id > IDC_OPTIMIZE_STAGE_REST) return CTopicTitleDlg::OnPageCommand(id, code);
-    // One stage at a time: while the worker runs (a stage, the page's scan or fix), nothing starts.
-    IVeltraMainWindow* main = m_pMainWnd;
+    // One job at a time: while another holds the busy guard (a stage, the page's scan or fix,
+    // AutoTune), nothing starts.
+    if (!TakeBusy(IDS_JOB_REGISTRY_SCAN)) return TRUE;
     CRegistryScanner* scanner = m_scanner.get();
-    if (!main || main->IsWorkerRunning()) return TRUE;
-    scanner->ResumeRuns();
-    main->StartTrayAnimation();
     const UINT stage = id;
-    if (!main->StartWorker(
-            [main, scanner, stage] {
-                if (stage == IDC_OPTIMIZE_STAGE_ROOT) scanner->ScanRegistryRoot(nullptr);
-                else if (stage == IDC_OPTIMIZE_STAGE_LM) scanner->ScanLocalMachine(nullptr);
-                else scanner->ScanRegistryRest(nullptr);
-                main->StopTrayAnimation();
-            },
-            [scanner] { scanner->RequestStop(); }))
-        main->StopTrayAnimation();
+    auto job = [scanner, stage](CStopToken& stop) -> std::unique_ptr<CWorkResult> {
+        scanner->SetStopToken(&stop);
+        if (stage == IDC_OPTIMIZE_STAGE_ROOT) scanner->ScanRegistryRoot(nullptr);
+        else if (stage == IDC_OPTIMIZE_STAGE_LM) scanner->ScanLocalMachine(nullptr);
+        else scanner->ScanRegistryRest(nullptr);
+        scanner->SetStopToken(nullptr);
+        return nullptr;
+    };
+    if (!m_stageWorker.Start(job, m_hWnd, WM_VLT_WORK_DONE)) {
+        ReleaseBusy(IDS_JOB_REGISTRY_SCAN);
+        return TRUE;
+    }
+    m_pHost->StartTrayAnimation();
     return TRUE;
 }
 
-CTopicTitleDlg_Customize::CTopicTitleDlg_Customize(IVeltraMainWindow* mainWnd)
-    : CTopicTitleDlg(IDD_TITLE_CUSTOMIZE, mainWnd, TOPIC_CUSTOMIZE, IDC_PAGE_BANNER,
+BOOL CTopicTitleDlg_Optimize::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
+{
+    if (msg != WM_VLT_WORK_DONE) return CTopicTitleDlg::OnMessage(msg, w, l, result);
+    TakeWorkResult<CWorkResult>(l);
+    ReleaseBusy(IDS_JOB_REGISTRY_SCAN);
+    m_pHost->StopTrayAnimation();
+    result = 0;
+    return TRUE;
+}
+
+CTopicTitleDlg_Customize::CTopicTitleDlg_Customize(IVeltraHost* host)
+    : CTopicTitleDlg(IDD_TITLE_CUSTOMIZE, host, TOPIC_CUSTOMIZE, IDC_PAGE_BANNER,
                      CPageBanner{IDS_CUSTOMIZE_TITLE, 0, IDS_CUSTOMIZE_DESC, IDR_PNG_BANNER_CUSTOMIZE}, &kCustomizeLayout)
 {
 }
 
-CTopicTitleDlg_Report::CTopicTitleDlg_Report(IVeltraMainWindow* mainWnd)
-    : CTopicTitleDlg(IDD_TITLE_REPORT, mainWnd, TOPIC_REPORT, IDC_PAGE_BANNER,
+CTopicTitleDlg_Report::CTopicTitleDlg_Report(IVeltraHost* host)
+    : CTopicTitleDlg(IDD_TITLE_REPORT, host, TOPIC_REPORT, IDC_PAGE_BANNER,
                      CPageBanner{670, 0, 669, IDR_PNG_BANNER_MAINTENANCE}, &kReportLayout)
 {
 }

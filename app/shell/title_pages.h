@@ -3,6 +3,8 @@
 #pragma once
 
 #include "autotune.h"
+#include "fw/worker.h"
+#include "host_window.h"
 #include "gif_anim.h"
 #include "item_pages.h"
 #include "program_options.h"
@@ -16,7 +18,7 @@ class CRegistryScanner;
 // while a page-load log is open, each row's line is written after its page is created, and the log
 // is closed before the first row without a line (the pages from there on are not logged).
 struct CHostedPageRow {
-    CVeltraPageDlg* (*create)(IVeltraMainWindow* mainWnd);
+    CVeltraPageDlg* (*create)(IVeltraHost* host);
     const char* logLine;      // null: not logged (the log is closed before this page)
     bool hideBanner = false;  // the page shows without its banner when reached from here
 };
@@ -49,13 +51,15 @@ struct CTitlePageLayout {
 // its layout; BuildLayout is the one routine that creates and places them.
 class CTopicTitleDlg : public CVeltraPageDlg {
 public:
-    CTopicTitleDlg(UINT nIDTemplate, IVeltraMainWindow* mainWnd, int topic, UINT bannerId, const CPageBanner& banner,
+    CTopicTitleDlg(UINT nIDTemplate, IVeltraHost* host, int topic, UINT bannerId, const CPageBanner& banner,
                    const CTitlePageLayout* layout = nullptr);
     ~CTopicTitleDlg() override;
 
     BOOL OnInitDialog() override;
     // Back to the page's own view: every hosted page hidden (and reset in turn).
     void ResetView() override;
+    // Passed on to every hosted page.
+    void OnProgramClosing() override;
     // The page's face and those of its hosted pages.
     void LoadSkin() override;
     // Hides this page and all hosted pages, then shows hosted page index (nothing for another index).
@@ -65,6 +69,8 @@ public:
     CVeltraPageDlg* GetPage(int index) const;
 
 protected:
+    // Destroys the hosted pages (a page whose jobs use what a derived title page owns goes first).
+    void DestroyPages();
     // Creates the layout's pages, popup and items, writing its page-load log.
     void BuildLayout(const CTitlePageLayout& layout);
     // Creates a hosted page (hidden, at the page position); its index, or -1 when it failed. A failed
@@ -81,6 +87,7 @@ protected:
     virtual void OnItemClicked(UINT controlId) { (void)controlId; }
     BOOL OnPageCommand(UINT id, UINT code) override;
 
+    IVeltraHost* m_pHost;
     UINT m_nBannerId;
     CPageBanner m_banner;
     CTopicTitle m_wndTitle;
@@ -103,7 +110,7 @@ protected:
 // tuning pass and the completed state that leads to the benchmark report.
 class CTopicTitleDlg_Autotune : public CTopicTitleDlg {
 public:
-    explicit CTopicTitleDlg_Autotune(IVeltraMainWindow* mainWnd);
+    explicit CTopicTitleDlg_Autotune(IVeltraHost* host);
     ~CTopicTitleDlg_Autotune() override;
     BOOL OnInitDialog() override;
     // The ready-state layout and texts; run at initialisation and on every switch to the topic
@@ -146,6 +153,7 @@ private:
     int m_bAnalysed = 0;  // the analysis finished; never reset while the program runs
     int m_bTuned = 0;     // the tuning pass finished
     CAutoTuneAnalysis m_analysis;
+    CAutoTunePass m_pass;  // what the last completed tuning pass did
     int m_bLogging = 0;   // notifications go to the status log while a phase runs
 };
 
@@ -154,38 +162,42 @@ private:
 class CTopicTitleDlg_Status : public CTopicTitleDlg {
 public:
     enum { PAGE_OS, PAGE_COMPUTER, PAGE_HARDWARE, PAGE_NETWORK, PAGE_PROCESS, PAGE_MISC };
-    explicit CTopicTitleDlg_Status(IVeltraMainWindow* mainWnd);
+    explicit CTopicTitleDlg_Status(IVeltraHost* host);
 };
 
 // The optimization tools page of topic 2: free memory, burn-in test, uninstaller, network repair.
 class CTopicItemDlg_Optimize_Tools : public CTopicTitleDlg {
 public:
-    explicit CTopicItemDlg_Optimize_Tools(IVeltraMainWindow* mainWnd);
+    explicit CTopicItemDlg_Optimize_Tools(IVeltraHost* host);
 };
 
 // Topic 2: Optimization, with its page-load log "\log\LoadingOpt.dat".
 class CTopicTitleDlg_Optimize : public CTopicTitleDlg {
 public:
     enum { PAGE_REGISTRY, PAGE_HDD, PAGE_TWEAKS, PAGE_TOOLS };
-    explicit CTopicTitleDlg_Optimize(IVeltraMainWindow* mainWnd);
+    explicit CTopicTitleDlg_Optimize(IVeltraHost* host);
     ~CTopicTitleDlg_Optimize() override;
     BOOL OnInitDialog() override;
     // The scanner the registry page shows and fixes, and the background stages use.
     CRegistryScanner* GetScanner() const { return m_scanner.get(); }
 
 protected:
-    // Commands 1004, 1005 and 1006: the root, local-machine or category stage on the main
-    // window's worker, with the tray animation; nothing while the worker is busy.
+    // Commands 1004, 1005 and 1006: the root, local-machine or category stage on the page's
+    // worker, with the tray animation, under the busy guard.
     BOOL OnPageCommand(UINT id, UINT code) override;
+    // The stage's end: the guard and the tray animation are let go.
+    BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result) override;
 
 private:
     std::unique_ptr<CRegistryScanner> m_scanner;
+    // Declared after the scanner: it ends its stage before the scanner goes.
+    CWorker m_stageWorker;
 };
 
 // Topic 3: Customization, with its page-load log "\log\LoadingCsut.dat".
 class CTopicTitleDlg_Customize : public CTopicTitleDlg {
 public:
-    explicit CTopicTitleDlg_Customize(IVeltraMainWindow* mainWnd);
+    explicit CTopicTitleDlg_Customize(IVeltraHost* host);
 };
 
 // Topic 4: Maintenance: backup and restore, junk cleaner and the local system tools; it also hosts
@@ -193,14 +205,14 @@ public:
 class CTopicTitleDlg_Report : public CTopicTitleDlg {
 public:
     enum { PAGE_BENCHMARK, PAGE_SYSTEMLOG, PAGE_GARBAGE };
-    explicit CTopicTitleDlg_Report(IVeltraMainWindow* mainWnd);
+    explicit CTopicTitleDlg_Report(IVeltraHost* host);
 };
 
 // Topic 5: Options: the six option boxes (Option2's hidden), "Guardar", and the start-up entry
 // "Veltra" under HKLM\...\Run kept in step with Option5.
 class CTopicTitleDlg_Option : public CTopicTitleDlg {
 public:
-    explicit CTopicTitleDlg_Option(IVeltraMainWindow* mainWnd);
+    explicit CTopicTitleDlg_Option(IVeltraHost* host);
     BOOL OnInitDialog() override;
     // Copies Option1 … Option6 of the options record into the boxes again (no defaults for -1, no
     // look at the start-up entry): the memory monitor bar's restore asks for it.

@@ -4,26 +4,18 @@
 #include "resource.h"
 #include "page_rules.h"
 
+#include "fw/messages.h"
 #include "fw/sysdll.h"
 
 #include <commctrl.h>
 
-namespace {
-
-// The worker's message back to the page: lParam the result.
-const UINT WM_VLT_DEVICES_BUILT = WM_APP + 41;
-
-}  // namespace
-
-struct CTopicItemDlg_Status_Hardware::CResult {
+struct CTopicItemDlg_Status_Hardware::CResult : CWorkResult {
     CString computer;
     std::vector<CDeviceClassRecord> classes;
     HIMAGELIST classImages = nullptr;  // the system's class images; the page takes them over
     bool ok = false;
     CString reason;
-    HWND page = nullptr;
-    DeviceSource source = nullptr;
-    ~CResult()
+    ~CResult() override
     {
         if (classImages) VltImageList_Destroy(classImages);
     }
@@ -36,10 +28,7 @@ CTopicItemDlg_Status_Hardware::CTopicItemDlg_Status_Hardware(IVeltraMainWindow* 
 
 CTopicItemDlg_Status_Hardware::~CTopicItemDlg_Status_Hardware()
 {
-    if (m_thread) {
-        WaitForSingleObject(m_thread, INFINITE);
-        CloseHandle(m_thread);
-    }
+    m_worker.StopAndWait();
     if (m_images) VltImageList_Destroy(m_images);
 }
 
@@ -65,16 +54,6 @@ BOOL CTopicItemDlg_Status_Hardware::OnInitDialog()
     return TRUE;
 }
 
-DWORD WINAPI CTopicItemDlg_Status_Hardware::Worker(void* param)
-{
-    CResult* result = static_cast<CResult*>(param);
-    result->computer = DeviceComputerName();
-    result->ok = result->source(result->classes, result->reason, &result->classImages);
-    if (result->ok) result->classes = ArrangeDeviceClasses(result->classes);
-    if (!::PostMessageA(result->page, WM_VLT_DEVICES_BUILT, 0, reinterpret_cast<LPARAM>(result))) delete result;
-    return 0;
-}
-
 void CTopicItemDlg_Status_Hardware::HardwarePrepare()
 {
     if (m_building) return;
@@ -87,16 +66,15 @@ void CTopicItemDlg_Status_Hardware::HardwarePrepare()
         m_animation.ShowWindow(SW_SHOW);
         m_animation.Draw();
     }
-    if (m_thread) {
-        CloseHandle(m_thread);
-        m_thread = nullptr;
-    }
-    CResult* result = new CResult;
-    result->page = m_hWnd;
-    result->source = m_source;
-    m_thread = CreateThread(nullptr, 0, &Worker, result, 0, nullptr);
-    if (!m_thread) {
-        delete result;
+    const DeviceSource source = m_source;
+    auto build = [source](CStopToken&) -> std::unique_ptr<CWorkResult> {
+        std::unique_ptr<CResult> result(new CResult);
+        result->computer = DeviceComputerName();
+        result->ok = source(result->classes, result->reason, &result->classImages);
+        if (result->ok) result->classes = ArrangeDeviceClasses(result->classes);
+        return result;
+    };
+    if (!m_worker.Start(build, m_hWnd, WM_VLT_WORK_DONE)) {
         StopAnimation();
         m_btnRefresh.ShowWindow(SW_SHOW);
         return;
@@ -164,7 +142,6 @@ void CTopicItemDlg_Status_Hardware::OnBuilt(CResult* result)
     ::InvalidateRect(tree, nullptr, TRUE);
     m_btnRefresh.ShowWindow(SW_SHOW);
     SetDlgItemText(IDC_HARDWARE_STATUS, result->ok ? LoadStringText(215) : result->reason);
-    delete result;
 }
 
 BOOL CTopicItemDlg_Status_Hardware::OnPageCommand(UINT id, UINT code)
@@ -176,8 +153,9 @@ BOOL CTopicItemDlg_Status_Hardware::OnPageCommand(UINT id, UINT code)
 
 BOOL CTopicItemDlg_Status_Hardware::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
-    if (msg == WM_VLT_DEVICES_BUILT) {
-        OnBuilt(reinterpret_cast<CResult*>(l));
+    if (msg == WM_VLT_WORK_DONE) {
+        std::unique_ptr<CResult> built = TakeWorkResult<CResult>(l);
+        if (built) OnBuilt(built.get());
         result = 0;
         return TRUE;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "device_report.h"
+#include "fw/worker.h"
 #include "gif_anim.h"
 #include "page_base.h"
 
@@ -30,7 +31,6 @@ protected:
 
 private:
     struct CResult;
-    static DWORD WINAPI Worker(void* param);
     void OnBuilt(CResult* result);
     void StopAnimation();
     void SetUpImages(HWND tree, CResult* result, int& classCount);
@@ -39,9 +39,10 @@ private:
     CLabel m_lblStatus;
     CGifAnimCtrl m_animation;
     DeviceSource m_source = &GatherDeviceClasses;
-    HANDLE m_thread = nullptr;
     HIMAGELIST m_images = nullptr;
     bool m_building = false;
+    // Declared last: it ends its build before the members the build's result reaches are gone.
+    CWorker m_worker;
 };
 
 class CTopicItemDlg_Status_Misc : public CTopicItemDlg {

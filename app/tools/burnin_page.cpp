@@ -1,4 +1,6 @@
 #include "burnin_page.h"
+
+#include "fw/messages.h"
 #include "resource.h"
 #include "page_rules.h"
 
@@ -7,8 +9,6 @@
 namespace {
 
 // The engine's message when a run ends, and the fire worker's when a frame is ready.
-const UINT WM_VLT_BURN_DONE = WM_APP + 30;
-const UINT WM_VLT_BURN_FIRE = WM_APP + 31;
 
 const char* const kIdleText = "No se está ejecutando ninguna prueba";
 
@@ -128,12 +128,15 @@ void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::Reset()
 
 void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::StartTest()
 {
-    if (m_running) return;
+    if (m_running || !TakeBusy(IDS_JOB_BURN_IN)) return;
     // The engine (and its look at the processor) is made on the first start, not with the page.
     if (!m_engine) m_engine = CreateBurnInEngine();
     Reset();
     // Each run has its own number: the end message of a run stopped earlier must not end this one.
-    if (!m_engine->Start(m_nCases, m_hWnd, WM_VLT_BURN_DONE, ++m_nRun)) return;
+    if (!m_engine->Start(m_nCases, m_hWnd, WM_VLT_WORK_DONE, ++m_nRun)) {
+        ReleaseBusy(IDS_JOB_BURN_IN);
+        return;
+    }
     m_running = true;
     ::EnableWindow(GetDlgItem(IDC_BURN_COMBO), FALSE);
     m_btnStart.EnableWindow(FALSE);
@@ -157,6 +160,7 @@ void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::EndRun()
     if (!m_running) return;
     if (m_engine) m_engine->Wait();
     m_running = false;
+    ReleaseBusy(IDS_JOB_BURN_IN);
     if (m_hWnd) KillTimer(PROGRESS_TIMER);
     StopFire();
     ::EnableWindow(GetDlgItem(IDC_BURN_COMBO), TRUE);
@@ -267,7 +271,7 @@ BOOL CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnMessage(UINT msg, WPARAM w, L
         ShowProgress();
         result = 0;
         return TRUE;
-    case WM_VLT_BURN_DONE:
+    case WM_VLT_WORK_DONE:
         if (w == m_nRun) EndRun();
         result = 0;
         return TRUE;

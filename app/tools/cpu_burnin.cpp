@@ -2,8 +2,6 @@
 #include "cpu_info.h"
 #include "resource.h"
 
-#include <process.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -12,9 +10,7 @@ CString BurnKernelName(const CBurnKernel& k) { return LoadStringText(k.nameId); 
 // ---------------------------------------------------------------------------------------------
 // CBurnInEngine
 
-namespace {
-
-struct CWorkerArgs {
+struct CBurnInEngine::CWorkerArgs {
     CBurnInEngine* engine;
     const CBurnKernel* kernel;
     int cpu;
@@ -24,15 +20,13 @@ struct CWorkerArgs {
     DWORD* buffer;
     long repetitions;
     DWORD seconds;
-    volatile LONG* stop;
+    const CStopToken* stop;
     volatile LONG* done;
     // Outcome of this worker.
     long checks;
     bool failed;
     DWORD found;
 };
-
-}  // namespace
 
 CBurnInEngine::CBurnInEngine(std::vector<CBurnKernel> kernels, const CBurnSettings& settings)
     : m_kernels(std::move(kernels)), m_settings(settings)
@@ -48,20 +42,16 @@ CBurnInEngine::~CBurnInEngine()
     DeleteCriticalSection(&m_cs);
 }
 
-bool CBurnInEngine::IsRunning() const
-{
-    return m_coordinator && WaitForSingleObject(m_coordinator, 0) == WAIT_TIMEOUT;
-}
+bool CBurnInEngine::IsRunning() const { return m_coordinator.IsRunning(); }
 
 bool CBurnInEngine::Start(int cases, HWND notify, UINT msg, WPARAM tag)
 {
     if (IsRunning()) return false;
-    Join();
+    m_coordinator.Wait();
     m_cases = std::max(0, std::min(cases, static_cast<int>(m_kernels.size())));
     m_notify = notify;
     m_msg = msg;
     m_tag = tag;
-    m_stop = 0;
     m_current = 0;
     m_caseDone = 0;
     m_caseTotal = 0;
@@ -76,36 +66,17 @@ bool CBurnInEngine::Start(int cases, HWND notify, UINT msg, WPARAM tag)
         m_results.push_back(r);
     }
     LeaveCriticalSection(&m_cs);
-    unsigned id = 0;
-    m_coordinator = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CoordinatorMain, this, 0, &id));
-    return m_coordinator != nullptr;
+    return m_coordinator.Start([this](CStopToken& stop) {
+        RunAll(stop);
+        if (m_notify) PostMessageA(m_notify, m_msg, m_tag, 0);
+    });
 }
 
-void CBurnInEngine::Stop()
-{
-    InterlockedExchange(&m_stop, 1);
-    Join();
-}
+void CBurnInEngine::Stop() { m_coordinator.Join(); }
 
-void CBurnInEngine::Wait() { Join(); }
+void CBurnInEngine::Wait() { m_coordinator.Wait(); }
 
-void CBurnInEngine::Join()
-{
-    if (!m_coordinator) return;
-    WaitForSingleObject(m_coordinator, INFINITE);
-    CloseHandle(m_coordinator);
-    m_coordinator = nullptr;
-}
-
-unsigned __stdcall CBurnInEngine::CoordinatorMain(void* self)
-{
-    CBurnInEngine* engine = static_cast<CBurnInEngine*>(self);
-    engine->RunAll();
-    if (engine->m_notify) PostMessageA(engine->m_notify, engine->m_msg, engine->m_tag, 0);
-    return 0;
-}
-
-void CBurnInEngine::RunAll()
+void CBurnInEngine::RunAll(const CStopToken& stop)
 {
     bool memory = false;
     for (int i = 0; i < m_cases; ++i) memory = memory || m_kernels[static_cast<size_t>(i)].kind == BURN_MEMORY;
@@ -113,10 +84,10 @@ void CBurnInEngine::RunAll()
         m_blocks = std::max<DWORD>(kBurnMinBlocks, static_cast<DWORD>(m_settings.processors));
         m_buffer.assign(static_cast<size_t>(m_blocks) * kBurnBlockWords, 0);
     }
-    for (int i = 0; i < m_cases && !m_stop; ++i) {
+    for (int i = 0; i < m_cases && !stop.IsStopping(); ++i) {
         InterlockedExchange(&m_current, i + 1);
-        RunCase(i);
-        if (!m_stop) InterlockedIncrement(&m_finished);
+        RunCase(i, stop);
+        if (!stop.IsStopping()) InterlockedIncrement(&m_finished);
     }
     // Cases never reached stay as they were; the one cut short is marked stopped.
     EnterCriticalSection(&m_cs);
@@ -125,7 +96,7 @@ void CBurnInEngine::RunAll()
     LeaveCriticalSection(&m_cs);
 }
 
-void CBurnInEngine::RunCase(int index)
+void CBurnInEngine::RunCase(int index, const CStopToken& stop)
 {
     const CBurnKernel& k = m_kernels[static_cast<size_t>(index)];
     const int n = m_settings.processors;
@@ -143,24 +114,21 @@ void CBurnInEngine::RunCase(int index)
     }
 
     std::vector<CWorkerArgs> args(static_cast<size_t>(n));
-    std::vector<HANDLE> threads;
+    std::vector<std::unique_ptr<CThread>> threads;
     for (int cpu = 0; cpu < n; ++cpu) {
         CWorkerArgs& a = args[static_cast<size_t>(cpu)];
         a = CWorkerArgs{this, &k, cpu, static_cast<DWORD>(cpu), static_cast<DWORD>(n), m_blocks,
                         m_buffer.empty() ? nullptr : m_buffer.data(), m_settings.repetitions, m_settings.seconds,
-                        &m_stop, &m_caseDone, 0, false, 0};
-        unsigned id = 0;
-        HANDLE h = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &WorkerMain, &a, CREATE_SUSPENDED, &id));
-        if (!h) continue;
+                        &stop, &m_caseDone, 0, false, 0};
+        std::unique_ptr<CThread> t(new CThread);
+        if (!t->Start([&a](CStopToken&) { Work(a); }, true)) continue;
         // Each worker stays on its own logical processor, so a failure names the processor.
-        if (cpu < 32) SetThreadAffinityMask(h, DWORD_PTR(1) << cpu);
-        ResumeThread(h);
-        threads.push_back(h);
+        if (cpu < 32) SetThreadAffinityMask(t->Handle(), DWORD_PTR(1) << cpu);
+        t->Resume();
+        threads.push_back(std::move(t));
     }
-    for (HANDLE h : threads) {
-        WaitForSingleObject(h, INFINITE);
-        CloseHandle(h);
-    }
+    // The kernels look at the run's stop between repetitions: each ends by itself.
+    for (auto& t : threads) t->Wait();
 
     CBurnCaseResult outcome = m_results[static_cast<size_t>(index)];
     outcome.processors = static_cast<int>(threads.size());
@@ -174,23 +142,22 @@ void CBurnInEngine::RunCase(int index)
         }
     }
     if (outcome.failedCpu >= 0) outcome.state = BURNCASE_FAILED;
-    else if (m_stop || static_cast<int>(threads.size()) < n) outcome.state = BURNCASE_STOPPED;
+    else if (stop.IsStopping() || static_cast<int>(threads.size()) < n) outcome.state = BURNCASE_STOPPED;
     else outcome.state = BURNCASE_PASSED;
     EnterCriticalSection(&m_cs);
     m_results[static_cast<size_t>(index)] = outcome;
     LeaveCriticalSection(&m_cs);
 }
 
-unsigned __stdcall CBurnInEngine::WorkerMain(void* arg)
+void CBurnInEngine::Work(CWorkerArgs& a)
 {
-    CWorkerArgs& a = *static_cast<CWorkerArgs*>(arg);
     CBurnWork work;
     work.seed = a.kernel->seed;
     work.count = a.kernel->count;
     DWORD start = GetTickCount();
     DWORD block = a.firstBlock;
     for (long rep = 0;; ++rep) {
-        if (*a.stop) break;
+        if (a.stop->IsStopping()) break;
         if (a.seconds ? (rep > 0 && GetTickCount() - start >= a.seconds * 1000) : rep >= a.repetitions) break;
         if (a.kernel->kind == BURN_MEMORY) {
             if (!a.buffer) break;
@@ -208,7 +175,6 @@ unsigned __stdcall CBurnInEngine::WorkerMain(void* arg)
             break;
         }
     }
-    return 0;
 }
 
 std::vector<CBurnCaseResult> CBurnInEngine::Results() const

@@ -5,6 +5,8 @@
 // page reads the progress counters and receives one posted message when a run ends.
 #pragma once
 
+#include "fw/worker.h"
+
 #include "fw/cstring.h"
 
 #include <windows.h>
@@ -101,28 +103,28 @@ public:
     const std::vector<CBurnKernel>& Kernels() const { return m_kernels; }
 
 private:
-    static unsigned __stdcall CoordinatorMain(void* self);
-    static unsigned __stdcall WorkerMain(void* arg);
-    void RunAll();
-    void RunCase(int index);
-    void Join();
+    struct CWorkerArgs;
+    static void Work(CWorkerArgs& a);
+    void RunAll(const CStopToken& stop);
+    void RunCase(int index, const CStopToken& stop);
 
     std::vector<CBurnKernel> m_kernels;
     CBurnSettings m_settings;
     std::vector<DWORD> m_buffer;
     DWORD m_blocks = 0;
-    HANDLE m_coordinator = nullptr;
     HWND m_notify = nullptr;
     UINT m_msg = 0;
     WPARAM m_tag = 0;
     mutable CRITICAL_SECTION m_cs;
     std::vector<CBurnCaseResult> m_results;
-    volatile LONG m_stop = 0;
     volatile LONG m_current = 0;
     volatile LONG m_caseDone = 0;
     volatile LONG m_caseTotal = 0;
     volatile LONG m_finished = 0;
     int m_cases = 0;
+    // The run's coordinating thread; its stop token stops the kernels' threads too. Declared last:
+    // it ends before the members the run uses are gone.
+    CThread m_coordinator;
 };
 
 // Settings of this machine: one worker per logical processor, the SSE flags from CPUID.

@@ -4,6 +4,7 @@
 #include "resource.h"
 
 #include "fw/app.h"
+#include "fw/messages.h"
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -105,7 +106,7 @@ void CTopicItemDlg_Optimize_HDD::OnFirstShow()
     m_editOutput.Create(WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, none, this, IDC_DISK_OUTPUT);
     if (m_editOutput.m_hWnd) m_editOutput.SendMessage(EM_SETLIMITTEXT, 0x7FFFFFFE);
     m_redirector.m_pWnd = &m_editOutput;
-    m_redirector.SetEndNotify(m_hWnd, WM_VLT_DISK_TOOL_ENDED);
+    m_redirector.SetEndNotify(m_hWnd, WM_VLT_CONSOLE_ENDED);
 
     const UINT descIds[3] = {IDC_DISK_DESC_CHECK, IDC_DISK_DESC_ANALYSE, IDC_DISK_DESC_DEFRAG};
     const RECT descRects[3] = {{95, 120, 595, 140}, {95, 140, 595, 240}, {95, 160, 595, 280}};
@@ -157,7 +158,7 @@ BOOL CTopicItemDlg_Optimize_HDD::OnPageCommand(UINT id, UINT code)
 
 BOOL CTopicItemDlg_Optimize_HDD::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
-    if (msg == WM_VLT_DISK_TOOL_ENDED) {
+    if (msg == WM_VLT_CONSOLE_ENDED) {
         OnToolEnded(static_cast<unsigned long>(w), static_cast<LONG>(l));
         result = 0;
         return TRUE;
@@ -205,7 +206,15 @@ void CTopicItemDlg_Optimize_HDD::StartAction(DiskAction action)
         return;
     }
     // The previous run is over for the page: its tool is not left running behind a new one.
-    if (m_output.action != kDiskNone) m_redirector.Terminate();
+    if (m_output.action != kDiskNone) {
+        m_redirector.Terminate();
+        ReleaseBusy(IDS_JOB_DISK_TOOL);
+    }
+    if (!TakeBusy(IDS_JOB_DISK_TOOL)) {
+        DiskOutputStart(kDiskNone, m_output);
+        ShowIdle();
+        return;
+    }
     m_redirector.CleanWndScreen();
     DiskOutputStart(action, m_output);
 
@@ -229,12 +238,14 @@ void CTopicItemDlg_Optimize_HDD::StartAction(DiskAction action)
         return;
     }
     m_output.finished = true;
+    ReleaseBusy(IDS_JOB_DISK_TOOL);
     ShowSummary(text);
 }
 
 void CTopicItemDlg_Optimize_HDD::CancelAction()
 {
     m_redirector.Terminate();
+    ReleaseBusy(IDS_JOB_DISK_TOOL);
     m_redirector.CleanWndScreen();
     DiskOutputStart(kDiskNone, m_output);
     ShowIdle();
@@ -248,7 +259,14 @@ void CTopicItemDlg_Optimize_HDD::OnToolOutput(const char* piece)
 void CTopicItemDlg_Optimize_HDD::OnToolEnded(unsigned long exitCode, LONG run)
 {
     if (run != m_redirector.GetRunNumber() || m_output.action == kDiskNone) return;
+    ReleaseBusy(IDS_JOB_DISK_TOOL);
     ApplyActions(DiskOutputEnded(exitCode, m_output));
+}
+
+void CTopicItemDlg_Optimize_HDD::OnProgramClosing()
+{
+    // A check or defragmentation that the page started ends with the program, not out of sight.
+    if (m_output.action != kDiskNone) m_redirector.Terminate();
 }
 
 void CTopicItemDlg_Optimize_HDD::ApplyActions(const DiskOutputActions& act)

@@ -21,9 +21,6 @@ enum {
     IDC_DISK_CANCEL = 1002,
     IDC_DISK_OUTPUT = 1157,
 };
-// Posted by the redirector when the tool has ended: wParam exit code, lParam run number.
-const UINT WM_VLT_DISK_TOOL_ENDED = WM_APP + 0x51;
-
 // The drive picker: the local volumes (fixed, removable and RAM disks) as "C: (Sistema)", one to
 // choose; the drive of the system folder is chosen when it opens. OK stores the chosen letter.
 class CCommonDlg_SelectHDD : public CDialog {
@@ -50,6 +47,8 @@ private:
 
 class CTopicItemDlg_Optimize_HDD : public CTopicItemDlg {
 public:
+    // The tool still running ends with the program.
+    void OnProgramClosing() override;
     explicit CTopicItemDlg_Optimize_HDD(IVeltraMainWindow* mainWnd);
     ~CTopicItemDlg_Optimize_HDD() override;
 

@@ -1,4 +1,6 @@
 #include "free_memory_page.h"
+
+#include "fw/messages.h"
 #include "program_options.h"
 #include "resource.h"
 #include "page_rules.h"
@@ -8,7 +10,6 @@
 namespace {
 
 // The worker's message back to the page: wParam 1 for a run the user started, lParam the result.
-const UINT WM_VLT_FREEMEMORY_DONE = WM_APP + 20;
 
 struct CPlace {
     UINT id;
@@ -55,7 +56,6 @@ CTopicItemDlg_Optimize_Tools_FreeMemory::CTopicItemDlg_Optimize_Tools_FreeMemory
 
 CTopicItemDlg_Optimize_Tools_FreeMemory::~CTopicItemDlg_Optimize_Tools_FreeMemory()
 {
-    if (m_pMainWnd && m_pMainWnd->GetFreeMemoryPage() == this) m_pMainWnd->SetFreeMemoryPage(nullptr);
 }
 
 BOOL CTopicItemDlg_Optimize_Tools_FreeMemory::OnInitDialog()
@@ -78,7 +78,6 @@ BOOL CTopicItemDlg_Optimize_Tools_FreeMemory::OnInitDialog()
         m_thresholdText = stored;
         m_fRatio = RatioOfStoredThreshold(stored, m_fRatio);
     }
-    if (m_pMainWnd) m_pMainWnd->SetFreeMemoryPage(this);
 
     SetTimer(SAMPLE_TIMER, SAMPLE_MS);
     Sample();
@@ -113,7 +112,6 @@ void CTopicItemDlg_Optimize_Tools_FreeMemory::OnFirstShow()
 BOOL CTopicItemDlg_Optimize_Tools_FreeMemory::DestroyWindow()
 {
     if (m_hWnd) KillTimer(SAMPLE_TIMER);
-    // A run still going posts to a window that is gone; the lock it holds is its own copy.
     return CTopicItemDlg::DestroyWindow();
 }
 
@@ -151,6 +149,11 @@ int CTopicItemDlg_Optimize_Tools_FreeMemory::GetAutoFreeThreshold()
     return AutoFreeThresholdOf(IsAutoTicked(), EditText());
 }
 
+void CTopicItemDlg_Optimize_Tools_FreeMemory::OnProgramClosing()
+{
+    if (m_pMainWnd && m_pMainWnd->GetOptions()) m_pMainWnd->GetOptions()->StoreAutoFreeThresholdOnClose(GetAutoFreeThreshold());
+}
+
 void CTopicItemDlg_Optimize_Tools_FreeMemory::Sample()
 {
     CMemoryFigures figures;
@@ -165,25 +168,29 @@ void CTopicItemDlg_Optimize_Tools_FreeMemory::Sample()
     m_chart.SetPos(1, static_cast<UINT>(used));
     m_chart.Go();
     // A run still going is not started again: the tick after it ends looks once more.
-    if (ShouldAutoFree(IsAutoTicked(), used, threshold) && !m_lock.IsHeld()) StartRun(false);
+    if (ShouldAutoFree(IsAutoTicked(), used, threshold) && !m_worker.IsRunning()) StartRun(false);
 }
 
 void CTopicItemDlg_Optimize_Tools_FreeMemory::StartRun(bool byUser)
 {
+    // A run the user asks for is a job of the busy guard; the automatic runs, short and silent, are not.
+    if (byUser && !TakeBusy(IDS_JOB_FREE_MEMORY)) return;
     CMemoryFigures figures;
     VltMemory().ReadFigures(figures);
-    if (!StartFreeMemoryRun(m_lock, m_hWnd, WM_VLT_FREEMEMORY_DONE, MegabytesOf(figures.availPhys), byUser ? 1 : 0))
+    if (!StartFreeMemoryRun(m_worker, m_hWnd, MegabytesOf(figures.availPhys), byUser ? 1 : 0)) {
+        if (byUser) ReleaseBusy(IDS_JOB_FREE_MEMORY);
         return;
+    }
     m_btnFree.EnableWindow(FALSE);
 }
 
-void CTopicItemDlg_Optimize_Tools_FreeMemory::OnRunDone(WPARAM byUser, CFreeMemoryResult* result)
+void CTopicItemDlg_Optimize_Tools_FreeMemory::OnRunDone(WPARAM byUser, const CFreeMemoryResult* result)
 {
     m_btnFree.EnableWindow(TRUE);
+    if (byUser) ReleaseBusy(IDS_JOB_FREE_MEMORY);
     // The page reports only a run the user asked for that could not allocate; automatic runs
     // stay silent, as they would otherwise repeat the message every half second.
     if (result && byUser && !result->allocated) AfxMessageBox(FreeMemoryFailedText(), MB_ICONEXCLAMATION);
-    delete result;
 }
 
 BOOL CTopicItemDlg_Optimize_Tools_FreeMemory::OnPageCommand(UINT id, UINT code)
@@ -221,10 +228,12 @@ BOOL CTopicItemDlg_Optimize_Tools_FreeMemory::OnMessage(UINT msg, WPARAM w, LPAR
         Sample();
         result = 0;
         return TRUE;
-    case WM_VLT_FREEMEMORY_DONE:
-        OnRunDone(w, reinterpret_cast<CFreeMemoryResult*>(l));
+    case WM_VLT_WORK_DONE: {
+        std::unique_ptr<CFreeMemoryResult> run = TakeWorkResult<CFreeMemoryResult>(l);
+        OnRunDone(w, run.get());
         result = 0;
         return TRUE;
+    }
     default:
         break;
     }

@@ -16,11 +16,12 @@ public:
     BOOL OnInitDialog() override;
     BOOL DestroyWindow() override;
 
-    // The edit box's number when automatic freeing is ticked, otherwise -1 (stored by the main
-    // window as the AutoFreeThreshold option when the program closes).
+    // The edit box's number when automatic freeing is ticked, otherwise -1.
     int GetAutoFreeThreshold();
+    // Stores that number as the AutoFreeThreshold option (or clears it) when the program closes.
+    void OnProgramClosing() override;
     float GetThresholdRatio() const { return m_fRatio; }
-    bool IsRunning() const { return m_lock.IsHeld(); }
+    bool IsRunning() const { return m_worker.IsRunning(); }
 
     enum { SAMPLE_TIMER = 1, SAMPLE_MS = 500 };
 
@@ -35,7 +36,7 @@ private:
     void LayOut();
     void Sample();
     void StartRun(bool byUser);
-    void OnRunDone(WPARAM byUser, CFreeMemoryResult* result);
+    void OnRunDone(WPARAM byUser, const CFreeMemoryResult* result);
     void FollowCheckBox();
     bool IsAutoTicked() const;
     CString EditText() const;
@@ -43,7 +44,6 @@ private:
     CLineChartCtrl m_chart;
     CLabel m_lblLabels[13];
     CBMPButton m_btnFree;
-    CBusyLock m_lock;
 
     ULONGLONG m_totalPhys = 0;
     int m_nTotalMB = 0;
@@ -53,4 +53,6 @@ private:
     // The automatic mode's box and threshold until their controls exist (the first show).
     bool m_autoTicked = false;
     CString m_thresholdText;
+    // Declared last: it ends its run before the members the run's result reaches are gone.
+    CWorker m_worker;
 };

@@ -3,6 +3,7 @@
 #include "page_rules.h"
 
 #include "fw/app.h"
+#include "fw/messages.h"
 
 namespace {
 
@@ -38,21 +39,21 @@ bool GarbageCleanEnabled(const bool ticked[kJunkTargetCount + 1])
 struct CTopicItemDlg_Optimize_Garbage::CRun : public CJunkProgress {
     HWND wnd = nullptr;
     bool clean = false;
+    bool cancelled = false;
     bool ticked[kJunkTargetCount + 1] = {};
-    std::atomic<bool> cancel{false};
     CRITICAL_SECTION lock;
     std::vector<CJunkTargetReport> reports;
 
     CRun() { InitializeCriticalSection(&lock); }
     ~CRun() override { DeleteCriticalSection(&lock); }
-    void Stage(int index) override { ::PostMessageA(wnd, WM_USER + 5, static_cast<WPARAM>(index), 0); }
+    void Stage(int index) override { ::PostMessageA(wnd, WM_VLT_JUNKCLEAN_STAGE, static_cast<WPARAM>(index), 0); }
     void TargetDone(const CJunkTargetReport& report) override
     {
         EnterCriticalSection(&lock);
         reports.push_back(report);
         WPARAM index = reports.size() - 1;
         LeaveCriticalSection(&lock);
-        ::PostMessageA(wnd, WM_GARBAGE_TARGET, index, 0);
+        ::PostMessageA(wnd, WM_VLT_CLEAN_TARGET, index, 0);
     }
 };
 
@@ -133,7 +134,7 @@ BOOL CTopicItemDlg_Optimize_Garbage::OnPageCommand(UINT id, UINT code)
         if (m_run) {
             // A measure is on its way: it is stopped, and the cleaning starts when it has ended.
             m_cleanPending = true;
-            m_run->cancel = true;
+            m_worker.RequestStop();
             return TRUE;
         }
         Start(true);
@@ -159,10 +160,21 @@ void CTopicItemDlg_Optimize_Garbage::Start(bool clean)
         m_editReport.SetWindowText(LoadStringText(IDS_JUNK_PAGE_PICK));
         return;
     }
-    m_run = new CRun;
-    m_run->wnd = m_hWnd;
-    m_run->clean = clean;
-    for (int t = 0; t <= kJunkTargetCount; ++t) m_run->ticked[t] = ticked[t];
+    // A cleaning deletes: it waits for any other job that changes the machine.
+    if (clean && !TakeBusy(IDS_JOB_JUNK_CLEAN)) return;
+    std::shared_ptr<CRun> run = std::make_shared<CRun>();
+    run->wnd = m_hWnd;
+    run->clean = clean;
+    for (int t = 0; t <= kJunkTargetCount; ++t) run->ticked[t] = ticked[t];
+    auto job = [run](CStopToken& stop) -> std::unique_ptr<CWorkResult> {
+        Work(*run, stop);
+        return nullptr;
+    };
+    if (!m_worker.Start(job, m_hWnd, WM_VLT_WORK_DONE)) {
+        if (clean) ReleaseBusy(IDS_JOB_JUNK_CLEAN);
+        return;
+    }
+    m_run = run;
     if (clean) {
         for (const CGarbageRow& row : kRows) ::EnableWindow(GetDlgItem(static_cast<int>(row.check)), FALSE);
         UpdateCleanButton();
@@ -170,44 +182,32 @@ void CTopicItemDlg_Optimize_Garbage::Start(bool clean)
     } else {
         m_editReport.SetWindowText(LoadStringText(IDS_JUNK_PAGE_MEASURING));
     }
-    m_thread = CreateThread(nullptr, 0, &Worker, m_run, 0, nullptr);
-    if (!m_thread) {
-        delete m_run;
-        m_run = nullptr;
-    }
 }
 
-DWORD WINAPI CTopicItemDlg_Optimize_Garbage::Worker(LPVOID param)
+void CTopicItemDlg_Optimize_Garbage::Work(CRun& run, const CStopToken& stop)
 {
-    CRun* run = static_cast<CRun*>(param);
     CJunkCleaner cleaner;
-    if (run->clean) {
-        cleaner.Run(run->ticked, run, &run->cancel);
+    if (run.clean) {
+        cleaner.Run(run.ticked, &run, &stop.Flag());
     } else {
-        cleaner.SetCancel(&run->cancel);
-        for (int t = 1; t <= kJunkTargetCount && !run->cancel; ++t) {
-            if (!run->ticked[t]) continue;
+        cleaner.SetCancel(&stop.Flag());
+        for (int t = 1; t <= kJunkTargetCount && !stop.IsStopping(); ++t) {
+            if (!run.ticked[t]) continue;
             CJunkTargetReport report;
             cleaner.MeasureTarget(t, report);
-            run->TargetDone(report);
+            run.TargetDone(report);
         }
     }
-    ::PostMessageA(run->wnd, WM_GARBAGE_DONE, 0, 0);
-    return 0;
+    run.cancelled = stop.IsStopping();
 }
 
 void CTopicItemDlg_Optimize_Garbage::StopWorker()
 {
     if (!m_run) return;
-    m_run->cancel = true;
-    if (m_thread) {
-        // The walk and the pauses look at the flag between entries and slices: the wait is short.
-        WaitForSingleObject(m_thread, INFINITE);
-        CloseHandle(m_thread);
-        m_thread = nullptr;
-    }
-    delete m_run;
-    m_run = nullptr;
+    // The walk and the pauses look at the stop between entries and slices: the wait is short.
+    m_worker.StopAndWait();
+    if (m_run->clean) ReleaseBusy(IDS_JOB_JUNK_CLEAN);
+    m_run.reset();
 }
 
 void CTopicItemDlg_Optimize_Garbage::ShowReport()
@@ -234,19 +234,20 @@ void CTopicItemDlg_Optimize_Garbage::ShowReport()
 BOOL CTopicItemDlg_Optimize_Garbage::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     switch (msg) {
-    case WM_USER + 5:
+    case WM_VLT_JUNKCLEAN_STAGE:
         // The progress of a cleaning: the text of its index in the status line.
-        if (m_run && m_run->clean) m_lblStatus.SetText(AutoTuneStatusText(WM_USER + 5, w));
+        if (m_run && m_run->clean) m_lblStatus.SetText(AutoTuneStatusText(WM_VLT_JUNKCLEAN_STAGE, w));
         result = 0;
         return TRUE;
-    case WM_GARBAGE_TARGET:
+    case WM_VLT_CLEAN_TARGET:
         ShowReport();
         result = 0;
         return TRUE;
-    case WM_GARBAGE_DONE: {
+    case WM_VLT_WORK_DONE: {
+        TakeWorkResult<CWorkResult>(l);
         if (!m_run) return TRUE;
         bool cleaned = m_run->clean;
-        bool cancelled = m_run->cancel;
+        bool cancelled = m_run->cancelled;
         if (!cancelled || cleaned) ShowReport();
         StopWorker();
         if (cleaned) {

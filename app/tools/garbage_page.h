@@ -1,21 +1,19 @@
 // The junk cleaner page (Maintenance): seven check boxes with their descriptions, a preview of what
 // the ticked targets hold, "Borrar", the progress texts while it runs and a report of what went and
-// what stayed. Measuring and cleaning run on a worker thread that only posts to the page; closing
-// the page stops the worker and waits for it.
+// what stayed. Measuring and cleaning run on the page's worker, which only posts to the page
+// (WM_VLT_JUNKCLEAN_STAGE, WM_VLT_CLEAN_TARGET, then WM_VLT_WORK_DONE); a cleaning holds the busy
+// guard. Closing the page stops the worker and waits for it.
 #pragma once
 
+#include "fw/worker.h"
 #include "junk_cleaner.h"
 #include "page_base.h"
 
-#include <atomic>
+#include <memory>
 #include <vector>
 
 // The rule of "Borrar": enabled when at least one of the seven boxes is ticked.
 bool GarbageCleanEnabled(const bool ticked[kJunkTargetCount + 1]);
-
-// Messages the worker posts to the page (the progress itself is WM_USER + 5 with the index).
-const UINT WM_GARBAGE_TARGET = WM_APP + 0x51;  // wParam: index into the run's reports
-const UINT WM_GARBAGE_DONE = WM_APP + 0x52;    // the run has ended
 
 class CTopicItemDlg_Optimize_Garbage : public CTopicItemDlg {
 public:
@@ -33,7 +31,7 @@ protected:
 
 private:
     struct CRun;
-    static DWORD WINAPI Worker(LPVOID param);
+    static void Work(CRun& run, const CStopToken& stop);
     void ReadTicks(bool ticked[kJunkTargetCount + 1]);
     void UpdateCleanButton();
     void Start(bool clean);
@@ -47,8 +45,9 @@ private:
     CEdit m_editReport;
     HFONT m_font = nullptr;
 
-    CRun* m_run = nullptr;
-    HANDLE m_thread = nullptr;
+    std::shared_ptr<CRun> m_run;  // shared with the worker's job
     bool m_remeasure = false;     // a box changed while a measure ran
     bool m_cleanPending = false;  // "Borrar" pressed while a measure ran
+    // Declared last: it ends its job before the members the job reports to are gone.
+    CWorker m_worker;
 };

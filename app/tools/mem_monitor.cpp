@@ -1,4 +1,6 @@
 #include "mem_monitor.h"
+
+#include "fw/messages.h"
 #include "page_base.h"
 #include "resource.h"
 
@@ -8,7 +10,6 @@
 
 namespace {
 
-const UINT WM_VLT_MONITOR_RUN_DONE = WM_APP + 21;
 const COLORREF kMagenta = RGB(0xFF, 0x00, 0xFF);
 const UINT kIndicatorIds[3] = {IDC_MEMMON_INDICATOR_HIGH, IDC_MEMMON_INDICATOR_MID, IDC_MEMMON_INDICATOR_LOW};
 const UINT kIndicatorBitmaps[3] = {IDB_MEMMON_IND_HIGH, IDB_MEMMON_IND_MID, IDB_MEMMON_IND_LOW};
@@ -195,18 +196,17 @@ void CVLTMemMonitorDlg::StartRun()
     CMemoryFigures figures;
     VltMemory().ReadFigures(figures);
     int before = MegabytesOf(figures.availPhys);
-    if (!StartFreeMemoryRun(m_lock, m_hWnd, WM_VLT_MONITOR_RUN_DONE, before, 0)) return;
+    if (!StartFreeMemoryRun(m_worker, m_hWnd, before, 0)) return;
     m_nAvailBeforeMB = before;
     m_btnFree.EnableWindow(FALSE);
 }
 
-void CVLTMemMonitorDlg::OnRunDone(CFreeMemoryResult* result)
+void CVLTMemMonitorDlg::OnRunDone(const CFreeMemoryResult* result)
 {
     m_btnFree.EnableWindow(TRUE);
     if (!result) return;
     CString text = FreeMemoryMessage(*result);
     UINT icon = result->allocated ? MB_ICONINFORMATION : MB_ICONEXCLAMATION;
-    delete result;
     UpdateAvailable();
     AfxMessageBox(text, icon);
 }
@@ -276,10 +276,12 @@ BOOL CVLTMemMonitorDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
             return TRUE;
         }
         return FALSE;
-    case WM_VLT_MONITOR_RUN_DONE:
-        OnRunDone(reinterpret_cast<CFreeMemoryResult*>(l));
+    case WM_VLT_WORK_DONE: {
+        std::unique_ptr<CFreeMemoryResult> run = TakeWorkResult<CFreeMemoryResult>(l);
+        OnRunDone(run.get());
         result = 0;
         return TRUE;
+    }
     case WM_MOUSEMOVE:
         if (GetDialogMove()) {
             // Dragged, the bar moves up and down only and stays within the work area.

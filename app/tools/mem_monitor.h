@@ -40,7 +40,7 @@ private:
     void SlideOut();
     void SlideIn();
     void StartRun();
-    void OnRunDone(CFreeMemoryResult* result);
+    void OnRunDone(const CFreeMemoryResult* result);
     void RestoreMainWindow();
 
     CBMPButton m_btnIndicator[3];
@@ -49,7 +49,6 @@ private:
     CBMPButton m_btnRestore;
     CBMPButton m_btnMark;
     CLabel m_lblTotalCaption, m_lblTotal, m_lblAvailCaption, m_lblAvail;
-    CBusyLock m_lock;
     HBRUSH m_barBrush = nullptr;
 
     int m_nTotalMB = 0;
@@ -59,4 +58,6 @@ private:
     int m_nBarHeight = 0;
     bool m_timer1 = false;
     bool m_timer2 = false;
+    // Declared last: it ends its run before the members the run's result reaches are gone.
+    CWorker m_worker;
 };

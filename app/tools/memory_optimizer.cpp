@@ -1,5 +1,7 @@
 #include "memory_optimizer.h"
 
+#include "fw/messages.h"
+
 #include "convert.h"
 
 #include <cstdlib>
@@ -189,79 +191,14 @@ CString FreeMemoryMessage(const CFreeMemoryResult& result)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Busy lock
+// A run on a window's worker
 
-CBusyLock::CBusyLock() : m_event(CreateEventA(nullptr, FALSE, TRUE, nullptr)) {}
-
-CBusyLock::~CBusyLock()
+bool StartFreeMemoryRun(CWorker& worker, HWND owner, int availBeforeMB, WPARAM tag)
 {
-    if (m_event) CloseHandle(m_event);
-}
-
-bool CBusyLock::TryTake() { return m_event && WaitForSingleObject(m_event, 0) == WAIT_OBJECT_0; }
-
-void CBusyLock::Release()
-{
-    if (m_event) SetEvent(m_event);
-}
-
-bool CBusyLock::IsHeld() const
-{
-    if (!m_event) return false;
-    // Looking takes the lock; a free lock is given back at once.
-    if (WaitForSingleObject(m_event, 0) != WAIT_OBJECT_0) return true;
-    SetEvent(m_event);
-    return false;
-}
-
-bool CBusyLock::WaitFree(DWORD ms) const
-{
-    if (!m_event) return true;
-    if (WaitForSingleObject(m_event, ms) != WAIT_OBJECT_0) return false;
-    SetEvent(m_event);
-    return true;
-}
-
-HANDLE CBusyLock::DuplicateForWorker() const
-{
-    HANDLE copy = nullptr;
-    if (m_event) DuplicateHandle(GetCurrentProcess(), m_event, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
-    return copy;
-}
-
-void CBusyLock::ReleaseHandle(HANDLE lock)
-{
-    if (lock) SetEvent(lock);
-}
-
-void __cdecl FreePhysicalMemory(void* arg)
-{
-    CFreeMemoryJob* job = static_cast<CFreeMemoryJob*>(arg);
-    CFreeMemoryResult* result = new CFreeMemoryResult(RunFreeMemory(VltMemory(), job->availBeforeMB));
-    CBusyLock::ReleaseHandle(job->lock);
-    if (job->lock) CloseHandle(job->lock);
-    if (!job->owner || !PostMessageA(job->owner, job->doneMessage, job->tag, reinterpret_cast<LPARAM>(result)))
-        delete result;
-    delete job;
-    _endthread();
-}
-
-bool StartFreeMemoryRun(CBusyLock& lock, HWND owner, UINT doneMessage, int availBeforeMB, WPARAM tag)
-{
-    if (!lock.TryTake()) return false;
-    CFreeMemoryJob* job = new CFreeMemoryJob;
-    job->owner = owner;
-    job->lock = lock.DuplicateForWorker();
-    job->doneMessage = doneMessage;
-    job->availBeforeMB = availBeforeMB;
-    job->tag = tag;
-    if (_beginthread(&FreePhysicalMemory, 0, job) == static_cast<uintptr_t>(-1)) {
-        if (job->lock) CloseHandle(job->lock);
-        delete job;
-        lock.Release();
-        return false;
-    }
-    return true;
+    auto job = [availBeforeMB](CStopToken&) -> std::unique_ptr<CWorkResult> {
+        return std::unique_ptr<CWorkResult>(new CFreeMemoryResult(RunFreeMemory(VltMemory(), availBeforeMB)));
+    };
+    return worker.Start(job, owner, WM_VLT_WORK_DONE, tag);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 // other processes' pages out of physical memory so that the available figure rises.
 #pragma once
 
+#include "fw/worker.h"
+
 #include "fw/cstring.h"
 
 // Memory figures as GlobalMemoryStatusEx gives them, in bytes.
@@ -63,7 +65,7 @@ ULONGLONG FreeMemoryBlockSize(ULONGLONG totalPhys, ULONGLONG availVirtual);
 // megabytes, down to kSmallestBlock.
 int FreeMemoryBlockAttempts(ULONGLONG firstSize, ULONGLONG* sizes, int maxSizes);
 
-struct CFreeMemoryResult {
+struct CFreeMemoryResult : CWorkResult {
     bool allocated = false;      // a block was allocated and touched
     ULONGLONG blockBytes = 0;    // its size (0 when none)
     int totalMB = 0;             // after the run
@@ -94,47 +96,12 @@ CString FreeMemoryMessage(const CFreeMemoryResult& result);
 int MegabytesOf(ULONGLONG bytes);
 
 // ---------------------------------------------------------------------------------------------
-// The busy lock: taken on the window's thread when a run starts and released by the worker when
-// it ends, so it is an event (a thread-owned mutex could not be released by the worker).
+// A run on a window's worker
 
-class CBusyLock {
-public:
-    CBusyLock();
-    ~CBusyLock();
-    CBusyLock(const CBusyLock&) = delete;
-    CBusyLock& operator=(const CBusyLock&) = delete;
-
-    // Takes the lock when it is free; false (and nothing changes) while a run holds it.
-    bool TryTake();
-    // Frees the lock; may be called from any thread.
-    void Release();
-    bool IsHeld() const;
-    // Waits until the lock is free (for the window's end); true when it became free within ms.
-    bool WaitFree(DWORD ms) const;
-    // A handle of the lock for a worker that may outlive the window; the worker releases the lock
-    // with ReleaseHandle and then closes the handle.
-    HANDLE DuplicateForWorker() const;
-    static void ReleaseHandle(HANDLE lock);
-
-private:
-    HANDLE m_event;  // auto-reset; signalled while the lock is free
-};
-
-// The worker of a run, started with _beginthread. Its argument is a CFreeMemoryJob allocated with
-// new, which the worker deletes. It runs RunFreeMemory on the memory system in use, releases the
-// lock, and posts doneMessage to the owning window with the result (a CFreeMemoryResult allocated
-// with new in lParam, which the window deletes; when the window no longer exists the worker
-// deletes it). It never touches a control.
-struct CFreeMemoryJob {
-    HWND owner = nullptr;
-    HANDLE lock = nullptr;  // from CBusyLock::DuplicateForWorker
-    UINT doneMessage = 0;
-    int availBeforeMB = 0;
-    WPARAM tag = 0;         // handed back in wParam
-};
-void __cdecl FreePhysicalMemory(void* job);
-// Starts a run: takes the lock (false when a run holds it) and starts the worker.
-bool StartFreeMemoryRun(CBusyLock& lock, HWND owner, UINT doneMessage, int availBeforeMB, WPARAM tag);
+// Starts a run on worker (false, and nothing starts, while a run of that worker goes on): it runs
+// RunFreeMemory on the memory system in use and posts WM_VLT_WORK_DONE to owner with tag in wParam
+// and the result (a CFreeMemoryResult, TakeWorkResult) in lParam. It never touches a control.
+bool StartFreeMemoryRun(CWorker& worker, HWND owner, int availBeforeMB, WPARAM tag);
 
 // ---------------------------------------------------------------------------------------------
 // Free-memory page

@@ -1,4 +1,6 @@
 #include "network_repair.h"
+
+#include "fw/messages.h"
 #include "resource.h"
 
 #include "fw/sysdll.h"
@@ -195,26 +197,11 @@ DWORD CRealNetworkSystem::FlushDns()
 // ---------------------------------------------------------------------------------------------
 // The worker
 
-void __cdecl NetworkRepairWorker(void* arg)
+bool StartNetworkRepair(CWorker& worker, HWND owner)
 {
-    CNetRepairJob* job = static_cast<CNetRepairJob*>(arg);
-    CNetRepairReport* report = new CNetRepairReport;
-    {
+    auto job = [](CStopToken&) -> std::unique_ptr<CWorkResult> {
         CRealNetworkSystem system;
-        *report = RunNetworkRepair(system);
-    }
-    if (!PostMessageA(job->owner, job->doneMessage, 0, reinterpret_cast<LPARAM>(report))) delete report;
-    delete job;
-}
-
-bool StartNetworkRepair(HWND owner, UINT doneMessage)
-{
-    CNetRepairJob* job = new CNetRepairJob;
-    job->owner = owner;
-    job->doneMessage = doneMessage;
-    if (_beginthread(&NetworkRepairWorker, 0, job) == static_cast<uintptr_t>(-1)) {
-        delete job;
-        return false;
-    }
-    return true;
+        return std::unique_ptr<CWorkResult>(new CNetRepairReport(RunNetworkRepair(system)));
+    };
+    return worker.Start(job, owner, WM_VLT_WORK_DONE);
 }

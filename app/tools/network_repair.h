@@ -9,6 +9,8 @@
 // (that needs a restart and removes third-party providers); the page says so as a hint.
 #pragma once
 
+#include "fw/worker.h"
+
 #include "fw/cstring.h"
 
 #include <windows.h>
@@ -53,7 +55,7 @@ private:
     HMODULE m_dnsapi;
 };
 
-struct CNetRepairReport {
+struct CNetRepairReport : CWorkResult {
     std::vector<CString> lines;  // one per step and adapter, then the verdict
     int steps = 0;               // steps that ran (skipped adapters are not steps)
     int failed = 0;              // steps that did not succeed
@@ -69,13 +71,7 @@ CString NetRepairResultText(DWORD error);
 // DNS flush, verdict.
 CNetRepairReport RunNetworkRepair(CNetworkSystem& system);
 
-// The worker of a run, started with _beginthread: runs the repair on the machine's own network and
-// posts doneMessage to owner with the report (a CNetRepairReport allocated with new in lParam,
-// which the window deletes; when the window is gone the worker deletes it). It touches no control.
-struct CNetRepairJob {
-    HWND owner = nullptr;
-    UINT doneMessage = 0;
-};
-void __cdecl NetworkRepairWorker(void* job);
-// Starts a run on a worker thread; false when the thread could not be started.
-bool StartNetworkRepair(HWND owner, UINT doneMessage);
+// Starts a run on worker (false while one runs or when it cannot start): it runs the repair on the
+// machine's own network and posts WM_VLT_WORK_DONE to owner with the report (a CNetRepairReport,
+// TakeWorkResult). It touches no control.
+bool StartNetworkRepair(CWorker& worker, HWND owner);

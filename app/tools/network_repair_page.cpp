@@ -1,11 +1,10 @@
 #include "network_repair_page.h"
-#include "resource.h"
 #include "page_rules.h"
+#include "resource.h"
+
+#include "fw/messages.h"
 
 namespace {
-
-// The worker's message back to the page: lParam the report.
-const UINT WM_VLT_NETREPAIR_DONE = WM_APP + 40;
 
 struct CPlace {
     UINT id;
@@ -19,16 +18,6 @@ const CPlace kPlaces[] = {
     {IDC_NETREPAIR_HINT, 60, 325, 560, 48},
 };
 const int kRepairButtonX = 410, kRepairButtonY = 285;
-
-CString JoinLines(const std::vector<CString>& lines)
-{
-    CString text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += "\r\n";
-        text += lines[i];
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -56,9 +45,10 @@ void CTopicItemDlg_Optimize_Tools_NetworkRepair::OnFirstShow()
 
 void CTopicItemDlg_Optimize_Tools_NetworkRepair::StartRun()
 {
-    if (m_running) return;
+    if (m_running || !TakeBusy(IDS_JOB_NETWORK_REPAIR)) return;
     SetDlgItemText(IDC_NETREPAIR_LOG, LoadStringText(IDS_NETREPAIR_RUNNING));
-    if (!StartNetworkRepair(m_hWnd, WM_VLT_NETREPAIR_DONE)) {
+    if (!StartNetworkRepair(m_worker, m_hWnd)) {
+        ReleaseBusy(IDS_JOB_NETWORK_REPAIR);
         SetDlgItemText(IDC_NETREPAIR_LOG, NetRepairResultText(GetLastError() ? GetLastError() : ERROR_GEN_FAILURE));
         return;
     }
@@ -66,12 +56,12 @@ void CTopicItemDlg_Optimize_Tools_NetworkRepair::StartRun()
     m_btnRepair.EnableWindow(FALSE);
 }
 
-void CTopicItemDlg_Optimize_Tools_NetworkRepair::OnRunDone(CNetRepairReport* report)
+void CTopicItemDlg_Optimize_Tools_NetworkRepair::OnRunDone(const CNetRepairReport* report)
 {
     m_running = false;
+    ReleaseBusy(IDS_JOB_NETWORK_REPAIR);
     m_btnRepair.EnableWindow(TRUE);
     if (report) SetDlgItemText(IDC_NETREPAIR_LOG, JoinLines(report->lines));
-    delete report;
 }
 
 BOOL CTopicItemDlg_Optimize_Tools_NetworkRepair::OnPageCommand(UINT id, UINT code)
@@ -83,8 +73,9 @@ BOOL CTopicItemDlg_Optimize_Tools_NetworkRepair::OnPageCommand(UINT id, UINT cod
 
 BOOL CTopicItemDlg_Optimize_Tools_NetworkRepair::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
-    if (msg == WM_VLT_NETREPAIR_DONE) {
-        OnRunDone(reinterpret_cast<CNetRepairReport*>(l));
+    if (msg == WM_VLT_WORK_DONE) {
+        std::unique_ptr<CNetRepairReport> report = TakeWorkResult<CNetRepairReport>(l);
+        OnRunDone(report.get());
         result = 0;
         return TRUE;
     }

@@ -21,10 +21,12 @@ protected:
 
 private:
     void StartRun();
-    void OnRunDone(CNetRepairReport* report);
+    void OnRunDone(const CNetRepairReport* report);
 
     CLabel m_lblIntro;
     CLabel m_lblHint;
     CBMPButton m_btnRepair;
     bool m_running = false;
+    // Declared last: it ends its run before the members the run's report reaches are gone.
+    CWorker m_worker;
 };

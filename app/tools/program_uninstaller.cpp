@@ -314,11 +314,11 @@ int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error, const 
                 wait.entryGone = !state.entryPresent && state.activeInJob != 0;
                 break;
             }
-            if (Signalled(stop)) {
+            // The pause between looks ends at once when the stop comes.
+            if (!VltWaitUnlessStopped(uninst::kWaitPollMs, stop)) {
                 wait.stopped = true;
                 break;
             }
-            VltSleep(uninst::kWaitPollMs);
         }
     }
     if (job) CloseHandle(job);
@@ -327,49 +327,9 @@ int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error, const 
     return 1;
 }
 
-namespace {
-
-struct CWorkerArgs {
-    CString line;
-    HWND wnd;
-    UINT message;
-    CWatchedEntry entry;
-    HANDLE stop;  // the worker's own handle (or null)
-};
-
-DWORD WINAPI CommandWorker(void* p)
+std::unique_ptr<CProgramRun> RunProgramCommand(const CString& line, const CWatchedEntry& entry, const CStopToken& stop)
 {
-    CWorkerArgs* args = static_cast<CWorkerArgs*>(p);
-    DWORD code = 0, error = 0;
-    RunCommandAndWait(args->line, code, error, args->entry, args->stop);
-    // A stopped wait posts nothing: the window it would go to is closing.
-    if (!Signalled(args->stop)) PostMessageA(args->wnd, args->message, code, static_cast<LPARAM>(error));
-    if (args->stop) CloseHandle(args->stop);
-    delete args;
-    return 0;
-}
-
-}  // namespace
-
-bool StartCommandWorker(const CString& line, HWND wnd, UINT message, const CWatchedEntry& entry, HANDLE stop,
-                        HANDLE* thread)
-{
-    if (thread) *thread = nullptr;
-    CWorkerArgs* args = new CWorkerArgs{line, wnd, message, entry, nullptr};
-    if (stop && !DuplicateHandle(GetCurrentProcess(), stop, GetCurrentProcess(), &args->stop, 0, FALSE,
-                                 DUPLICATE_SAME_ACCESS)) {
-        delete args;
-        return false;
-    }
-    HANDLE h = CreateThread(nullptr, 0, &CommandWorker, args, 0, nullptr);
-    if (!h) {
-        const DWORD e = GetLastError();
-        if (args->stop) CloseHandle(args->stop);
-        delete args;
-        SetLastError(e);
-        return false;
-    }
-    if (thread) *thread = h;
-    else CloseHandle(h);
-    return true;
+    std::unique_ptr<CProgramRun> run(new CProgramRun);
+    RunCommandAndWait(line, run->exitCode, run->error, entry, stop.Event(), &run->wait);
+    return run;
 }

@@ -3,6 +3,8 @@
 // package, its undo, and running an uninstaller until its process ends.
 #pragma once
 
+#include "fw/worker.h"
+
 #include "program_catalogue.h"
 
 #include <string>
@@ -105,10 +107,12 @@ struct CRunWait {
 int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error, const CWatchedEntry& entry = CWatchedEntry(),
                       HANDLE stop = nullptr, CRunWait* how = nullptr);
 
-// Runs the command on a worker thread that waits as RunCommandAndWait does and then posts message to
-// wnd with the exit code (wParam) and the start error (lParam, 0 when it started). Once stop (may be
-// null; the worker keeps its own handle to it) is set, the worker ends without posting. Returns false
-// when the worker could not start. thread (may be null) receives the worker's handle, for the
-// caller to wait on and close.
-bool StartCommandWorker(const CString& line, HWND wnd, UINT message, const CWatchedEntry& entry = CWatchedEntry(),
-                        HANDLE stop = nullptr, HANDLE* thread = nullptr);
+// What a run of an uninstaller or modify command hands back to the page (a worker's result).
+struct CProgramRun : CWorkResult {
+    DWORD exitCode = 0;
+    DWORD error = 0;  // the system's error when the command could not start, 0 when it started
+    CRunWait wait;
+};
+// Runs the command and waits as RunCommandAndWait does, the stop token ending the wait; the job of
+// the page's worker.
+std::unique_ptr<CProgramRun> RunProgramCommand(const CString& line, const CWatchedEntry& entry, const CStopToken& stop);

@@ -5,6 +5,7 @@
 #include "work_folders.h"
 
 #include "fw/app.h"
+#include "fw/messages.h"
 #include "fw/sysdll.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 namespace {
 
 // The worker's message back to the page: wParam the exit code, lParam the start error (0: it ran).
-const UINT WM_VLT_UNINSTALL_DONE = WM_APP + 40;
 
 const struct {
     const char* text;
@@ -235,15 +235,14 @@ void CTopicItemDlg_Optimize_Tools_ProgramUninstall::StartProgram(const CProgramR
         AfxMessageBox(Fill(IDS_UNINST_TOO_LONG, record.name, command), MB_ICONEXCLAMATION);
         return;
     }
+    if (!TakeBusy(IDS_JOB_UNINSTALL)) return;
     m_runningName = record.name;
     m_runningLine = line;
-    if (!m_stop) m_stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (m_worker) {  // the previous run's thread, which has posted its end
-        WaitForSingleObject(m_worker, INFINITE);
-        CloseHandle(m_worker);
-        m_worker = nullptr;
-    }
-    if (!StartCommandWorker(line, m_hWnd, WM_VLT_UNINSTALL_DONE, entry, m_stop, &m_worker)) {
+    auto job = [line, entry](CStopToken& stop) -> std::unique_ptr<CWorkResult> {
+        return RunProgramCommand(line, entry, stop);
+    };
+    if (!m_worker.Start(job, m_hWnd, WM_VLT_WORK_DONE)) {
+        ReleaseBusy(IDS_JOB_UNINSTALL);
         CString number;
         number.Format("%lu", static_cast<unsigned long>(GetLastError()));
         AfxMessageBox(Fill(IDS_UNINST_NOT_STARTED, record.name, number, line), MB_ICONEXCLAMATION);
@@ -254,24 +253,17 @@ void CTopicItemDlg_Optimize_Tools_ProgramUninstall::StartProgram(const CProgramR
 
 void CTopicItemDlg_Optimize_Tools_ProgramUninstall::StopWorker()
 {
-    if (m_stop) SetEvent(m_stop);
-    if (m_worker) {
-        // The worker sees the event within one pause of its poll.
-        WaitForSingleObject(m_worker, INFINITE);
-        CloseHandle(m_worker);
-        m_worker = nullptr;
-    }
-    if (m_stop) {
-        CloseHandle(m_stop);
-        m_stop = nullptr;
-    }
+    // The wait for the program ends at once; the program itself goes on running.
+    m_worker.StopAndWait();
 }
 
-void CTopicItemDlg_Optimize_Tools_ProgramUninstall::OnProgramEnded(DWORD exitCode, DWORD error)
+void CTopicItemDlg_Optimize_Tools_ProgramUninstall::OnProgramEnded(const CProgramRun& run)
 {
-    (void)exitCode;
     SetBusy(false);
-    if (error) {
+    ReleaseBusy(IDS_JOB_UNINSTALL);
+    // A wait the window's closing ended says nothing more.
+    if (run.wait.stopped) return;
+    if (const DWORD error = run.error) {
         CString number;
         number.Format("%lu", static_cast<unsigned long>(error));
         AfxMessageBox(Fill(IDS_UNINST_NOT_STARTED, m_runningName, number, m_runningLine), MB_ICONEXCLAMATION);
@@ -284,8 +276,10 @@ void CTopicItemDlg_Optimize_Tools_ProgramUninstall::OnProgramEnded(DWORD exitCod
 void CTopicItemDlg_Optimize_Tools_ProgramUninstall::CleanUninstallRecord(const CProgramRecord& record)
 {
     if (AfxMessageBox(Fill(IDS_UNINST_CLEAN_QUESTION, record.name), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (!TakeBusy(IDS_JOB_UNINSTALL)) return;
     CCleanUninstallReport report;
     CleanUninstall(m_places, record, BackUpFolder(), report);
+    ReleaseBusy(IDS_JOB_UNINSTALL);
     AfxMessageBox(CleanUninstallSummary(record.name, report), report.Complete() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
     Reload();
 }
@@ -356,10 +350,12 @@ BOOL CTopicItemDlg_Optimize_Tools_ProgramUninstall::OnMessage(UINT msg, WPARAM w
     case WM_DESTROY:
         StopWorker();
         break;
-    case WM_VLT_UNINSTALL_DONE:
-        OnProgramEnded(static_cast<DWORD>(w), static_cast<DWORD>(l));
+    case WM_VLT_WORK_DONE: {
+        std::unique_ptr<CProgramRun> run = TakeWorkResult<CProgramRun>(l);
+        if (run) OnProgramEnded(*run);
         result = 0;
         return TRUE;
+    }
     default:
         break;
     }

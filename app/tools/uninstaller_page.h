@@ -61,7 +61,7 @@ private:
     void CleanUninstallRecord(const CProgramRecord& record);
     // Reads the list again and selects the row above the one selected before.
     void Reload();
-    void OnProgramEnded(DWORD exitCode, DWORD error);
+    void OnProgramEnded(const CProgramRun& run);
     void ShowContextMenu();
     void SetBusy(bool busy);
 
@@ -70,6 +70,6 @@ private:
     CLabel m_lblStatus;
     bool m_busy = false;
     CString m_runningName, m_runningLine;
-    HANDLE m_stop = nullptr;    // set when the page closes during a run
-    HANDLE m_worker = nullptr;  // the running worker's thread
+    // Declared last: it ends its wait before the members its result reaches are gone.
+    CWorker m_worker;
 };

@@ -477,8 +477,15 @@ bool CSettingsSnapshot::ItemIsBack(const CSnapshotItem& item)
     return row.control == kControlCheck && item.value.number > 0 && now.number > 0;
 }
 
+namespace {
+
+CSnapshotMessage Said(const CString& text, UINT icon) { return CSnapshotMessage{text, MB_OK | icon}; }
+
+}  // namespace
+
 int CSettingsSnapshot::TakeSnapshot(int mode)
 {
+    m_message = CSnapshotMessage();
     SYSTEMTIME now{};
     VltLocalTime(&now);
     TIME_ZONE_INFORMATION zone{};
@@ -493,7 +500,7 @@ int CSettingsSnapshot::TakeSnapshot(int mode)
     if (!file.Open(path, flags)) {
         EnsureFolder(m_folder);
         if (!file.Open(path, flags)) {
-            AfxMessageBox(IDS_SNAPSHOT_CANNOT_CREATE, MB_OK | MB_ICONEXCLAMATION);
+            m_message = Said(LoadStringText(IDS_SNAPSHOT_CANNOT_CREATE), MB_ICONEXCLAMATION);
             return 0;
         }
     }
@@ -502,7 +509,7 @@ int CSettingsSnapshot::TakeSnapshot(int mode)
     if (!written) {
         // A half-written snapshot would only be refused later: leave none behind.
         DeleteFileA(path);
-        AfxMessageBox(IDS_SNAPSHOT_CANNOT_CREATE, MB_OK | MB_ICONEXCLAMATION);
+        m_message = Said(LoadStringText(IDS_SNAPSHOT_CANNOT_CREATE), MB_ICONEXCLAMATION);
         return 0;
     }
 
@@ -515,20 +522,21 @@ int CSettingsSnapshot::TakeSnapshot(int mode)
     if (!recorded || !options.SetLastSystemBackupTime(stamp)) {
         CString message;
         message.Format(kSnapshotNotRecordedText, name.GetString());
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        m_message = Said(message, MB_ICONEXCLAMATION);
         return 0;
     }
 
-    if (mode != 99) AfxMessageBox(LoadStringText(IDS_SNAPSHOT_DONE) + " " + stamp, MB_OK | MB_ICONINFORMATION);
+    if (mode != 99) m_message = Said(LoadStringText(IDS_SNAPSHOT_DONE) + " " + stamp, MB_ICONINFORMATION);
     return 1;
 }
 
 int CSettingsSnapshot::RestoreSnapshot(const CString& fileName)
 {
     m_notRestored.clear();
+    m_message = CSnapshotMessage();
     CStdioFile file;
     if (!file.Open(m_folder + "\\" + fileName, CFile::modeRead | CFile::typeText)) {
-        AfxMessageBox(IDS_SNAPSHOT_CANNOT_OPEN, MB_OK | MB_ICONEXCLAMATION);
+        m_message = Said(LoadStringText(IDS_SNAPSHOT_CANNOT_OPEN), MB_ICONEXCLAMATION);
         return 0;
     }
     std::vector<CString> lines;
@@ -546,7 +554,7 @@ int CSettingsSnapshot::RestoreSnapshot(const CString& fileName)
                                                                    : LoadStringText(IDS_SNAPSHOT_ENDS_EARLY);
         CString message;
         message.Format(LoadStringText(IDS_SNAPSHOT_DAMAGED), badLine, shown.GetString());
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        m_message = Said(message, MB_ICONEXCLAMATION);
         return 0;
     }
 
@@ -570,9 +578,9 @@ int CSettingsSnapshot::RestoreSnapshot(const CString& fileName)
     if (!m_notRestored.empty()) {
         CString message = kSnapshotNotRestoredText;
         for (const CSnapshotFailure& failure : m_notRestored) message += "\n" + failure.label;
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        m_message = Said(message, MB_ICONEXCLAMATION);
         return kSnapshotRestoredPartly;
     }
-    AfxMessageBox(IDS_SNAPSHOT_RESTORED, MB_OK | MB_ICONINFORMATION);
+    m_message = Said(LoadStringText(IDS_SNAPSHOT_RESTORED), MB_ICONINFORMATION);
     return kSnapshotRestored;
 }

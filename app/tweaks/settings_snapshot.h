@@ -59,19 +59,30 @@ enum {
     kSnapshotRestoredPartly = 2,   // applied, but NotRestored() names settings that did not come back
 };
 
+// What a snapshot or a restore has to tell the user: the text and the message box type the page
+// shows it with (MB_OK with MB_ICONINFORMATION or MB_ICONEXCLAMATION). An empty text says nothing
+// (a snapshot taken in mode 99).
+struct CSnapshotMessage {
+    CString text;
+    UINT type = MB_OK | MB_ICONINFORMATION;
+};
+
 class CSettingsSnapshot {
 public:
     // folder: where snapshot files live (the backup folder of the program by default).
     CSettingsSnapshot();
     explicit CSettingsSnapshot(const CString& folder);
 
-    // Writes a new snapshot file; mode 99 shows no completion message. Returns 1 when written and
+    // Writes a new snapshot file; mode 99 has no completion message. Returns 1 when written and
     // recorded as the last backup in the options; 0 when the file cannot be written, or when it was
     // written but the options refused the record (the message names the file, which is kept).
     int TakeSnapshot(int mode);
-    // Applies the named file of the folder: kSnapshotRestored, kSnapshotRestoredPartly (then a
+    // Applies the named file of the folder: kSnapshotRestored, kSnapshotRestoredPartly (then the
     // message lists NotRestored()) or kSnapshotRestoreFailed (nothing is changed).
     int RestoreSnapshot(const CString& fileName);
+    // What the last TakeSnapshot or RestoreSnapshot has to tell the user; the engine never shows it
+    // itself.
+    const CSnapshotMessage& Message() const { return m_message; }
     // The settings the last restore could not bring back, in file order; empty after a full one.
     const std::vector<CSnapshotFailure>& NotRestored() const { return m_notRestored; }
 
@@ -91,6 +102,7 @@ private:
     CString m_folder;
     CString m_fileName;
     CString m_timeStamp;
+    CSnapshotMessage m_message;
     std::vector<CSnapshotFailure> m_notRestored;
     PerformanceTweakSet m_performance;
     ShellTweakSet m_shell;

@@ -176,12 +176,18 @@ BOOL CTopicItemDlg_Report_SystemLog::OnPageCommand(UINT id, UINT code)
     }
 }
 
+void CTopicItemDlg_Report_SystemLog::ShowSnapshotMessage(const CSnapshotMessage& message)
+{
+    if (!message.text.IsEmpty()) AfxMessageBox(message.text, message.type);
+}
+
 void CTopicItemDlg_Report_SystemLog::OnBackup()
 {
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     {
         CSettingsSnapshot snapshot(BackUpFolder());
         snapshot.TakeSnapshot(0);
+        ShowSnapshotMessage(snapshot.Message());
     }
     SetCursor(old);
     RefreshTexts();
@@ -238,7 +244,8 @@ void CTopicItemDlg_Report_SystemLog::RestoreFile(const CString& name)
     switch (ClassifyBackupFile(head)) {
     case kBackupSnapshot: {
         CSettingsSnapshot snapshot(BackUpFolder());
-        snapshot.RestoreSnapshot(name);  // says itself what came back and what did not
+        snapshot.RestoreSnapshot(name);
+        ShowSnapshotMessage(snapshot.Message());  // what came back and what did not
         break;
     }
     case kBackupRegedit: {

@@ -7,6 +7,8 @@
 #include "page_base.h"
 #include "system_log_rules.h"
 
+struct CSnapshotMessage;
+
 #include <vector>
 
 class CTopicItemDlg_Report_SystemLog : public CTopicItemDlg {
@@ -34,6 +36,8 @@ private:
     void FillFileList();
     void OnBackup();
     void OnRestore();
+    // What a snapshot or restore has to say, in a message box on this page.
+    static void ShowSnapshotMessage(const CSnapshotMessage& message);
     void OnSelectToggled();
     // Restores the named file of the folder through the restore of its kind; anything else is
     // refused with a message and changes nothing.

@@ -1,4 +1,6 @@
 #include "system32.h"
+
+#include "fw/worker.h"
 #include "registry_integer.h"
 #include "registry_tree.h"
 #include "fw/sysdll.h"
@@ -8,6 +10,7 @@
 #include <shlwapi.h>
 #include <winsock2.h>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -68,16 +71,6 @@ int ReadInteger(const char* keyPath, const CString& valueName, INT& value, HKEY 
     }
     value = static_cast<INT>(decoded);
     return 1;
-}
-
-DWORD WINAPI LoadWebPageProc(LPVOID param)
-{
-    char* block = static_cast<char*>(param);
-    int show = 0;
-    std::memcpy(&show, block + kWebPageUrl, sizeof show);
-    ShellExecuteA(GetDesktopWindow(), "open", block, nullptr, nullptr, show);
-    HeapFree(GetProcessHeap(), 0, block);
-    return 0;
 }
 
 class CSystemOSLookups : public COSLookups {};
@@ -416,14 +409,12 @@ int CSystem32::GetStatusInfo_IP(CString& text)
 void CSystem32::LoadWebPage(const char* url, int showCommand)
 {
     if (!url || std::strlen(url) >= kWebPageUrl) return;
-    char* block = static_cast<char*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, kWebPageUrl + sizeof(int)));
-    if (!block) return;
-    std::strcpy(block, url);
-    std::memcpy(block + kWebPageUrl, &showCommand, sizeof showCommand);
-    HANDLE thread = CreateThread(nullptr, 0, LoadWebPageProc, block, 0, nullptr);
-    if (!thread) {
-        HeapFree(GetProcessHeap(), 0, block);
-        return;
-    }
-    CloseHandle(thread);
+    // The shell may take its time to find the browser: the page opens on a thread of its own, which
+    // the caller does not wait for.
+    const std::string page(url);
+    CThread opener;
+    if (opener.Start([page, showCommand](CStopToken&) {
+            ShellExecuteA(GetDesktopWindow(), "open", page.c_str(), nullptr, nullptr, showCommand);
+        }))
+        opener.Detach();
 }

@@ -1,6 +1,7 @@
 #include "thread_timer.h"
 
 #include "fw/clock.h"
+#include "fw/worker.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,22 +48,15 @@ struct CThreadTimer::State {
 
 namespace {
 
-struct WorkerStart {
-    CThreadTimer::State* state;
-    unsigned generation;
-};
-
-DWORD WINAPI TimerWorker(void* param)
+// One worker of a SetTimer: it holds a reference to the state and ends when the timer stops, a later
+// SetTimer replaces it, or the program closes (its stop token ends the period's wait at once).
+void TimerWorker(CThreadTimer::State* s, unsigned generation, const CStopToken& stop)
 {
-    WorkerStart* start = static_cast<WorkerStart*>(param);
-    CThreadTimer::State* s = start->state;
-    const unsigned generation = start->generation;
-    delete start;
     for (;;) {
         EnterCriticalSection(&s->lock);
         UINT period = s->period;
         LeaveCriticalSection(&s->lock);
-        VltSleep(period);
+        if (!stop.Wait(period)) break;
 
         EnterCriticalSection(&s->lock);
         if (!s->running || s->generation != generation) {
@@ -86,7 +80,6 @@ DWORD WINAPI TimerWorker(void* param)
         if (!goOn) break;
     }
     s->Release();
-    return 0;
 }
 
 }  // namespace
@@ -132,23 +125,21 @@ UINT CThreadTimer::SetTimer(void* userData, UINT timerId, UINT periodMs, THREADT
         return 0;
     }
     s->running = true;
-    WorkerStart* start = new WorkerStart{s, ++s->generation};
+    const unsigned generation = ++s->generation;
     s->AddRef();
     LeaveCriticalSection(&s->lock);
 
-    DWORD threadId;
-    HANDLE thread = CreateThread(nullptr, 0, TimerWorker, start, CREATE_SUSPENDED, &threadId);
-    if (!thread) {
+    CThread worker;
+    if (!worker.Start([s, generation](CStopToken& stop) { TimerWorker(s, generation, stop); }, true)) {
         EnterCriticalSection(&s->lock);
         s->running = false;
         LeaveCriticalSection(&s->lock);
-        delete start;
         s->Release();
         return 0;
     }
-    SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
-    ResumeThread(thread);
-    CloseHandle(thread);
+    SetThreadPriority(worker.Handle(), THREAD_PRIORITY_TIME_CRITICAL);
+    worker.Resume();
+    worker.Detach();
     return timerId;
 }
 

@@ -141,15 +141,15 @@ CStopToken::~CStopToken()
 
 void CStopToken::Request()
 {
+    m_stopping = true;
     if (m_event) SetEvent(m_event);
 }
 
 void CStopToken::Reset()
 {
     if (m_event) ResetEvent(m_event);
+    m_stopping = false;
 }
-
-bool CStopToken::IsStopping() const { return m_event && WaitForSingleObject(m_event, 0) == WAIT_OBJECT_0; }
 
 bool CStopToken::Wait(DWORD ms) const { return VltWaitUnlessStopped(ms, m_event); }
 
@@ -234,6 +234,14 @@ void CWorker::RequestStop()
     if (m_run) m_run->stop.Request();
 }
 
+void CWorker::StopAndWait()
+{
+    if (!m_run) return;
+    m_run->stop.Request();
+    WaitForSingleObject(m_run->thread, INFINITE);
+    m_run.reset();
+}
+
 bool CWorker::Close(DWORD ms)
 {
     m_closed = true;
@@ -303,12 +311,19 @@ unsigned __stdcall CThread::Main(void* arg)
 
 void CThread::RequestStop() { m_run->stop.Request(); }
 
+bool CThread::Wait(DWORD ms)
+{
+    return !m_run->thread || WaitForSingleObject(m_run->thread, ms) == WAIT_OBJECT_0;
+}
+
 bool CThread::Join(DWORD ms)
 {
     if (!m_run->thread) return true;
     m_run->stop.Request();
-    return WaitForSingleObject(m_run->thread, ms) == WAIT_OBJECT_0;
+    return Wait(ms);
 }
+
+void CThread::Detach() { m_run = std::make_shared<CRun>(); }
 
 HANDLE CThread::Handle() const { return m_run->thread; }
 DWORD CThread::Id() const { return m_run->id; }

@@ -88,14 +88,15 @@ protected:
         RemoveTree(ProgramDir() + "\\Log");
         RemoveTree(ProgramDir() + "\\FeedbackSystem");
     }
-    // The queued notifications as "message stage" (message as WM_USER + n).
+    // The queued notifications as "kind stage": the kind is the message's offset from WM_APP (1
+    // AutoTune, 2 scan, 3 fix, 5 cleaning).
     std::vector<std::string> Drain()
     {
         std::vector<std::string> out;
         MSG msg;
         while (PeekMessageA(&msg, m_window, 0, 0, PM_REMOVE))
-            if (msg.message > WM_USER && msg.message <= WM_USER + 5)
-                out.push_back(std::to_string(msg.message - WM_USER) + " " + std::to_string(msg.wParam));
+            if (msg.message > WM_APP && msg.message <= WM_APP + 5)
+                out.push_back(std::to_string(msg.message - WM_APP) + " " + std::to_string(msg.wParam));
         return out;
     }
 
@@ -165,7 +166,9 @@ TEST_F(AutoTuneEngine, TuningPassReportsItsStagesInOrderBacksUpFixesCleansAndWri
     EXPECT_EQ(expected, Drain());
     ASSERT_EQ(1, p.done);
     EXPECT_EQ(0, p.cancelled);
-    EXPECT_EQ(1, p.fixResult);
+    ASSERT_TRUE(p.fixed);
+    EXPECT_EQ(CRegFixReport::kDone, p.fix.outcome);
+    EXPECT_TRUE(p.fix.refused.empty());
 
     // The registry: found before, gone after, and in the backup.
     EXPECT_GE(p.before[SCANCAT_FONTS], 2);
@@ -175,13 +178,13 @@ TEST_F(AutoTuneEngine, TuningPassReportsItsStagesInOrderBacksUpFixesCleansAndWri
     EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Gone (TrueType)").found);
     EXPECT_TRUE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Sound (TrueType)").found);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, (CString(kUninstallKey) + "\\VeltraBroken").GetString()));
-    ASSERT_FALSE(p.backupPath.IsEmpty());
-    std::string backup = ReadFileBytes(p.backupPath);
+    ASSERT_FALSE(p.fix.backupPath.IsEmpty());
+    std::string backup = ReadFileBytes(p.fix.backupPath);
     EXPECT_EQ(0u, backup.find("REGEDIT4\r\n"));
     EXPECT_NE(std::string::npos, backup.find("\"Veltra Gone (TrueType)\"=\"C:\\\\Missing\\\\vltgone.ttf\""));
     EXPECT_NE(std::string::npos, backup.find("VeltraBroken\\Extra]"));
     bool fontDeleted = false;
-    for (const CString& d : p.deleted) fontDeleted |= d.Find("Veltra Gone (TrueType)") >= 0;
+    for (const CString& d : p.fix.deleted) fontDeleted |= d.Find("Veltra Gone (TrueType)") >= 0;
     EXPECT_TRUE(fontDeleted);
 
     // The cleaning targets: what was there is gone and recorded.
@@ -198,7 +201,7 @@ TEST_F(AutoTuneEngine, TuningPassReportsItsStagesInOrderBacksUpFixesCleansAndWri
     EXPECT_EQ(std::string(AutoTuneReportHtml(a, p).GetString()), html);
     EXPECT_NE(std::string::npos, html.find("<li class=\"sub\">Veltra Gone (TrueType)</li>"));
     EXPECT_NE(std::string::npos, html.find("<li class=\"sub\">VeltraBad: C:\\Missing\\bad.exe -x</li>"));
-    EXPECT_NE(std::string::npos, html.find(std::string("Copia de seguridad del registro: ") + HtmlEscape(p.backupPath).GetString()));
+    EXPECT_NE(std::string::npos, html.find(std::string("<li>Copia de seguridad: ") + HtmlEscape(p.fix.backupPath).GetString()));
     EXPECT_NE(std::string::npos, html.find("<li>Archivos temporales de Windows: liberados 2 archivos, 1,0 KB; quedan 0 archivos</li>"));
     EXPECT_FALSE(FileExists(p.reportPath + ".tmp"));
 }
@@ -209,17 +212,18 @@ TEST_F(AutoTuneEngine, APassStoppedBeforeItsFixDeletesAndCleansNothingAndSaysSo)
     CAutoTuneAnalysis a;
     engine.Analyse(a);
     CQueueSink sink(m_window);
-    std::atomic<bool> cancel{true};
+    CStopToken stop;
+    stop.Request();
     CAutoTunePass p;
-    engine.Tune(sink, a, p, ProgramDir(), &cancel);
+    engine.Tune(sink, a, p, ProgramDir(), &stop);
     EXPECT_EQ(0, p.done);
     EXPECT_EQ(1, p.cancelled);
-    EXPECT_TRUE(p.backupPath.IsEmpty());
+    EXPECT_FALSE(p.fixed);
     EXPECT_TRUE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Gone (TrueType)").found);
     EXPECT_TRUE(FileExists(m_root + "\\TEMP\\a.tmp"));
     EXPECT_FALSE(FileExists(ProgramDir() + "\\BackUp"));
     std::vector<std::string> stages = Drain();
-    EXPECT_EQ(std::vector<std::string>({"2 0", "2 1", "2 2", "2 3", "2 4"}), stages) << "no fix and no cleaning stage";
+    EXPECT_EQ(std::vector<std::string>({"2 0", "2 4"}), stages) << "no scan stage, no fix and no cleaning stage";
     std::string html = ReadFileBytes(ProgramDir() + "\\FeedbackSystem\\results.html");
     EXPECT_NE(std::string::npos, html.find("<li>El ajuste se detuvo al cerrar la ventana.</li>"));
 }

@@ -103,9 +103,12 @@ TEST(AutoTunePassList, BeforeAndAfterTheBackupWhatWentAndWhatTheCleaningFreed)
     p.before[SCANCAT_FONTS] = 2;
     p.before[SCANCAT_START_UP] = 1;
     p.after[SCANCAT_START_UP] = 1;
-    p.backupPath = "C:\\Veltra\\BackUp\\RegFix 2008-03-05.reg";
-    p.deleted = {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts] \"Veltra Gone\""};
-    p.kept = {"[HKEY_CURRENT_USER\\Software\\Locked]"};
+    p.fixed = true;
+    p.fix.backupPath = "C:\\Veltra\\BackUp\\RegFix 2008-03-05.reg";
+    p.fix.deleted = {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts] \"Veltra Gone\""};
+    // A code the system has no text for, so the line does not depend on the system's wording.
+    p.fix.refused = {CRegFixRefusal{"[HKEY_CURRENT_USER\\Software\\Denied] \"Run\"", 0x20000077}};
+    p.fix.kept = {"[HKEY_CURRENT_USER\\Software\\Locked]"};
     p.junk[1].target = 1;
     p.junk[1].files = 3;
     p.junk[1].bytes = 1536;
@@ -122,9 +125,11 @@ TEST(AutoTunePassList, BeforeAndAfterTheBackupWhatWentAndWhatTheCleaningFreed)
         "Extensión de archivo desconocida: 0 antes, 0 después",
         "Faltan accesos directos en el escritorio: 0 antes, 0 después",
         "Faltan programas en el menú de inicio: 0 antes, 0 después",
-        "Copia de seguridad del registro: C:\\Veltra\\BackUp\\RegFix 2008-03-05.reg",
-        "    Borrado: [HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts] \"Veltra Gone\"",
-        "    No borrado (no se pudo respaldar): [HKEY_CURRENT_USER\\Software\\Locked]",
+        "Copia de seguridad: C:\\Veltra\\BackUp\\RegFix 2008-03-05.reg",
+        "    Eliminado: [HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts] \"Veltra Gone\"",
+        "Elementos eliminados: 1",
+        "No se ha podido eliminar (el sistema lo impide): [HKEY_CURRENT_USER\\Software\\Denied] \"Run\" (error 536871031: error 536871031)",
+        "No se ha eliminado (sin copia de seguridad exacta): [HKEY_CURRENT_USER\\Software\\Locked]",
         "Papelera de reciclaje: liberados 3 archivos, 1,5 KB; quedan 1 archivos",
         "Memoria física libre: 100 MB antes, 150 MB después",
     };
@@ -132,14 +137,17 @@ TEST(AutoTunePassList, BeforeAndAfterTheBackupWhatWentAndWhatTheCleaningFreed)
 
     // A backup that could not be written, and a pass stopped by the window's closing.
     CAutoTunePass failed;
-    failed.fixResult = 0;
+    failed.fixed = true;
+    failed.fix.outcome = CRegFixReport::kBackupFailed;
     failed.cancelled = 1;
     std::vector<std::string> lines = Strings(AutoTunePassLines(failed));
     EXPECT_EQ("El ajuste se detuvo al cerrar la ventana.", lines.front());
-    EXPECT_EQ("No se ha podido escribir la copia de seguridad: no se ha borrado nada del registro.", lines[9]);
+    EXPECT_EQ("No se puede escribir la copia de seguridad del registro. No se ha borrado nada.", lines[9]);
     CAutoTunePass nothing;
     nothing.done = 1;
-    EXPECT_EQ("No había nada que borrar ni que respaldar en el registro.", Strings(AutoTunePassLines(nothing))[8]);
+    nothing.fixed = true;
+    EXPECT_EQ("No hay nada que eliminar.", Strings(AutoTunePassLines(nothing))[8]);
+    EXPECT_EQ("Elementos eliminados: 0", Strings(AutoTunePassLines(nothing))[9]);
 }
 
 TEST(AutoTuneReport, EscapesEveryMachineText)
@@ -163,7 +171,8 @@ TEST(AutoTuneReport, IsOneSelfContainedPageWithCrLfAndItsCharset)
     a.findings[SCANCAT_FILE_EXT] = {".vlt<script>alert(1)</script>"};
     CAutoTunePass p;
     p.done = 1;
-    p.backupPath = "C:\\Veltra\\BackUp\\R&D.reg";
+    p.fixed = true;
+    p.fix.backupPath = "C:\\Veltra\\BackUp\\R&D.reg";
     std::string html = AutoTuneReportHtml(a, p).GetString();
     EXPECT_EQ(0u, html.find("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n"
                             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
@@ -174,7 +183,7 @@ TEST(AutoTuneReport, IsOneSelfContainedPageWithCrLfAndItsCharset)
         if (html[i] == '\n') ASSERT_TRUE(i > 0 && html[i - 1] == '\r') << i;
     EXPECT_EQ(std::string::npos, html.find("<script>"));
     EXPECT_NE(std::string::npos, html.find("<li class=\"sub\">.vlt&lt;script&gt;alert(1)&lt;/script&gt;</li>\r\n"));
-    EXPECT_NE(std::string::npos, html.find("<li>Copia de seguridad del registro: C:\\Veltra\\BackUp\\R&amp;D.reg</li>\r\n"));
+    EXPECT_NE(std::string::npos, html.find("<li>Copia de seguridad: C:\\Veltra\\BackUp\\R&amp;D.reg</li>\r\n"));
     EXPECT_NE(std::string::npos,
               html.find("<li class=\"sub\">VeltraBad: &quot;C:\\Program Files\\Gone &amp; Co\\gone.exe&quot; &lt;run&gt;</li>"));
     // Nothing is loaded from elsewhere.
@@ -190,7 +199,8 @@ TEST(AutoTuneReport, TheBenchmarkPagesTextIsTheSameReport)
     CAutoTunePass p;
     p.done = 1;
     p.before[SCANCAT_HELP] = 1;
-    p.deleted = {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\Help] \"<old> & 'new'.hlp\""};
+    p.fixed = true;
+    p.fix.deleted = {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\Help] \"<old> & 'new'.hlp\""};
     std::string text = HtmlReportToText(AutoTuneReportHtml(a, p)).GetString();
     EXPECT_EQ(std::string(AutoTuneReportText(a, p).GetString()), text);
     EXPECT_EQ(0u, text.find("Informe de Autosintonizar\r\n\r\nAnálisis del sistema\r\nFaltan fuentes del sistema: 1\r\n"
@@ -198,7 +208,7 @@ TEST(AutoTuneReport, TheBenchmarkPagesTextIsTheSameReport)
     EXPECT_NE(std::string::npos,
               text.find("\r\nAjuste realizado\r\nFaltan fuentes del sistema: 0 antes, 0 después\r\n"));
     EXPECT_NE(std::string::npos,
-              text.find("    Borrado: [HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\Help] \"<old> & 'new'.hlp\"\r\n"));
+              text.find("    Eliminado: [HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\Help] \"<old> & 'new'.hlp\"\r\n"));
 }
 
 TEST(AutoTuneReport, TextOfOtherPagesDropsTheHeadAndDecodesEntities)

@@ -226,7 +226,7 @@ TEST_F(AutoTuneUi, AnalysisThenTuningPassThenTheReportOnTheBenchmarkPage)
     std::string html = ReadFileBytes(ProgramDir() + "\\FeedbackSystem\\results.html");
     EXPECT_EQ(0u, html.find("<!DOCTYPE html>\r\n"));
     EXPECT_NE(std::string::npos, html.find("<li class=\"sub\">Veltra Gone (TrueType)</li>"));
-    EXPECT_NE(std::string::npos, html.find("<li>Copia de seguridad del registro: C:\\Veltra\\BackUp\\"));
+    EXPECT_NE(std::string::npos, html.find("<li>Copia de seguridad: C:\\Veltra\\BackUp\\"));
     EXPECT_NE(std::string::npos, html.find("<li>Archivos temporales de Windows: liberados 1 archivos, 2,0 KB; quedan 0 archivos</li>"));
 
     // A topic switch and back keeps the completed state; the item leads to the report.
@@ -284,7 +284,174 @@ TEST_F(AutoTuneUi, ClosingTheWindowDuringTheTuningPassEndsCleanly)
     EXPECT_FALSE(FileExists(ProgramDir() + "\\FeedbackSystem\\results.html.tmp"));
     // A report written by a stopped pass says so.
     if (FileExists(ProgramDir() + "\\FeedbackSystem\\results.html")) {
-        EXPECT_NE(std::string::npos, ReadFileBytes(ProgramDir() + "\\FeedbackSystem\\results.html")
-                                         .find("El ajuste se detuvo al cerrar la ventana."));
+        const std::string report = ReadFileBytes(ProgramDir() + "\\FeedbackSystem\\results.html");
+        EXPECT_NE(std::string::npos, report.find("El ajuste se detuvo al cerrar la ventana.")) << report;
     }
+}
+
+namespace {
+
+// The registry page, reached through Optimization.
+HWND OpenRegistryPage(HWND main)
+{
+    SendMessageA(main, WM_COMMAND, kTopicOptimize, 0);
+    HWND title = reinterpret_cast<HWND>(SendMessageA(main, kQuery, 4, 2));
+    SendMessageA(title, WM_COMMAND, MAKEWPARAM(IDC_OPTIMIZE_ITEM_REGISTRY, STN_CLICKED), 0);
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child) && GetDlgItem(child, IDC_BTN_REGSCAN)) return child;
+    return nullptr;
+}
+
+bool RegistryPageIdle(HWND page) { return IsWindowEnabled(GetDlgItem(page, IDC_BTN_REGSCAN)) != 0; }
+
+// The lines of a text that start with prefix, each without its line end.
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line);
+        at = text.find_first_not_of("\r\n", end);
+        if (at == std::string::npos) break;
+    }
+    return lines;
+}
+
+std::string Unescaped(std::string html)
+{
+    const std::pair<const char*, const char*> entities[] = {{"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"},
+                                                            {"&#39;", "'"}, {"&amp;", "&"}};
+    for (const auto& e : entities)
+        for (size_t at; (at = html.find(e.first)) != std::string::npos;) html.replace(at, strlen(e.first), e.second);
+    return html;
+}
+
+const char kRefused[] = "No se ha podido eliminar (el sistema lo impide): ";
+
+}  // namespace
+
+TEST_F(AutoTuneUi, AutoTuneAndARegistryFixRefuseEachOtherAndTheFilesAreThoseOfOneRun)
+{
+    HWND main = Launch();
+    ASSERT_NE(nullptr, main);
+    HWND autoTune = TitlePage(main, 0);
+    HWND page = OpenRegistryPage(main);
+    ASSERT_NE(nullptr, page);
+    SendMessageA(GetDlgItem(page, IDC_BTN_REGSCAN), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(page, IDC_BTN_REGFIX)) != 0; }, 120000));
+
+    // AutoTune while the fix runs: refused, and the box names the fix.
+    PostMessageA(GetDlgItem(page, IDC_BTN_REGFIX), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !RegistryPageIdle(page); }));
+    PostMessageA(autoTune, WM_COMMAND, IDC_BTN_AUTOTUNE_START, 0);
+    std::string said;
+    ASSERT_TRUE(AnswerMessageBox(m_program.m_pi.dwProcessId, IDOK, said));
+    EXPECT_EQ("Veltra est\xE1 ocupado con otra tarea: el arreglo del registro. Espere a que termine antes de empezar "
+              "otra.",
+              said);
+    ASSERT_TRUE(WaitFor([&] { return RegistryPageIdle(page); }, 120000));
+    EXPECT_EQ(0, SendMessageA(main, kQuery, 6, 0)) << "AutoTune did not start: the tray icon is still";
+    EXPECT_FALSE(FileExists(ProgramDir() + "\\Log\\AutoTuneStatus.dat")) << "no notification of AutoTune came";
+    // One fix ran: one backup, and the rescan after it left the result file of one scan.
+    WIN32_FIND_DATAA fd;
+    int backups = 0;
+    HANDLE found = FindFirstFileA(ProgramDir() + "\\BackUp\\RegFix_*.reg", &fd);
+    if (found != INVALID_HANDLE_VALUE) {
+        do ++backups;
+        while (FindNextFileA(found, &fd));
+        FindClose(found);
+    }
+    EXPECT_EQ(1, backups);
+    const std::string result = ReadFileBytes(ProgramDir() + "\\RegLog\\Scan Result.txt");
+    EXPECT_EQ(1u, LinesStartingWith(result, "------------------------------System Font---").size()) << result;
+
+    // The reverse: a registry scan while AutoTune's analysis runs is refused, and names AutoTune.
+    SendMessageA(main, WM_COMMAND, IDC_BTN_TOPIC_AUTOTUNE, 0);
+    SendMessageA(autoTune, WM_COMMAND, IDC_BTN_AUTOTUNE_START, 0);
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_BTN_REGSCAN, BN_CLICKED), 0);
+    ASSERT_TRUE(AnswerMessageBox(m_program.m_pi.dwProcessId, IDOK, said));
+    EXPECT_EQ("Veltra est\xE1 ocupado con otra tarea: AutoTune. Espere a que termine antes de empezar otra.", said);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(GetDlgItem(autoTune, IDC_AUTOTUNE_LIST)) != 0; }, 120000));
+}
+
+TEST_F(AutoTuneUi, OnAFreshPrefixTheStructureLineIsInTheResultsAndClosingAtOnceEndsTheProcess)
+{
+    // A fresh prefix has no HKEY_CURRENT_USER\Console: the scan names it instead of stopping at a box.
+    DeleteTree(HKEY_CURRENT_USER, "Console");
+    HWND main = Launch();
+    ASSERT_NE(nullptr, main);
+    HWND page = TitlePage(main, 0);
+    SendMessageA(page, WM_COMMAND, IDC_BTN_AUTOTUNE_START, 0);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(GetDlgItem(page, IDC_AUTOTUNE_LIST)) != 0; }, 120000))
+        << "the analysis ended without waiting for anyone";
+    EXPECT_NE(std::string::npos, Text(GetDlgItem(page, IDC_AUTOTUNE_LIST)).find("\r\nHKEY_CURRENT_USER Structure Error!\r\n"));
+    EXPECT_EQ(nullptr, FindProcessWindow(m_program.m_pi.dwProcessId, "#32770", "Veltra")) << "no message box";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(m_program.WaitExit(60000));
+
+    // Started again, AutoTune's analysis starts and the window closes at once: the process ends
+    // (it used to wait for the scan's box for two minutes), and no window of it is left.
+    Reset();
+    main = Launch();
+    ASSERT_NE(nullptr, main);
+    page = TitlePage(main, 0);
+    SendMessageA(page, WM_COMMAND, IDC_BTN_AUTOTUNE_START, 0);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(m_program.WaitExit(60000, &code)) << "the program did not end";
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ(nullptr, FindProcessWindow(m_program.m_pi.dwProcessId, nullptr, "Veltra", true));
+    EXPECT_EQ(nullptr, FindProcessWindow(m_program.m_pi.dwProcessId, nullptr, "Veltra 2008", true));
+}
+
+TEST_F(AutoTuneUi, TheFixReportNamesTheSameRefusalsOnThePageInAutoTuneAndInVltscan)
+{
+    // The start-up entries of the user's Run key may be read but not changed: the scan finds the
+    // broken ones, the fix is refused and says so, with the system's reason.
+    const CString run = CString(kRunBase) + "Run";
+    ASSERT_TRUE(DenySetValue(HKEY_CURRENT_USER, run, true));
+    std::vector<std::string> onPage, inAutoTune, inVltscan;
+    {
+        HWND main = Launch();
+        ASSERT_NE(nullptr, main);
+        HWND page = OpenRegistryPage(main);
+        ASSERT_NE(nullptr, page);
+        SendMessageA(GetDlgItem(page, IDC_BTN_REGSCAN), BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(page, IDC_BTN_REGFIX)) != 0; }, 120000));
+        SendMessageA(GetDlgItem(page, IDC_BTN_REGFIX), BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return RegistryPageIdle(page); }, 120000));
+        onPage = LinesStartingWith(Text(GetDlgItem(page, IDC_REG_RESULT)), kRefused);
+
+        // AutoTune, in the same program, on the same entries.
+        HWND autoTune = TitlePage(main, 0);
+        SendMessageA(main, WM_COMMAND, IDC_BTN_TOPIC_AUTOTUNE, 0);
+        SendMessageA(autoTune, WM_COMMAND, IDC_BTN_AUTOTUNE_START, 0);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(GetDlgItem(autoTune, IDC_AUTOTUNE_LIST)) != 0; }, 120000));
+        HWND item = GetDlgItem(autoTune, IDC_AUTOTUNE_ITEM_BENCHMARK);
+        SendMessageA(autoTune, WM_COMMAND, IDC_BTN_AUTOTUNE_START, 0);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(item) != 0; }, 180000));
+        // The page says the fix did not do all it set out to do, and what.
+        EXPECT_EQ(ProgramString(IDS_AUTOTUNE_DONE_INCOMPLETE), Text(GetDlgItem(autoTune, IDC_AUTOTUNE_MAIN_TEXT)));
+        const std::string list = Text(GetDlgItem(autoTune, IDC_AUTOTUNE_LIST));
+        EXPECT_EQ(onPage, LinesStartingWith(list, kRefused)) << list;
+        inAutoTune = LinesStartingWith(Unescaped(ReadFileBytes(ProgramDir() + "\\FeedbackSystem\\results.html")),
+                                       std::string("<li>") + kRefused);
+        for (std::string& line : inAutoTune) line = line.substr(4, line.size() - 9);
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(m_program.WaitExit(60000));
+    }
+    std::string out;
+    EXPECT_EQ(1, RunProcess("\"" + ProgramDir() + "\\vltscan.exe\" --fix", &out, 300000)) << out;
+    inVltscan = LinesStartingWith(out, kRefused);
+    DenySetValue(HKEY_CURRENT_USER, run, false);
+
+    ASSERT_FALSE(onPage.empty());
+    EXPECT_EQ(0u, onPage[0].find(std::string(kRefused) + "[HKEY_CURRENT_USER\\" + run.str() + "] \"VeltraBad\" (error 5: "))
+        << onPage[0];
+    EXPECT_EQ(onPage, inAutoTune);
+    EXPECT_EQ(onPage, inVltscan);
+    EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, run, "VeltraBad").found) << "what the system refused is still there";
 }

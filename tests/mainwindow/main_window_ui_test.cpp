@@ -191,12 +191,12 @@ TEST_F(MainWindow, AutoTuneShowsItsTextsAndItsStartButtonFollowsTheNotifications
     EXPECT_TRUE(IsWindowVisible(start));
     EXPECT_TRUE(IsWindowEnabled(start)) << "ready to run";
     // The start of an analysis disables the button, the completion frees it again.
-    SendMessageA(main, WM_USER + 1, 0, 0);
+    SendMessageA(main, WM_APP + 1, 0, 0);
     EXPECT_FALSE(IsWindowEnabled(start));
-    SendMessageA(main, WM_USER + 1, 1, 0);
+    SendMessageA(main, WM_APP + 1, 1, 0);
     EXPECT_TRUE(IsWindowEnabled(start));
     // Another number leaves the button as it is and the text empty.
-    SendMessageA(main, WM_USER + 1, 2, 0);
+    SendMessageA(main, WM_APP + 1, 2, 0);
     EXPECT_TRUE(IsWindowEnabled(start));
     EXPECT_EQ("", TextOf(GetDlgItem(page, IDC_AUTOTUNE_STATUS_TEXT)));
 }
@@ -210,15 +210,15 @@ TEST_F(MainWindow, WorkerNotificationsReachTheAutoTuneStatusLine)
         UINT msg;
         WPARAM stage;
         const char* text;
-    } rows[] = {{WM_USER + 2, 1, "Explorando ra\xEDz del registro ..."},
-                {WM_USER + 3, 3, "Arreglando entradas de varios ..."},
-                {WM_USER + 5, 5, "Limpiando historial ..."},
-                {WM_USER + 1, 0, "Veltra est\xE1 analizando su sistema..."},
-                {WM_USER + 2, 7, ""}};
+    } rows[] = {{WM_APP + 2, 1, "Explorando ra\xEDz del registro ..."},
+                {WM_APP + 3, 3, "Arreglando entradas de varios ..."},
+                {WM_APP + 5, 5, "Limpiando historial ..."},
+                {WM_APP + 1, 0, "Veltra est\xE1 analizando su sistema..."},
+                {WM_APP + 2, 7, ""}};
     for (const Row& r : rows) {
         PostMessageA(main, r.msg, r.stage, 0);
         EXPECT_TRUE(WaitFor([&] { return TextOf(status) == r.text; }, 5000))
-            << r.msg - WM_USER << "/" << r.stage << ": " << TextOf(status);
+            << r.msg - WM_APP << "/" << r.stage << ": " << TextOf(status);
     }
     // Coming back to AutoTune shows the ready text again.
     Command(main, 0x9006);
@@ -335,7 +335,7 @@ TEST_F(MainWindow, MinimiseWithoutOption4HidesAndTheTrayRestores)
         // "Ocultar Programa", then a left click on the tray icon.
         PostMessageA(main, WM_COMMAND, ID_TRAY_HIDE, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
-        PostMessageA(main, WM_USER, 155, WM_LBUTTONDOWN);
+        PostMessageA(main, WM_APP, 155, WM_LBUTTONDOWN);
         EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) && !IsIconic(main); }));
 
         // "Salir" closes the program.

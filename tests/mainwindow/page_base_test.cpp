@@ -1,6 +1,7 @@
 // The common page base in a real window: the page face and its outline, the banner with its image,
 // the back controls, the line of pages that come later, topic-item slots, numeric tweaks, Enter and
 // Escape, and the page-load log file.
+#include "busy_guard.h"
 #include "item_pages.h"
 #include "title_pages.h"
 #include "test_support.h"
@@ -338,46 +339,39 @@ TEST_F(PageBase, APageThatCannotBeCreatedLeavesAHoleAndLaterPagesKeepTheirIndexe
 
 namespace {
 
-// The main window as the pages see it: records what they ask for.
-class CFakeMainWindow : public IVeltraMainWindow {
+// The main window as the title pages see it: records what they ask for.
+class CFakeMainWindow : public IVeltraHost {
 public:
     explicit CFakeMainWindow(CWnd* host) : m_host(host) {}
     CWnd* PageParent() override { return m_host; }
     void ShowTopic(int index) override { shownTopics.push_back(index); }
+    void ShowItemPage(int, int) override {}
     void ShowHelp(const char*) override {}
+    void ShowSystemLogBackup() override {}
+    void SetTweakPageRequest(int, int) override {}
+    int GetTweakPageRequest(int) const override { return -1; }
+    void Restore() override {}
+    void RefillOptionsPage() override {}
+    CProgramOptions* GetOptions() const override { return nullptr; }
+    CBusyGuard& Busy() override { return m_busy; }
+    bool StartAutoTune(int, const CAutoTuneAnalysis&) override { return false; }
+    bool IsAutoTuneRunning() const override { return false; }
     void SetNavigationEnabled(bool) override {}
     void StartTrayAnimation() override {}
     void StopTrayAnimation() override {}
-    void Restore() override {}
-    void RefillOptionsPage() override {}
-    void ShowSystemLogBackup() override {}
-    CProgramOptions* GetOptions() const override { return nullptr; }
     CVeltraPageDlg* GetTitlePage(int topic) override
     {
         askedTitlePages.push_back(topic);
         return nullptr;
     }
     CTopicTitleDlg_Report* GetReportPage() override { return nullptr; }
-    void SetFreeMemoryPage(CTopicItemDlg_Optimize_Tools_FreeMemory*) override {}
-    CTopicItemDlg_Optimize_Tools_FreeMemory* GetFreeMemoryPage() const override { return nullptr; }
-    void StartAutoTune(int, const CAutoTuneAnalysis&) override {}
-    bool IsAutoTuneRunning() const override { return false; }
-    bool StartWorker(std::function<void()>, std::function<void()>) override { return false; }
-    bool StartWorkerThenPost(std::function<LPARAM()>, HWND, UINT, WPARAM, std::function<void()>) override
-    {
-        return false;
-    }
-    bool IsWorkerRunning() const override { return false; }
-    bool StartRegistryWork(CRegistryScanner*, int, HWND, UINT) override { return false; }
-    void SetTweakPageRequest(int, int) override {}
-    int GetTweakPageRequest(int) const override { return -1; }
-    void ShowItemPage(int, int) override {}
 
     std::vector<int> shownTopics;
     std::vector<int> askedTitlePages;
 
 private:
     CWnd* m_host;
+    CBusyGuard m_busy;
 };
 
 class CPlainPage : public CVeltraPageDlg {
@@ -386,10 +380,10 @@ public:
 };
 
 const CHostedPageRow kTestPages[] = {
-    {[](IVeltraMainWindow* w) -> CVeltraPageDlg* { return new CPlainPage(IDD_OPTIMIZE_REGISTRY, w); }, "First Loaded ..."},
-    {[](IVeltraMainWindow* w) -> CVeltraPageDlg* { return new CPlainPage(1, w); }, "Missing Loaded ..."},
-    {[](IVeltraMainWindow* w) -> CVeltraPageDlg* { return new CPlainPage(IDD_OPTIMIZE_HDD, w); }, nullptr},
-    {[](IVeltraMainWindow* w) -> CVeltraPageDlg* { return new CPlainPage(IDD_OPTIMIZE_TWEAKS, w); }, "After Close ..."},
+    {[](IVeltraHost* w) -> CVeltraPageDlg* { return new CPlainPage(IDD_OPTIMIZE_REGISTRY, w); }, "First Loaded ..."},
+    {[](IVeltraHost* w) -> CVeltraPageDlg* { return new CPlainPage(1, w); }, "Missing Loaded ..."},
+    {[](IVeltraHost* w) -> CVeltraPageDlg* { return new CPlainPage(IDD_OPTIMIZE_HDD, w); }, nullptr},
+    {[](IVeltraHost* w) -> CVeltraPageDlg* { return new CPlainPage(IDD_OPTIMIZE_TWEAKS, w); }, "After Close ..."},
 };
 const CTopicItemRow kTestItems[] = {
     {IDC_TOOLS_ITEM_FREEMEMORY, 1, 925, 926, IDI_ITEM_FREEMEM, 3},
@@ -400,8 +394,8 @@ const CTitlePageLayout kTestLayout{kTestPages, 4, kTestItems, 3, "\\log\\LayoutT
 
 class CLayoutTitle : public CTopicTitleDlg {
 public:
-    explicit CLayoutTitle(IVeltraMainWindow* mainWnd)
-        : CTopicTitleDlg(IDD_OPTIMIZE_TOOLS, mainWnd, TOPIC_OPTIMIZE, IDC_PAGE_BANNER, CPageBanner{}, &kTestLayout)
+    explicit CLayoutTitle(IVeltraHost* host)
+        : CTopicTitleDlg(IDD_OPTIMIZE_TOOLS, host, TOPIC_OPTIMIZE, IDC_PAGE_BANNER, CPageBanner{}, &kTestLayout)
     {
     }
 };

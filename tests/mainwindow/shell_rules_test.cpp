@@ -158,25 +158,25 @@ TEST(AutoTuneStatus, EachNotificationStageHasItsTextAndOthersAreEmpty)
         WPARAM stage;
         const char* text;
     } rows[] = {
-        {WM_USER + 1, 0, "Veltra est\xE1 analizando su sistema..."},
-        {WM_USER + 1, 1, "Veltra AutoTune is Completed."},
-        {WM_USER + 1, 2, ""},
-        {WM_USER + 2, 0, "Iniciar exploraci\xF3n del registro ..."},
-        {WM_USER + 2, 4, "Exploraci\xF3n del registro finalizada."},
-        {WM_USER + 2, 5, ""},
-        {WM_USER + 3, 2, "Arreglando entradas de m\xE1quina local ..."},
-        {WM_USER + 3, 4, "Arreglar registro ha finalizado."},
-        {WM_USER + 5, 0, "Se ha iniciado la limpieza de la papelera ..."},
-        {WM_USER + 5, 3, "Limpiando los documentos recientes..."},
-        {WM_USER + 5, 8, "La limpieza de la papelera ha finalizado."},
-        {WM_USER + 5, 9, ""},
-        {WM_USER + 5, static_cast<WPARAM>(-1), ""},
-        {WM_USER + 4, 0, ""},
-        {WM_USER, 0, ""},
+        {WM_APP + 1, 0, "Veltra est\xE1 analizando su sistema..."},
+        {WM_APP + 1, 1, "Veltra AutoTune is Completed."},
+        {WM_APP + 1, 2, ""},
+        {WM_APP + 2, 0, "Iniciar exploraci\xF3n del registro ..."},
+        {WM_APP + 2, 4, "Exploraci\xF3n del registro finalizada."},
+        {WM_APP + 2, 5, ""},
+        {WM_APP + 3, 2, "Arreglando entradas de m\xE1quina local ..."},
+        {WM_APP + 3, 4, "Arreglar registro ha finalizado."},
+        {WM_APP + 5, 0, "Se ha iniciado la limpieza de la papelera ..."},
+        {WM_APP + 5, 3, "Limpiando los documentos recientes..."},
+        {WM_APP + 5, 8, "La limpieza de la papelera ha finalizado."},
+        {WM_APP + 5, 9, ""},
+        {WM_APP + 5, static_cast<WPARAM>(-1), ""},
+        {WM_APP + 4, 0, ""},
+        {WM_APP, 0, ""},
     };
     for (const Row& r : rows)
         EXPECT_EQ(std::string(r.text), std::string(AutoTuneStatusText(r.msg, r.stage).GetString()))
-            << r.msg - WM_USER << "/" << r.stage;
+            << r.msg - WM_APP << "/" << r.stage;
 }
 
 TEST(TopicItemSlots, SixSlotsAndEveryOtherNumberInTheLast)

@@ -3,6 +3,8 @@
 // thread are real.
 #include "memory_optimizer.h"
 
+#include "fw/messages.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -41,12 +43,6 @@ public:
     std::vector<SIZE_T> m_tried;
     DWORD m_priorityDuringRun = 0;
 };
-
-DWORD WINAPI ReleaseOnThisThread(void* lock)
-{
-    CBusyLock::ReleaseHandle(static_cast<HANDLE>(lock));
-    return 0;
-}
 
 class MemoryRun : public ::testing::Test {
 protected:
@@ -126,50 +122,30 @@ TEST_F(MemoryRun, TheSystemsAllocationTouchesARealBlock)
     EXPECT_LE(f.availVirtual, f.totalVirtual);
 }
 
-TEST(MemoryBusyLock, ReleasedByAnotherThread)
+TEST_F(MemoryRun, ARunOnTheWorkerPostsItsResultToTheWindowAndASecondTriggerIsSkipped)
 {
-    CBusyLock lock;
-    EXPECT_FALSE(lock.IsHeld());
-    ASSERT_TRUE(lock.TryTake());
-    EXPECT_TRUE(lock.IsHeld());
-    EXPECT_FALSE(lock.TryTake()) << "a second run is not started while one holds the lock";
-    HANDLE copy = lock.DuplicateForWorker();
-    ASSERT_NE(nullptr, copy);
-    HANDLE thread = CreateThread(nullptr, 0, &ReleaseOnThisThread, copy, 0, nullptr);
-    ASSERT_NE(nullptr, thread);
-    WaitForSingleObject(thread, 10000);
-    CloseHandle(thread);
-    CloseHandle(copy);
-    EXPECT_FALSE(lock.IsHeld()) << "the worker's thread freed it";
-    EXPECT_TRUE(lock.TryTake());
-    lock.Release();
-    EXPECT_TRUE(lock.WaitFree(0));
-}
-
-TEST_F(MemoryRun, WorkerReleasesTheLockAndPostsTheResultToTheWindow)
-{
-    const UINT kDone = WM_APP + 20;
+    const UINT kDone = WM_VLT_WORK_DONE;
     HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, owner);
     CSimulatedMachine machine(64, 30, 38);
     machine.m_gate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     VltSetMemory(&machine);
-    CBusyLock lock;
+    CWorker worker;
 
-    ASSERT_TRUE(StartFreeMemoryRun(lock, owner, kDone, 30, 7));
-    EXPECT_TRUE(lock.IsHeld()) << "held while the worker runs";
-    EXPECT_FALSE(StartFreeMemoryRun(lock, owner, kDone, 30, 7)) << "a trigger during a run is skipped";
+    ASSERT_TRUE(StartFreeMemoryRun(worker, owner, 30, 7));
+    EXPECT_TRUE(worker.IsRunning());
+    EXPECT_FALSE(StartFreeMemoryRun(worker, owner, 30, 7)) << "a trigger during a run is skipped";
     SetEvent(machine.m_gate);
 
     MSG msg{};
     bool got = false;
-    CFreeMemoryResult* result = nullptr;
+    std::unique_ptr<CFreeMemoryResult> result;
     DWORD start = GetTickCount();
     while (!got && GetTickCount() - start < 30000) {
         if (PeekMessageA(&msg, owner, kDone, kDone, PM_REMOVE)) {
             got = true;
             EXPECT_EQ(7u, msg.wParam);
-            result = reinterpret_cast<CFreeMemoryResult*>(msg.lParam);
+            result = TakeWorkResult<CFreeMemoryResult>(msg.lParam);
         } else {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_POSTMESSAGE);
         }
@@ -180,8 +156,7 @@ TEST_F(MemoryRun, WorkerReleasesTheLockAndPostsTheResultToTheWindow)
     EXPECT_EQ(48 * MB, result->blockBytes);
     EXPECT_EQ(std::string("Optimizaci\xF3n De la Memoria ha finalizado.\n\nVeltra ha reclamado 8MB (12%) de la memoria f\xEDsica."),
               std::string(FreeMemoryMessage(*result)));
-    delete result;
-    EXPECT_FALSE(lock.IsHeld()) << "the worker released it before posting";
+    EXPECT_FALSE(worker.IsRunning()) << "the worker is free once its result is posted";
     EXPECT_EQ(1u, machine.m_tried.size()) << "the skipped trigger started no run";
     EXPECT_EQ(static_cast<DWORD>(NORMAL_PRIORITY_CLASS), GetPriorityClass(GetCurrentProcess()));
     CloseHandle(machine.m_gate);

@@ -343,7 +343,7 @@ TEST_F(MemoryUi, MinimisingShowsTheMonitorOnlyWithOption3)
         Sleep(300);
         EXPECT_EQ(row.shown, IsWindowVisible(m_monitor) != 0) << "Option3 " << row.option3;
         // Restored from the tray, the bar goes away.
-        PostMessageA(main, WM_USER, 155, WM_LBUTTONDOWN);
+        PostMessageA(main, WM_APP, 155, WM_LBUTTONDOWN);
         EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) && !IsWindowVisible(m_monitor); }));
         PostMessageA(main, WM_CLOSE, 0, 0);
         ASSERT_TRUE(m_program.WaitExit(30000));

@@ -4,6 +4,7 @@
 #include "reg_backup.h"
 #include "resource.h"
 #include "scan_fixture.h"
+#include "ui_driver.h"
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -278,7 +279,7 @@ TEST_F(RegistryPageUi, ScanShowsItsStagesTheSixteenLinesAndTheFixForCategoryFind
     EXPECT_FALSE(Enabled(page, IDC_BTN_REGFIX)) << "nothing to fix before a scan";
     EXPECT_FALSE(Shown(page, IDC_REG_SUMMARY1));
 
-    // The stage numbers the worker posts (WM_USER+2) become the page's stage texts.
+    // The stage numbers the worker posts (WM_APP+2) become the page's stage texts.
     const char* const stages[4] = {
         "Preparando para explorar el registro del sistema",
         "Explorando la ra\xEDz del registro",
@@ -286,7 +287,7 @@ TEST_F(RegistryPageUi, ScanShowsItsStagesTheSixteenLinesAndTheFixForCategoryFind
         "Explorando los accesos directos, DLL, fuentes y extensiones de archivos...",
     };
     for (int stage = 0; stage < 4; ++stage) {
-        SendMessageA(page, WM_USER + 2, static_cast<WPARAM>(stage), 0);
+        SendMessageA(page, WM_APP + 2, static_cast<WPARAM>(stage), 0);
         EXPECT_EQ(stages[stage], Text(page, IDC_REG_STAGE)) << stage;
     }
 
@@ -295,9 +296,15 @@ TEST_F(RegistryPageUi, ScanShowsItsStagesTheSixteenLinesAndTheFixForCategoryFind
               Text(page, IDC_REG_STATUS));
     EXPECT_TRUE(Shown(page, IDC_REG_STATUS));
     EXPECT_FALSE(Shown(page, IDC_REG_EXPLAIN2));
-    // A second scan while one runs starts nothing: the title page's stage commands neither.
+    // A second scan while one runs starts nothing; a stage command of the title page is refused,
+    // and says what runs.
     Click(page, IDC_BTN_REGSCAN);
-    SendMessageA(OptimizeTitle(main), WM_COMMAND, IDC_OPTIMIZE_STAGE_ROOT, 0);
+    PostMessageA(OptimizeTitle(main), WM_COMMAND, IDC_OPTIMIZE_STAGE_ROOT, 0);
+    std::string said;
+    ASSERT_TRUE(AnswerMessageBox(m_program.m_pi.dwProcessId, IDOK, said));
+    EXPECT_EQ("Veltra est\xE1 ocupado con otra tarea: la exploraci\xF3n del registro. Espere a que termine antes "
+              "de empezar otra.",
+              said);
     ASSERT_TRUE(WaitIdle(page));
     EXPECT_EQ(0, Query(main, 6)) << "the page's scan does not animate the tray; no stage was started";
     SendMessageA(OptimizeTitle(main), WM_COMMAND, IDC_OPTIMIZE_ITEM_REGISTRY, 0);
@@ -440,33 +447,42 @@ TEST_F(RegistryPageUi, OnTheVistaFamilyTheFixDeletesWhatThePageFound)
 
 TEST_F(RegistryPageUi, ClosingDuringAScanOrAFixEndsCleanly)
 {
-    // Without HKCU\Console the category stage stops at the structure check's message box: the
-    // scan is held there while the window is closed.
+    // Without HKCU\Console the scan names the registry's structure in its result and goes on; no
+    // message box holds it.
     DeleteTree(HKEY_CURRENT_USER, "Console");
     HWND main = Launch();
     ASSERT_NE(nullptr, main);
     HWND page = OpenRegistryPage(main);
     ASSERT_NE(nullptr, page);
     Click(page, IDC_BTN_REGSCAN);
-    ASSERT_FALSE(Enabled(page, IDC_BTN_REGSCAN));
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        box = FindWindowA("#32770", "Veltra");
-        return box && IsWindowVisible(box);
-    }, 120000));
+    ASSERT_TRUE(WaitIdle(page));
+    EXPECT_EQ("HKEY_CURRENT_USER Structure Error!", Text(page, IDC_REG_RESULT));
+    EXPECT_EQ(nullptr, FindProcessWindow(m_program.m_pi.dwProcessId, "#32770", "Veltra")) << "no message box";
+    EXPECT_EQ(Printable(CategoryBlock(kSeededCounts)), Printable(Text(page, IDC_REG_SUMMARY2)));
     PostMessageA(main, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }, 30000));
-    // The window waits for its run before anything the run uses goes.
-    EXPECT_FALSE(m_program.WaitExit(3000)) << "the program ended under a running scan";
-    EXPECT_TRUE(IsWindow(box));
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    DWORD code = 1;
-    ASSERT_TRUE(m_program.WaitExit(120000, &code));
-    EXPECT_EQ(0u, code) << "no crash";
+    ASSERT_TRUE(m_program.WaitExit(60000));
     CreateKey(HKEY_CURRENT_USER, "Console");
+    Reset();
+
+    // With its real waits, the scan is in its first pause when the window closes: the program ends
+    // (the pause ends at once) and no result file is written half way.
+    SetEnvironmentVariableA("VELTRA_NO_WAITS", nullptr);
+    main = Launch();
+    SetEnvironmentVariableA("VELTRA_NO_WAITS", "1");
+    ASSERT_NE(nullptr, main);
+    page = OpenRegistryPage(main);
+    ASSERT_NE(nullptr, page);
+    Click(page, IDC_BTN_REGSCAN);
+    ASSERT_FALSE(Enabled(page, IDC_BTN_REGSCAN));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(main) || !IsWindowVisible(main); }, 30000));
+    DWORD code = 1;
+    ASSERT_TRUE(m_program.WaitExit(60000, &code)) << "the program ended under a running scan";
+    EXPECT_EQ(0u, code) << "no crash";
+    EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\Scan Result.txt"));
 
     // During a fix: either the backup was not yet written and nothing went, or it is complete
-    // and what it holds is gone; never a part-written backup.
+    // and what it holds is gone (a stop comes between two deletions); never a part-written backup.
     main = Launch();
     ASSERT_NE(nullptr, main);
     page = OpenRegistryPage(main);
@@ -485,39 +501,39 @@ TEST_F(RegistryPageUi, ClosingDuringAScanOrAFixEndsCleanly)
         EXPECT_FALSE(badGone) << "nothing is deleted without a backup";
     } else {
         ASSERT_EQ(1u, backups.size());
-        EXPECT_TRUE(badGone);
-        EXPECT_NE(std::string::npos, ReadFileBytes(ProgramDir() + "\\BackUp\\" + backups[0].c_str()).find("\"VeltraBad\""));
+        EXPECT_NE(std::string::npos, ReadFileBytes(ProgramDir() + "\\BackUp\\" + backups[0].c_str()).find("\"VeltraBad\""))
+            << "whatever went, the backup holds it";
     }
 }
 
 TEST_F(RegistryPageUi, BackgroundStageCommandsAnimateTheTrayWhileTheirStageRuns)
 {
-    // Without HKCU\Console the category stage's structure check stops at its message box, which
-    // holds the stage while the test looks.
-    DeleteTree(HKEY_CURRENT_USER, "Console");
+    // With its real waits, a stage that ran already only waits (five seconds and more): long enough
+    // for the test to look while it runs.
+    SetEnvironmentVariableA("VELTRA_NO_WAITS", nullptr);
     HWND main = Launch();
+    SetEnvironmentVariableA("VELTRA_NO_WAITS", "1");
     ASSERT_NE(nullptr, main);
     HWND title = OptimizeTitle(main);
     ASSERT_NE(nullptr, title);
     EXPECT_EQ(0, Query(main, 6));
-    SendMessageA(title, WM_COMMAND, IDC_OPTIMIZE_STAGE_REST, 0);
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        box = FindWindowA("#32770", "Veltra");
-        return box && IsWindowVisible(box);
-    }, 60000));
-    EXPECT_EQ(1, Query(main, 6)) << "the tray animates while the stage runs";
-    // Another stage command meanwhile does nothing.
-    SendMessageA(title, WM_COMMAND, IDC_OPTIMIZE_STAGE_ROOT, 0);
-    EXPECT_TRUE(WaitFor([&] { return Query(main, 5) > 1; }, 10000)) << "the frames advance";
-    EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\Scan Result.txt"));
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(WaitFor([&] { return Query(main, 6) == 0; })) << "stopped when the stage ends";
-    EXPECT_TRUE(FileExists(ProgramDir() + "\\RegLog\\Scan Result.txt"));
-    EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\RegLog_RootCLSID.txt")) << "the root stage was not started";
-
     // The root stage command runs that stage alone.
     SendMessageA(title, WM_COMMAND, IDC_OPTIMIZE_STAGE_ROOT, 0);
-    EXPECT_TRUE(WaitFor([&] { return FileExists(ProgramDir() + "\\RegLog\\RegLog_RootCLSID.txt") && Query(main, 6) == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return FileExists(ProgramDir() + "\\RegLog\\RegLog_RootCLSID.txt") && Query(main, 6) == 0; }))
+        << "stopped when the stage ends";
     EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\RegLog_LMCLSID.txt"));
+    EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\Scan Result.txt"));
+
+    SendMessageA(title, WM_COMMAND, IDC_OPTIMIZE_STAGE_ROOT, 0);
+    EXPECT_TRUE(WaitFor([&] { return Query(main, 6) == 1; }, 10000)) << "the tray animates while the stage runs";
+    // Another stage command meanwhile is refused, and says what runs.
+    PostMessageA(title, WM_COMMAND, IDC_OPTIMIZE_STAGE_REST, 0);
+    std::string said;
+    ASSERT_TRUE(AnswerMessageBox(m_program.m_pi.dwProcessId, IDOK, said));
+    EXPECT_EQ("Veltra est\xE1 ocupado con otra tarea: la exploraci\xF3n del registro. Espere a que termine antes "
+              "de empezar otra.",
+              said);
+    EXPECT_TRUE(WaitFor([&] { return Query(main, 5) > 1; }, 10000)) << "the frames advance";
+    EXPECT_TRUE(WaitFor([&] { return Query(main, 6) == 0; }, 60000)) << "stopped when the stage ends";
+    EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\Scan Result.txt")) << "the refused stage did not run";
 }

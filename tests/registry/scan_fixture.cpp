@@ -1,5 +1,7 @@
 #include "scan_fixture.h"
 
+#include "fw/messages.h"
+
 #include "fw/app.h"
 
 #include <gtest/gtest.h>
@@ -405,8 +407,8 @@ std::vector<std::string> DrainProgress(HWND window)
     std::vector<std::string> seen;
     MSG msg;
     while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_REGSCAN_PROGRESS) seen.push_back("scan " + std::to_string(msg.wParam));
-        else if (msg.message == WM_REGFIX_PROGRESS) seen.push_back("fix " + std::to_string(msg.wParam));
+        if (msg.message == WM_VLT_REGSCAN_STAGE) seen.push_back("scan " + std::to_string(msg.wParam));
+        else if (msg.message == WM_VLT_REGFIX_STAGE) seen.push_back("fix " + std::to_string(msg.wParam));
         EXPECT_EQ(0, msg.lParam);
     }
     return seen;

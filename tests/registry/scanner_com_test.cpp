@@ -134,14 +134,16 @@ TEST_F(ComStageTest, AReadOnlyRegLogFileIsOverwritten)
     EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
-TEST_F(ComStageTest, AFileThatCannotBeCreatedShowsMessage219AndTheOthersAreStillWritten)
+TEST_F(ComStageTest, AFileThatCannotBeCreatedIsNamedInTheResultAndTheOthersAreStillWritten)
 {
     // A folder in the file's place: neither opening nor creating the folder helps.
     CreateDirectoryA(ProgramDir() + "\\RegLog", nullptr);
     CreateDirectoryA(ProgramDir() + "\\RegLog\\RegLog_RootCLSID.txt", nullptr);
     ScanRoot();
-    ASSERT_EQ(1u, m_boxes.Texts().size());
-    EXPECT_EQ("No se puede crear un archivo de registro.", m_boxes.Texts()[0]);
+    EXPECT_TRUE(m_boxes.Texts().empty()) << "the engine shows no box";
+    EXPECT_EQ(std::vector<CString>{"No se puede crear un archivo de registro. " + ProgramDir() +
+                                   "\\RegLog\\RegLog_RootCLSID.txt"},
+              m_scanner.Result().problems);
     EXPECT_EQ("(2)", m_scanner.GetCountText(REGCOUNT_ROOT_CLSID));
     EXPECT_EQ(2, m_scanner.GetComLists(REGSTAGE_ROOT).invalidClsid.GetSize());
     EXPECT_EQ(Printable(Expected("RegLog_RootProgID.txt")), Printable(RegLogFile("RegLog_RootProgID.txt")));

@@ -62,7 +62,8 @@ TEST_F(FlowTest, ScanAndFixWithNoFindingsStillPostsEveryStageAndLogsEveryLine)
     CTestScanSystem system;
     CRegistryScanner scanner;
     scanner.SetScanSystem(&system);
-    ASSERT_EQ(1, scanner.ScanAndFixRegistry(m_window));
+    const CRegFixReport report = scanner.ScanAndFixRegistry(m_window);
+    ASSERT_EQ(CRegFixReport::kDone, report.outcome);
 
     EXPECT_EQ(kAllStages, DrainProgress(m_window));
     EXPECT_EQ("Scanning Registry Root is done ...\r\n"
@@ -81,7 +82,7 @@ TEST_F(FlowTest, ScanAndFixWithNoFindingsStillPostsEveryStageAndLogsEveryLine)
     EXPECT_EQ(7, m_clock.m_sleeps);
     EXPECT_TRUE(m_boxes.Texts().empty());
     // Nothing to delete, nothing to back up.
-    EXPECT_EQ("", scanner.GetBackupPath());
+    EXPECT_EQ("", report.backupPath);
     EXPECT_FALSE(FileExists(ProgramDir() + "\\BackUp"));
     // Cleared afterwards, flags and counts kept.
     EXPECT_EQ(0, scanner.GetComLists(REGSTAGE_ROOT).allClsid.GetSize());
@@ -98,12 +99,13 @@ TEST_F(FlowTest, AScanAndFixDeletesTheCategoryFindingsAndClearsTheLists)
     CTestScanSystem system;
     CRegistryScanner scanner;
     scanner.SetScanSystem(&system);
-    ASSERT_EQ(1, scanner.ScanAndFixRegistry(nullptr));
+    const CRegFixReport report = scanner.ScanAndFixRegistry(nullptr);
+    ASSERT_EQ(CRegFixReport::kDone, report.outcome);
     EXPECT_TRUE(DrainProgress(m_window).empty());
-    EXPECT_EQ(15, scanner.GetDeleted().GetSize());
+    EXPECT_EQ(15u, report.deleted.size());
     EXPECT_EQ(0, scanner.GetFindingCount(SCANCAT_FONTS));
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
-    EXPECT_TRUE(FileExists(scanner.GetBackupPath()));
+    EXPECT_TRUE(FileExists(report.backupPath));
     // Without a progress window only the stages' own waits remain.
     EXPECT_EQ(4000u + 3000 + 2000, m_clock.m_slept);
     // Later scans of the same scanner: the COM stages only wait, the categories are collected afresh.
@@ -132,16 +134,17 @@ TEST_F(FlowTest, OnTheVistaFamilyTheScanRunsTheRootStageOnlyButTheFixRunsEverySt
     EXPECT_FALSE(FileExists(ProgramDir() + "\\RegLog\\RegLog_LMCLSID.txt"));
 
     // The fix does not only look as if it ran: it runs every stage and deletes what is broken.
-    ASSERT_EQ(1, scanner.FixRegistry(m_window));
+    const CRegFixReport report = scanner.FixRegistry(m_window);
+    ASSERT_EQ(CRegFixReport::kDone, report.outcome);
     EXPECT_EQ((std::vector<std::string>{"fix 0", "fix 1", "fix 2", "fix 3", "fix 4"}), DrainProgress(m_window));
     EXPECT_EQ("Scanning Registry Root is done ...\r\nStart Fixing Registry Root ...\r\n"
               "Start Fixing Local Machine ...\r\nStart Fixing Rest ...\r\nFixing Rest Done ...\r\n",
               ProgressLog());
-    EXPECT_EQ(15, scanner.GetDeleted().GetSize());
-    EXPECT_EQ(0, scanner.GetRefused().GetSize());
+    EXPECT_EQ(15u, report.deleted.size());
+    EXPECT_EQ(0u, report.refused.size());
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
     EXPECT_FALSE(FileExists(CScanSystem().ShellFolder(CSIDL_DESKTOP) + "vltbroken.lnk"));
-    EXPECT_TRUE(FileExists(scanner.GetBackupPath()));
+    EXPECT_TRUE(FileExists(report.backupPath));
     EXPECT_EQ(2000u + 2000 + 2000 + 4000 + 3000 + 2000 + 2000, m_clock.m_slept);
     EXPECT_TRUE(m_boxes.Texts().empty());
 }
@@ -156,8 +159,9 @@ TEST_F(FlowTest, OnTheVistaFamilyWhatAScanOfAllThreeStagesFoundIsFixed)
     scanner.ScanLocalMachine(nullptr);
     scanner.ScanRegistryRest(nullptr);
     ASSERT_EQ(2, scanner.GetFindingCount(SCANCAT_FONTS));
-    ASSERT_EQ(1, scanner.FixRegistry(nullptr));
-    EXPECT_EQ(15, scanner.GetDeleted().GetSize());
+    const CRegFixReport report = scanner.FixRegistry(nullptr);
+    ASSERT_EQ(CRegFixReport::kDone, report.outcome);
+    EXPECT_EQ(15u, report.deleted.size());
     scanner.ScanRegistryRest(nullptr);
     // What remains names nothing to delete: the extension entries that only carry commands which
     // start no program.
@@ -173,14 +177,16 @@ TEST_F(FlowTest, AStopAskedForBeforeTheBackupDeletesNothingAndEndsTheWaits)
     scanner.SetScanSystem(&system);
     scanner.ScanRegistryRest(nullptr);
     DWORD slept = m_clock.m_slept;
-    scanner.RequestStop();
-    EXPECT_EQ(0, scanner.FixRegistry(m_window));
+    CStopToken stop;
+    stop.Request();
+    scanner.SetStopToken(&stop);
+    EXPECT_EQ(CRegFixReport::kStopped, scanner.FixRegistry(m_window).outcome);
     EXPECT_EQ(slept, m_clock.m_slept) << "no wait once a stop is asked for";
     EXPECT_EQ(before, DumpTree(HKEY_CURRENT_USER, CString(kRunBase) + "Run"));
     EXPECT_TRUE(FileExists(CScanSystem().ShellFolder(CSIDL_DESKTOP) + "vltbroken.lnk"));
     EXPECT_FALSE(FileExists(ProgramDir() + "\\BackUp"));
-    scanner.ResumeRuns();
-    EXPECT_EQ(1, scanner.FixRegistry(nullptr));
+    stop.Reset();
+    EXPECT_EQ(CRegFixReport::kDone, scanner.FixRegistry(nullptr).outcome);
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
 }
 
@@ -189,7 +195,7 @@ TEST_F(FlowTest, AFixWithoutAScanWritesNoLogAndScansFirst)
     CTestScanSystem system;
     CRegistryScanner scanner;
     scanner.SetScanSystem(&system);
-    ASSERT_EQ(1, scanner.FixRegistry(nullptr));
+    ASSERT_EQ(CRegFixReport::kDone, scanner.FixRegistry(nullptr).outcome);
     EXPECT_FALSE(FileExists(ProgramDir() + "\\Log\\AutoTuning.dat"));
     EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_ROOT));
     EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_LM));
@@ -203,7 +209,9 @@ TEST_F(FlowTest, ThePagesScanRunsAllThreeStagesOnTheVistaFamilyAndTheRunsPostThe
     SeedCategories();
     CRegistryScanner scanner;
     scanner.SetScanSystem(&system);
-    EXPECT_EQ(1, RunRegistryWork(scanner, REGWORK_SCAN, m_window));
+    std::unique_ptr<CRegistryRunResult> scan = RunRegistryWork(scanner, REGWORK_SCAN, m_window, nullptr);
+    EXPECT_FALSE(scan->fixed);
+    EXPECT_EQ(2, scan->scan.FindingCount(SCANCAT_FONTS)) << "the run hands back what it found";
     EXPECT_EQ((std::vector<std::string>{"scan 0", "scan 1", "scan 2", "scan 3", "scan 4"}), DrainProgress(m_window));
     EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_LM));
     EXPECT_EQ(1, scanner.IsScanned(REGSTAGE_REST));
@@ -211,15 +219,17 @@ TEST_F(FlowTest, ThePagesScanRunsAllThreeStagesOnTheVistaFamilyAndTheRunsPostThe
     EXPECT_EQ(2000u, m_clock.m_slept) << "the page's first wait; the stages themselves do not wait";
     EXPECT_FALSE(FileExists(ProgramDir() + "\\Log\\AutoTuning.dat")) << "the page's scan keeps no progress log";
 
-    EXPECT_EQ(1, RunRegistryWork(scanner, REGWORK_FIX, m_window));
+    std::unique_ptr<CRegistryRunResult> fix = RunRegistryWork(scanner, REGWORK_FIX, m_window, nullptr);
     EXPECT_EQ((std::vector<std::string>{"fix 0", "fix 1", "fix 2", "fix 3", "fix 4"}), DrainProgress(m_window));
-    EXPECT_EQ(15, scanner.GetDeleted().GetSize());
+    ASSERT_TRUE(fix->fixed);
+    EXPECT_EQ(15u, fix->fix.deleted.size());
 
     // A stop asked for ends the scan between stages; the fix after it deletes nothing.
     CRegistryScanner stopped;
     stopped.SetScanSystem(&system);
-    stopped.RequestStop();
-    EXPECT_EQ(0, RunRegistryWork(stopped, REGWORK_SCAN_FIX, m_window));
+    CStopToken stop;
+    stop.Request();
+    EXPECT_EQ(CRegFixReport::kStopped, RunRegistryWork(stopped, REGWORK_SCAN_FIX, m_window, &stop)->fix.outcome);
     EXPECT_EQ((std::vector<std::string>{"scan 0", "scan 4"}), DrainProgress(m_window));
     EXPECT_EQ(0, stopped.IsScanned(REGSTAGE_ROOT));
 }

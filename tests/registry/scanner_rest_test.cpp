@@ -1,5 +1,6 @@
 // The eight categories, "Scan Result.txt" byte for byte, the structure check, and the fix with
 // its backup.
+#include "category_scan.h"
 #include "scan_fixture.h"
 
 #include "fw/clock.h"
@@ -68,9 +69,10 @@ TEST_F(RestStageTest, FindsTheBrokenEntriesOfEveryCategoryAndWritesScanResult)
     const char* counts[8] = {"(2)", "(1)", "(1)", "(2)", "(4)", "(5)", "(2)", "(1)"};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(counts[i], m_scanner.GetCountText(REGCOUNT_FONTS + i)) << i;
     EXPECT_EQ(1, m_scanner.IsScanned(REGSTAGE_REST));
-    // The prefix has no HKCU\Console and no HKLM\SAM: the check reports the first and stops.
-    ASSERT_EQ(1u, m_boxes.Texts().size());
-    EXPECT_EQ("HKEY_CURRENT_USER Structure Error!", m_boxes.Texts()[0]);
+    // The prefix has no HKCU\Console and no HKLM\SAM: the check names the first in the scan's
+    // result, without a message box, and the scan goes on.
+    EXPECT_EQ(std::vector<CString>{"HKEY_CURRENT_USER Structure Error!"}, m_scanner.Result().problems);
+    EXPECT_TRUE(m_boxes.Texts().empty());
     EXPECT_EQ(0u, m_clock.m_slept);
 }
 
@@ -86,20 +88,18 @@ TEST_F(RestStageTest, OnTheVistaFamilyTheStructureCheckDoesNotRunButEveryCategor
 {
     m_system.family = OS_VISTA;
     m_scanner.ScanRegistryRest();
-    EXPECT_TRUE(m_boxes.Texts().empty());
+    EXPECT_TRUE(m_scanner.Result().problems.empty());
     EXPECT_EQ(Printable(Expected("Scan Result.txt")), Printable(RegLogFile("Scan Result.txt")));
 }
 
 TEST_F(RestStageTest, StructureCheckReportsTheFirstMissingKeyOfEachRoot)
 {
-    EXPECT_EQ(0, m_scanner.CheckRegistryStructure());
+    EXPECT_EQ("HKEY_CURRENT_USER Structure Error!", CCategoryScan::CheckRegistryStructure());
     WriteString(HKEY_CURRENT_USER, "Console", "x", "y");
-    EXPECT_EQ(0, m_scanner.CheckRegistryStructure());
+    EXPECT_EQ("HKEY_LOCAL_MACHINE Structure Error!", CCategoryScan::CheckRegistryStructure());
     WriteString(HKEY_LOCAL_MACHINE, "SAM", "x", "y");
-    EXPECT_EQ(1, m_scanner.CheckRegistryStructure());
-    ASSERT_EQ(2u, m_boxes.Texts().size());
-    EXPECT_EQ("HKEY_CURRENT_USER Structure Error!", m_boxes.Texts()[0]);
-    EXPECT_EQ("HKEY_LOCAL_MACHINE Structure Error!", m_boxes.Texts()[1]);
+    EXPECT_EQ("", CCategoryScan::CheckRegistryStructure());
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 TEST_F(RestStageTest, FoldersThatCannotBeListedContributeNothing)
@@ -118,8 +118,9 @@ TEST_F(RestStageTest, AResultFileThatCannotBeCreatedWritesNoSection)
     CreateDirectoryA(ProgramDir() + "\\RegLog\\Scan Result.txt", nullptr);
     m_system.family = OS_VISTA;
     m_scanner.ScanRegistryRest();
-    ASSERT_EQ(1u, m_boxes.Texts().size());
-    EXPECT_EQ("No se puede crear un archivo de registro.", m_boxes.Texts()[0]);
+    EXPECT_EQ(std::vector<CString>{"No se puede crear un archivo de registro. " + ProgramDir() + "\\RegLog\\Scan Result.txt"},
+              m_scanner.Result().problems);
+    EXPECT_TRUE(m_boxes.Texts().empty());
     EXPECT_EQ("(2)", m_scanner.GetCountText(REGCOUNT_FONTS));
     RemoveDirectoryA(ProgramDir() + "\\RegLog\\Scan Result.txt");
 }
@@ -136,7 +137,8 @@ TEST_F(RestStageTest, FixDeletesExactlyTheFindingsWhereTheyWereFound)
     now.wMinute = 8;
     now.wSecond = 9;
     m_clock.m_now = now;
-    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    const CRegFixReport report = m_scanner.FixRegistryRest();
+    ASSERT_EQ(CRegFixReport::kDone, report.outcome);
     EXPECT_EQ(2000u, m_clock.m_slept);
     EXPECT_TRUE(MatchesExpected("after fix.txt", Categories()));
 
@@ -155,13 +157,13 @@ TEST_F(RestStageTest, FixDeletesExactlyTheFindingsWhereTheyWereFound)
     EXPECT_TRUE(FileExists(m_menu + "Programs\\Veltra\\vltmenugood.lnk"));
 
     const CString backup = ProgramDir() + "\\BackUp\\RegFix_20240506_070809";
-    EXPECT_EQ(backup + ".reg", m_scanner.GetBackupPath());
+    EXPECT_EQ(backup + ".reg", report.backupPath);
     EXPECT_TRUE(MatchesExpected("RegFix.reg", ReadFileBytes(backup + ".reg")));
     EXPECT_TRUE(FileExists(backup + "\\Desktop\\vltbroken.lnk"));
     EXPECT_TRUE(FileExists(backup + "\\Desktop\\Sub\\Deeper\\vltdeep.lnk"));
     EXPECT_TRUE(FileExists(backup + "\\Start Menu\\Programs\\Veltra\\vltmenu.lnk"));
-    EXPECT_EQ(15, m_scanner.GetDeleted().GetSize());
-    EXPECT_EQ(0, m_scanner.GetKept().GetSize());
+    EXPECT_EQ(15u, report.deleted.size());
+    EXPECT_EQ(0u, report.kept.size());
 
     // The fix leaves its lists for the page; the combined run clears them.
     EXPECT_EQ(2, m_scanner.GetFindingCount(SCANCAT_FONTS));
@@ -176,14 +178,16 @@ TEST_F(RestStageTest, WithoutABackupNothingIsDeleted)
     WriteFileBytes(ProgramDir() + "\\BackUp", "a file where the folder should be");
     m_scanner.ScanRegistryRest();
     std::string before = Categories();
-    EXPECT_EQ(0, m_scanner.FixRegistryRest());
+    const CRegFixReport report = m_scanner.FixRegistryRest();
+    EXPECT_EQ(CRegFixReport::kBackupFailed, report.outcome);
     EXPECT_EQ(Printable(before), Printable(Categories()));
     EXPECT_TRUE(FileExists(m_desktop + "vltbroken.lnk"));
     EXPECT_TRUE(FileExists(m_menu + "Programs\\Veltra\\vltmenu.lnk"));
-    ASSERT_FALSE(m_boxes.Texts().empty());
-    EXPECT_EQ("No se puede escribir la copia de seguridad del registro. No se ha borrado nada.", m_boxes.Texts().back());
-    EXPECT_EQ("", m_scanner.GetBackupPath());
-    EXPECT_EQ(0, m_scanner.GetDeleted().GetSize());
+    EXPECT_TRUE(m_boxes.Texts().empty()) << "the report says it; the engine shows nothing";
+    EXPECT_EQ(std::vector<CString>{"No se puede escribir la copia de seguridad del registro. No se ha borrado nada."},
+              RegFixReportLines(report, true));
+    EXPECT_EQ("", report.backupPath);
+    EXPECT_EQ(0u, report.deleted.size());
     DeleteFileA(ProgramDir() + "\\BackUp");
 }
 
@@ -191,7 +195,7 @@ TEST_F(RestStageTest, AShortcutThatCannotBeDeletedDoesNotEndTheFix)
 {
     m_scanner.ScanRegistryRest();
     SetFileAttributesA(m_desktop + "vltbroken.lnk", FILE_ATTRIBUTE_READONLY);
-    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    ASSERT_EQ(CRegFixReport::kDone, m_scanner.FixRegistryRest().outcome);
     EXPECT_TRUE(FileExists(m_desktop + "vltbroken.lnk"));
     EXPECT_FALSE(FileExists(m_menu + "Programs\\Veltra\\vltmenu.lnk"));
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
@@ -200,7 +204,7 @@ TEST_F(RestStageTest, AShortcutThatCannotBeDeletedDoesNotEndTheFix)
 
 TEST_F(RestStageTest, AFixOnAScannerThatHasNotScannedScansFirst)
 {
-    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    ASSERT_EQ(CRegFixReport::kDone, m_scanner.FixRegistryRest().outcome);
     EXPECT_EQ(1, m_scanner.IsScanned(REGSTAGE_REST));
     EXPECT_FALSE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Gone (TrueType)").found);
     EXPECT_TRUE(ReadRaw(HKEY_LOCAL_MACHINE, kFontsKey, "Veltra Sound (TrueType)").found);
@@ -216,7 +220,7 @@ TEST_F(RestStageTest, StartUpEntriesAreJudgedByTheProgramTheyReallyStart)
     const std::vector<std::string> expected = {"VeltraBad", "VeltraDisabled", "VeltraRundllGone", "VeltraShared"};
     EXPECT_EQ(expected, found);
 
-    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    ASSERT_EQ(CRegFixReport::kDone, m_scanner.FixRegistryRest().outcome);
     const CString run = CString(kRunBase) + "Run";
     for (const char* kept : {"VeltraGood", "VeltraArguments", "VeltraEnvironment", "VeltraBareName", "VeltraLong"})
         EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, run, kept).found) << kept;
@@ -245,7 +249,7 @@ TEST_F(RestStageTest, WhatItsPermissionsKeepClosedIsNeitherAFindingNorDeleted)
     }
     for (int i = 0; i < m_scanner.GetFindingCount(SCANCAT_FILE_EXT); ++i) EXPECT_NE(".vltorphan", m_scanner.GetFindings(SCANCAT_FILE_EXT)[i].text);
 
-    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    ASSERT_EQ(CRegFixReport::kDone, m_scanner.FixRegistryRest().outcome);
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\VeltraBroken"));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, CString(kUninstallKey) + "\\VeltraZeroSize"));
     EXPECT_TRUE(ReadRaw(HKEY_CURRENT_USER, CString(kRunBase) + "Run", "VeltraBad").found);
@@ -266,7 +270,7 @@ TEST_F(RestStageTest, AnExtensionLosesOnlyItsBrokenEntryAndKeepsTheUserChoiceBes
     // A user's choice of program keeps an extension in use, with or without an OpenWithProgids list.
     EXPECT_FALSE(chosen);
 
-    ASSERT_EQ(1, m_scanner.FixRegistryRest());
+    ASSERT_EQ(CRegFixReport::kDone, m_scanner.FixRegistryRest().outcome);
     // The broken unnamed entry of the list goes; the list and the choice beside it stay.
     EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, fe + "\\.vltempty\\OpenWithProgids", "").found);
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, fe + "\\.vltempty\\OpenWithProgids"));

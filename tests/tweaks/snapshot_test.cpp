@@ -62,6 +62,8 @@ protected:
     }
     void TearDown() override
     {
+        // The snapshot only reports; the page that uses it shows what it says.
+        EXPECT_TRUE(messages.shown.empty());
         DenySetValue(HKEY_CURRENT_USER, VLT_KEY_SOUND, false);
         DenySetValue(HKEY_CURRENT_USER, VLT_KEY_IE_TOOLBAR, false);
         DenySetValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti\\Veltra\\6.0\\Options", false);
@@ -164,10 +166,10 @@ TEST_F(Snapshot, FileOfAKnownStateMatchesByteForByte)
         ASSERT_EQ(Printable(e[i]), Printable(a[i])) << "line " << i + 1;
     EXPECT_EQ(expected, actual);
 
-    ASSERT_EQ(1u, messages.shown.size());
+    ASSERT_FALSE(snapshot.Message().text.IsEmpty());
     EXPECT_EQ(std::string("Copia de seguridad del sistema completada el Dic 05, 2026, S\xE1" "bado, 18:35 [+1]"),
-              messages.shown[0].text);
-    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONINFORMATION), messages.shown[0].type);
+              snapshot.Message().text.str());
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONINFORMATION), snapshot.Message().type);
 
     CProgramOptions options;
     CString text;
@@ -181,7 +183,7 @@ TEST_F(Snapshot, ModeNinetyNineIsSilentAndTheSameMinuteReplacesTheFile)
 {
     CSettingsSnapshot snapshot(folder);
     ASSERT_EQ(1, snapshot.TakeSnapshot(99));
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(snapshot.Message().text.IsEmpty());
     std::string first = ReadFileBytes(Path("Dic0520261835.DAT"));
     EXPECT_NE(std::string::npos, first.find("NoDesktop, BOOL, ABSENT\r\n"));
 
@@ -210,8 +212,8 @@ TEST_F(Snapshot, MissingFolderIsCreatedAndAnImpossibleOneIsReported)
     WriteFileBytes(Path("plain.txt"), "x");
     CSettingsSnapshot impossible(Path("plain.txt") + "\\BackUp");
     EXPECT_EQ(0, impossible.TakeSnapshot(99));
-    ASSERT_EQ(1u, messages.shown.size());
-    EXPECT_EQ("No se puede crear un archivo de reg. de copia de seguridad.", messages.shown[0].text);
+    ASSERT_FALSE(impossible.Message().text.IsEmpty());
+    EXPECT_EQ("No se puede crear un archivo de reg. de copia de seguridad.", impossible.Message().text.str());
     CString text;
     EXPECT_EQ(1, CProgramOptions().GetLastBackupFileName(text));
     EXPECT_STREQ("Dic0520261835.DAT", text);  // from the first snapshot only
@@ -240,9 +242,9 @@ TEST_F(Snapshot, RoundTripBringsBackEveryTweak)
     ASSERT_EQ(a.size(), back.size());
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], back[i]);
 
-    ASSERT_EQ(1u, messages.shown.size());
-    EXPECT_EQ("El sistema se restaur\xF3 correctamente!", messages.shown[0].text);
-    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONINFORMATION), messages.shown[0].type);
+    ASSERT_FALSE(snapshot.Message().text.IsEmpty());
+    EXPECT_EQ("El sistema se restaur\xF3 correctamente!", snapshot.Message().text.str());
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONINFORMATION), snapshot.Message().type);
     CString text;
     EXPECT_EQ(1, CProgramOptions().GetLastSystemRestoreTime(text));
     EXPECT_STREQ("Dic 05, 2026, S\xE1" "bado, 18:50 [+1]", text);
@@ -356,21 +358,19 @@ TEST_F(Snapshot, DamagedFilesChangeNothing)
         {"unknown format", replaced("Format: 2", "Format: 3"), 4, "Format: 3"},
     };
     for (const Case& c : cases) {
-        messages.shown.clear();
         WriteFileBytes(Path("damaged.DAT"), c.bytes);
         EXPECT_EQ(0, snapshot.RestoreSnapshot("damaged.DAT")) << c.name;
         EXPECT_EQ(before, ReadEverything()) << c.name;
-        ASSERT_EQ(1u, messages.shown.size()) << c.name;
+        ASSERT_FALSE(snapshot.Message().text.IsEmpty()) << c.name;
         std::string shown = CString(c.shown).TrimRight('\r').str();
         std::string expected = "El archivo de copia de seguridad est\xE1 da\xF1" "ado y no se ha restaurado ning\xFAn "
                                "ajuste.\nPrimera l\xEDnea err\xF3nea (" + std::to_string(c.line) + "): " + shown;
-        EXPECT_EQ(Printable(expected), Printable(messages.shown[0].text)) << c.name;
+        EXPECT_EQ(Printable(expected), Printable(snapshot.Message().text.str())) << c.name;
     }
     CString text;
     EXPECT_EQ(0, CProgramOptions().GetLastSystemRestoreTime(text));
 
     // The good file still restores.
-    messages.shown.clear();
     EXPECT_EQ(1, snapshot.RestoreSnapshot(snapshot.FileName()));
     EXPECT_NE(before, ReadEverything());
 }
@@ -379,8 +379,8 @@ TEST_F(Snapshot, FileThatCannotBeOpenedIsReported)
 {
     CSettingsSnapshot snapshot(folder);
     EXPECT_EQ(0, snapshot.RestoreSnapshot("Ene0120260000.DAT"));
-    ASSERT_EQ(1u, messages.shown.size());
-    EXPECT_EQ("No se puede crear un archivo de reg. de restauraci\xF3n.", messages.shown[0].text);
+    ASSERT_FALSE(snapshot.Message().text.IsEmpty());
+    EXPECT_EQ("No se puede crear un archivo de reg. de restauraci\xF3n.", snapshot.Message().text.str());
 }
 
 TEST(SnapshotText, QuotedTextsComeBackAsTheyWere)
@@ -564,15 +564,14 @@ TEST_F(Snapshot, AwkwardValuesComeBackByteForByte)
     ASSERT_NE(before, ExportTweakPlaces());
 
     clock.m_now.wMinute = 50;
-    messages.shown.clear();
     ASSERT_EQ(kSnapshotRestored, snapshot.RestoreSnapshot(snapshot.FileName()));
     EXPECT_TRUE(snapshot.NotRestored().empty());
     const std::string after = ExportTweakPlaces();
     std::vector<std::string> b = Lines(before), a = Lines(after);
     for (size_t i = 0; i < b.size() && i < a.size(); ++i) ASSERT_EQ(Printable(b[i]), Printable(a[i])) << "line " << i + 1;
     EXPECT_EQ(before, after);
-    ASSERT_EQ(1u, messages.shown.size());
-    EXPECT_EQ("El sistema se restaur\xF3 correctamente!", messages.shown[0].text);
+    ASSERT_FALSE(snapshot.Message().text.IsEmpty());
+    EXPECT_EQ("El sistema se restaur\xF3 correctamente!", snapshot.Message().text.str());
 
     // The password is in no file of the folder.
     const std::string bytes = FolderBytes(folder);
@@ -656,21 +655,19 @@ TEST_F(Snapshot, RefusedWritesAreNamed)
     WriteString(HKEY_LOCAL_MACHINE, VLT_KEY_WINLOGON, "DefaultPassword", "secreto");
     ASSERT_TRUE(DenySetValue(HKEY_CURRENT_USER, VLT_KEY_SOUND, true));
 
-    messages.shown.clear();
     EXPECT_EQ(kSnapshotRestoredPartly, snapshot.RestoreSnapshot(snapshot.FileName()));
     ASSERT_EQ(1u, snapshot.NotRestored().size());
     EXPECT_EQ(RowOfLabel(327).first, snapshot.NotRestored()[0].tab);
     EXPECT_EQ(RowOfLabel(327).second, snapshot.NotRestored()[0].row);
     EXPECT_STREQ("Habilitar sonido del sistema", snapshot.NotRestored()[0].label);
-    ASSERT_EQ(1u, messages.shown.size());
-    EXPECT_EQ("No se han podido restaurar estos ajustes:\nHabilitar sonido del sistema", messages.shown[0].text);
-    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), messages.shown[0].type);
+    ASSERT_FALSE(snapshot.Message().text.IsEmpty());
+    EXPECT_EQ("No se han podido restaurar estos ajustes:\nHabilitar sonido del sistema", snapshot.Message().text.str());
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), snapshot.Message().type);
     // Everything else is back.
     EXPECT_EQ("rc=1 n=1 t=[||]", ReadLabel(281));
     EXPECT_EQ("rc=1 n=1 t=[ana|secreto|CASA]", ReadLabel(317));
 
     ASSERT_TRUE(DenySetValue(HKEY_CURRENT_USER, VLT_KEY_SOUND, false));
-    messages.shown.clear();
     EXPECT_EQ(kSnapshotRestored, snapshot.RestoreSnapshot(snapshot.FileName()));
     EXPECT_TRUE(snapshot.NotRestored().empty());
 }
@@ -708,10 +705,10 @@ TEST_F(Snapshot, BackupThatCannotBeRecordedIsReported)
     clock.m_now.wMinute = 36;
     CSettingsSnapshot snapshot(folder);
     EXPECT_EQ(0, snapshot.TakeSnapshot(99));
-    ASSERT_EQ(1u, messages.shown.size());
+    ASSERT_FALSE(snapshot.Message().text.IsEmpty());
     EXPECT_EQ("La copia de seguridad se ha guardado en Dic0520261836.DAT, pero no se ha podido anotar como la "
               "\xFAltima copia.",
-              messages.shown[0].text);
+              snapshot.Message().text.str());
     EXPECT_TRUE(FileExists(Path("Dic0520261836.DAT")));
     ASSERT_TRUE(DenySetValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvanti\\Veltra\\6.0\\Options", false));
     CString text;

@@ -29,9 +29,9 @@ public:
     }
     void Close() override
     {
-        if (::GetCurrentThreadId() == m_dwThreadId && m_hThread) {
+        if (OnReaderThread()) {
             // The reader closes the run itself: the child has ended (unless the owner stopped it).
-            bool stopped = ::WaitForSingleObject(m_hEvtStop, 0) == WAIT_OBJECT_0;
+            bool stopped = m_reader.Token().IsStopping();
             CRedirector::Close();
             if (!stopped) ::SetEvent(m_done);
             return;

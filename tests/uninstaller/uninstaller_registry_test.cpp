@@ -230,17 +230,12 @@ TEST_F(Uninstaller, UninstallerThatLeavesItsEntryKeepsTheRowAndGetsItsArgumentsI
     const std::string expected = "\"" + exe.str() + "\" /S \"C:\\Datos con espacio\\log.txt\" /mode=\"a b\"";
     EXPECT_EQ(expected, line.str());
 
-    // Run on a worker that posts back once the process has ended.
-    HWND wnd = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, wnd);
-    const UINT done = WM_APP + 77;
-    ASSERT_TRUE(StartCommandWorker(line, wnd, done));
-    MSG msg{};
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0 && msg.message != done) DispatchMessageA(&msg);
-    EXPECT_EQ(done, msg.message);
-    EXPECT_EQ(7u, msg.wParam) << "the uninstaller's exit code";
-    EXPECT_EQ(0, msg.lParam);
-    DestroyWindow(wnd);
+    // Run as the page's worker runs it: the result comes once the process has ended.
+    CStopToken stop;
+    std::unique_ptr<CProgramRun> run = RunProgramCommand(line, CWatchedEntry(), stop);
+    EXPECT_EQ(7u, run->exitCode) << "the uninstaller's exit code";
+    EXPECT_EQ(0u, run->error);
+    EXPECT_FALSE(run->wait.stopped);
 
     EXPECT_EQ(expected, ReadFileBytes(folder + "\\args.txt")) << "the command line as the uninstaller received it";
     LoadPrograms(m_places, records);

@@ -3,6 +3,8 @@
 // (CNetTrafficButton) read from the system's performance data (CNetTrafficReader).
 #pragma once
 
+#include "fw/worker.h"
+
 #include "ui_api.h"
 #include "fw/carray.h"
 #include "fw/controls.h"
@@ -180,8 +182,6 @@ public:
     // Whether the machine is online (InternetGetConnectedStateExA unless replaced).
     typedef BOOL (*CONNECTEDFN)();
     static CONNECTEDFN SetConnectedSource(CONNECTEDFN fn);
-    // Posted by the sampling worker to the control when its reading is ready.
-    enum { WM_TRAFFIC_SAMPLED = WM_APP + 0x2E1 };
 
     CNetTrafficButton();
     ~CNetTrafficButton() override;
@@ -208,10 +208,10 @@ public:
     // period, and never while one is still being read. Marks the start of the period when it is.
     BOOL SampleDue();
     // The timers' step: when a sample is due, reads it on a worker thread, which posts
-    // WM_TRAFFIC_SAMPLED back; the window's thread never waits for the system's performance data.
+    // WM_VLT_TRAFFIC_SAMPLED back; the window's thread never waits for the system's performance data.
     // TRUE when a worker was started.
     BOOL StartSample();
-    BOOL IsSampling() const { return m_hWorker != nullptr; }
+    BOOL IsSampling() const { return m_bSampling; }
     BOOL IsUnavailable() const { return m_bUnavailable; }
 
     int GetSampleCount() const { return m_nSamples; }
@@ -233,7 +233,6 @@ protected:
     void PreSubclassWindow() override;
     void ShowInterfaceMenu(POINT screenPt);
     void WaitForWorker();
-    static DWORD WINAPI SampleWorker(void* param);
 
     CNetTrafficReader m_reader;
     int m_nInterface = 0;
@@ -253,7 +252,8 @@ protected:
     HFONT m_hFont = nullptr;
     BOOL m_bUnavailable = FALSE;
     // Sampling worker: started on the window's thread, its results read there after its message.
-    HANDLE m_hWorker = nullptr;
+    CThread m_sampler;
+    BOOL m_bSampling = FALSE;  // from the start of a sample until its message has been handled
     LONG m_nGeneration = 0;
     BOOL m_bHaveSampleTick = FALSE;
     DWORD m_nSampleTick = 0;

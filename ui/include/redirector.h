@@ -6,6 +6,7 @@
 #include "console_output.h"
 #include "fw/carray.h"
 #include "fw/wnd.h"
+#include "fw/worker.h"
 
 class VLT_UI_API CRedirector {
 public:
@@ -43,14 +44,15 @@ protected:
     void DestroyHandle(HANDLE& rhObject);
     // On the reader, once the output has ended: waits for the child and posts the end message.
     void NotifyEnd(HANDLE waits[2]);
-    static DWORD WINAPI OutputThread(LPVOID lpvThreadParam);
+    // The reader: passes the output on until the child ends or the stop comes.
+    void ReadOutput(const CStopToken& stop);
+    // Whether the calling thread is the reader.
+    bool OnReaderThread() const { return m_reader.Handle() && ::GetCurrentThreadId() == m_reader.Id(); }
 
     virtual void WriteStdOut(const char* pszOutput);
     virtual void WriteStdError(const char* pszError);
 
-    HANDLE m_hThread = nullptr;      // reader thread
-    HANDLE m_hEvtStop = nullptr;     // asks the reader to stop (manual reset)
-    DWORD m_dwThreadId = 0;          // reader thread id
+    CThread m_reader;                // the reader thread; its stop token asks it to stop
     HANDLE m_hStdinWrite = nullptr;  // the child's standard input, our end
     HANDLE m_hStdoutRead = nullptr;  // the child's standard output and error, our end
     HANDLE m_hChildProcess = nullptr;

@@ -1,5 +1,7 @@
 #include "charts.h"
 
+#include "fw/messages.h"
+
 #include "fw/app.h"
 #include "fw/clock.h"
 #include "fw/sysdll.h"
@@ -680,7 +682,7 @@ void CNetTrafficButton::Sample()
 
 BOOL CNetTrafficButton::SampleDue()
 {
-    if (m_hWorker) return FALSE;
+    if (m_bSampling) return FALSE;
     const DWORD now = VltTickCount();
     if (m_bHaveSampleTick && now - m_nSampleTick < m_nSampleMs) return FALSE;
     m_bHaveSampleTick = TRUE;
@@ -688,32 +690,26 @@ BOOL CNetTrafficButton::SampleDue()
     return TRUE;
 }
 
-DWORD WINAPI CNetTrafficButton::SampleWorker(void* param)
-{
-    Job& job = *static_cast<Job*>(param);
-    CNetTrafficButton& self = *job.self;
-    job.connected = (g_connectedSource ? g_connectedSource : SystemConnected)();
-    job.state = TRAFFIC_FIRST;
-    job.value = 0;
-    if (job.connected) job.state = self.m_reader.Read(job.nInterface, job.nType, job.value);
-    ::PostMessageA(self.m_hWnd, WM_TRAFFIC_SAMPLED, static_cast<WPARAM>(job.generation), 0);
-    return 0;
-}
-
 BOOL CNetTrafficButton::StartSample()
 {
     if (!m_hWnd || !SampleDue()) return FALSE;
     m_job = Job{this, m_nInterface, m_nType, TRAFFIC_FIRST, m_nGeneration, FALSE, 0};
-    m_hWorker = ::CreateThread(nullptr, 0, SampleWorker, &m_job, 0, nullptr);
-    return m_hWorker != nullptr;
+    Job& job = m_job;
+    m_bSampling = m_sampler.Start([&job](CStopToken&) {
+        CNetTrafficButton& self = *job.self;
+        job.connected = (g_connectedSource ? g_connectedSource : SystemConnected)();
+        job.state = TRAFFIC_FIRST;
+        job.value = 0;
+        if (job.connected) job.state = self.m_reader.Read(job.nInterface, job.nType, job.value);
+        ::PostMessageA(self.m_hWnd, WM_VLT_TRAFFIC_SAMPLED, static_cast<WPARAM>(job.generation), 0);
+    });
+    return m_bSampling;
 }
 
 void CNetTrafficButton::WaitForWorker()
 {
-    if (!m_hWorker) return;
-    ::WaitForSingleObject(m_hWorker, INFINITE);
-    ::CloseHandle(m_hWorker);
-    m_hWorker = nullptr;
+    m_sampler.Wait();
+    m_bSampling = FALSE;
 }
 
 void CNetTrafficButton::Draw(HDC dc)
@@ -793,7 +789,7 @@ BOOL CNetTrafficButton::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         } else return FALSE;
         result = 0;
         return TRUE;
-    case WM_TRAFFIC_SAMPLED:
+    case WM_VLT_TRAFFIC_SAMPLED:
         // The worker has ended (it posts as its last act); a reading of an older interface or type
         // is dropped.
         WaitForWorker();

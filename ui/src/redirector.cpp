@@ -1,5 +1,7 @@
 #include "redirector.h"
 
+#include "fw/messages.h"
+
 #include <cstring>
 
 CRedirector::CRedirector() { ::InitializeCriticalSection(&m_lock); }
@@ -59,19 +61,10 @@ BOOL CRedirector::Open(const char* pszCmdLine)
     DestroyHandle(hStdinRead);
     DestroyHandle(hStderrWrite);
     if (ok) {
-        m_hEvtStop = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        // Started suspended: a reader that finishes at once must find its own handle and id in place.
-        DWORD id = 0;
-        HANDLE t = m_hEvtStop ? ::CreateThread(nullptr, 0, &CRedirector::OutputThread, this, CREATE_SUSPENDED, &id)
-                              : nullptr;
-        ok = t != nullptr;
-        if (ok) {
-            m_hThread = t;
-            m_dwThreadId = id;
-            ::ResumeThread(t);
-        } else {
-            err = ::GetLastError();
-        }
+        // Started suspended: a reader that finishes at once must find its own id in place.
+        ok = m_reader.Start([this](CStopToken& stop) { ReadOutput(stop); }, true);
+        if (ok) m_reader.Resume();
+        else err = ::GetLastError();
     }
     if (ok) return TRUE;
 
@@ -138,18 +131,17 @@ int CRedirector::RedirectStdout()
     return -1;
 }
 
-DWORD WINAPI CRedirector::OutputThread(LPVOID lpvThreadParam)
+void CRedirector::ReadOutput(const CStopToken& stop)
 {
-    CRedirector* self = static_cast<CRedirector*>(lpvThreadParam);
-    HANDLE waits[2] = {self->m_hChildProcess, self->m_hEvtStop};
+    HANDLE waits[2] = {m_hChildProcess, stop.Event()};
     int r;
     for (;;) {
-        r = self->RedirectStdout();
+        r = RedirectStdout();
         if (r <= 0) break;
-        DWORD w = ::WaitForMultipleObjects(2, waits, FALSE, self->m_dwWaitTime);
+        DWORD w = ::WaitForMultipleObjects(2, waits, FALSE, m_dwWaitTime);
         if (w == WAIT_OBJECT_0) {
             // The child has ended: what it wrote last is still in the pipe.
-            r = self->RedirectStdout();
+            r = RedirectStdout();
             if (r > 0) r = 0;
             break;
         }
@@ -162,9 +154,8 @@ DWORD WINAPI CRedirector::OutputThread(LPVOID lpvThreadParam)
             break;
         }
     }
-    if (r != 1) self->NotifyEnd(waits);
-    self->Close();
-    return static_cast<DWORD>(r);
+    if (r != 1) NotifyEnd(waits);
+    Close();
 }
 
 void CRedirector::NotifyEnd(HANDLE waits[2])
@@ -189,9 +180,9 @@ void CRedirector::Terminate()
 
 void CRedirector::Close()
 {
-    if (m_hThread && ::GetCurrentThreadId() == m_dwThreadId) {
-        // On the reader itself: the thread handle and the stop event belong to the owner, who may be
-        // waiting on them; they are closed by the owner's next Close.
+    if (OnReaderThread()) {
+        // On the reader itself: its thread belongs to the owner, who may be waiting on it; the
+        // owner's next Close lets it go.
         ::EnterCriticalSection(&m_lock);
         DestroyHandle(m_hChildProcess);
         DestroyHandle(m_hStdinWrite);
@@ -201,22 +192,16 @@ void CRedirector::Close()
         return;
     }
     ::InterlockedExchange(&m_bStopping, 1);
-    if (m_hThread) {
-        if (m_hEvtStop) ::SetEvent(m_hEvtStop);
-        // The reader never waits for the owner's thread, so it answers within its wait time.
-        if (::WaitForSingleObject(m_hThread, 5000) == WAIT_TIMEOUT) {
-            WriteStdError("The redir thread is dead\r\n");
-            ::TerminateThread(m_hThread, static_cast<DWORD>(-2));
-        }
+    // The reader never waits for the owner's thread, so it answers within its wait time.
+    if (!m_reader.Join(5000)) {
+        WriteStdError("The redir thread is dead\r\n");
+        ::TerminateThread(m_reader.Handle(), static_cast<DWORD>(-2));
     }
     ::EnterCriticalSection(&m_lock);
-    DestroyHandle(m_hThread);
-    DestroyHandle(m_hEvtStop);
     DestroyHandle(m_hChildProcess);
     DestroyHandle(m_hStdinWrite);
     DestroyHandle(m_hStdoutRead);
     DestroyHandle(m_hJob);
-    m_dwThreadId = 0;
     ::LeaveCriticalSection(&m_lock);
 }
 
@@ -246,7 +231,6 @@ BOOL CRedirector::Printf(const char* pszFormat, ...)
 
 namespace {
 const char kSinkClass[] = "VltRedirectorSink";
-const UINT WM_VLT_OUTPUT = WM_APP + 0x31;
 
 HINSTANCE ThisModule()
 {
@@ -282,7 +266,7 @@ CDemoRedirector::~CDemoRedirector()
 
 void CDemoRedirector::Close()
 {
-    bool onReader = m_hThread && ::GetCurrentThreadId() == m_dwThreadId;
+    bool onReader = OnReaderThread();
     CRedirector::Close();
     if (onReader) return;
     // The owner has stopped the run: output not shown yet is no longer wanted.
@@ -312,7 +296,7 @@ void CDemoRedirector::WriteStdOut(const char* pszOutput)
     ::EnterCriticalSection(&m_queueLock);
     m_queue.Add(CString(pszOutput));
     ::LeaveCriticalSection(&m_queueLock);
-    if (::InterlockedExchange(&m_bPosted, 1) == 0) ::PostMessageA(m_hSink, WM_VLT_OUTPUT, 0, 0);
+    if (::InterlockedExchange(&m_bPosted, 1) == 0) ::PostMessageA(m_hSink, WM_VLT_CONSOLE_OUTPUT, 0, 0);
 }
 
 void CDemoRedirector::DeliverQueued()
@@ -331,7 +315,7 @@ void CDemoRedirector::DeliverQueued()
 
 LRESULT CALLBACK CDemoRedirector::SinkProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
-    if (msg == WM_VLT_OUTPUT) {
+    if (msg == WM_VLT_CONSOLE_OUTPUT) {
         auto* self = reinterpret_cast<CDemoRedirector*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
         if (self) self->DeliverQueued();
         return 0;

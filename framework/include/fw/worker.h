@@ -21,6 +21,7 @@
 
 #include "fw/fwdefs.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -34,14 +35,18 @@ public:
 
     void Request();
     void Reset();
-    bool IsStopping() const;
+    // Cheap enough to ask between any two steps of a walk.
+    bool IsStopping() const { return m_stopping.load(std::memory_order_relaxed); }
     // Waits ms through the program's clock; false, at once, when a stop is asked for before the time
     // is up (or was asked for already).
     bool Wait(DWORD ms) const;
     HANDLE Event() const { return m_event; }
+    // The flag itself, for code that takes a plain flag to look at.
+    const std::atomic<bool>& Flag() const { return m_stopping; }
 
 private:
     HANDLE m_event;
+    std::atomic<bool> m_stopping{false};
 };
 
 // The base of every job's result.
@@ -75,6 +80,9 @@ public:
     bool Start(Job job, HWND notify, UINT doneMessage, WPARAM tag = 0);
     bool IsRunning() const;
     void RequestStop();
+    // Asks the job to stop and waits for its thread (jobs only post, so the wait dispatches nothing);
+    // a later job may start.
+    void StopAndWait();
     // Asks the job to stop and waits at most ms for its thread, dispatching this thread's messages
     // meanwhile. True when no job runs any more. No job starts afterwards.
     bool Close(DWORD ms);
@@ -103,11 +111,16 @@ public:
     void Resume();
     bool IsRunning() const;
     void RequestStop();
-    // Asks the thread to stop and waits at most ms for it (INFINITE: until it ends). True when it ended.
+    // Waits at most ms for the thread to end by itself (INFINITE: until it ends). True when it ended.
+    bool Wait(DWORD ms = INFINITE);
+    // Asks the thread to stop and waits at most ms for it. True when it ended.
     bool Join(DWORD ms = INFINITE);
     HANDLE Handle() const;
     DWORD Id() const;
     CStopToken& Token();
+    // Lets the thread run on without this owner (a timer's worker that may outlive its timer): the
+    // kit still knows it, so closing stops it and waits for it. The owner is empty afterwards.
+    void Detach();
 
 private:
     struct CRun;

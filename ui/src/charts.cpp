@@ -2,6 +2,7 @@
 
 #include "fw/app.h"
 #include "fw/clock.h"
+#include "fw/handles.h"
 #include "fw/sysdll.h"
 #include "gdi_extras.h"
 #include "mem_dc.h"
@@ -440,13 +441,15 @@ DWORD CNetTrafficReader::CounterOf(int type)
 
 LONG CNetTrafficReader::ReadBlock(CArray<BYTE, BYTE>& buf)
 {
+    // Closing the performance key lets the system free what it gathered for the query.
+    CRegKey performance(HKEY_PERFORMANCE_DATA);
     DWORD capacity = 40960;
     LONG rc;
     for (;;) {
         buf.SetSize(static_cast<int>(capacity));
         DWORD size = capacity;
         DWORD type = 0;
-        rc = ::RegQueryValueExA(HKEY_PERFORMANCE_DATA, "510", nullptr, &type, buf.GetData(), &size);
+        rc = ::RegQueryValueExA(performance, "510", nullptr, &type, buf.GetData(), &size);
         if (rc == ERROR_MORE_DATA && capacity < 64u * 1024 * 1024) {
             capacity += 40960;
             continue;
@@ -454,7 +457,6 @@ LONG CNetTrafficReader::ReadBlock(CArray<BYTE, BYTE>& buf)
         if (rc == ERROR_SUCCESS) buf.SetSize(static_cast<int>(size));
         break;
     }
-    ::RegCloseKey(HKEY_PERFORMANCE_DATA);
     if (rc != ERROR_SUCCESS) buf.RemoveAll();
     return rc;
 }

@@ -1,6 +1,6 @@
 #include "admin_tools.h"
 
-#include "process_report.h"
+#include "fw/system_error.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ bool StartAdminTool(const CAdminTool& tool, CString& reason)
     CString line = command;
     if (!CreateProcessA(nullptr, const_cast<char*>(line.GetString()), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                         &pi)) {
-        reason = CString("No se pudo iniciar «") + tool.tooltip + "»: " + ProcessReportErrorText(GetLastError());
+        reason = CString("No se pudo iniciar «") + tool.tooltip + "»: " + SystemErrorText(GetLastError());
         return false;
     }
     CloseHandle(pi.hThread);

@@ -2,7 +2,7 @@
 
 #include "fw/handles.h"
 #include "fw/sysdll.h"
-#include "process_report.h"
+#include "fw/system_error.h"
 
 #include <setupapi.h>
 #include <algorithm>
@@ -135,7 +135,7 @@ bool GatherDeviceClasses(std::vector<CDeviceClassRecord>& classes, CString& reas
     if (classImages) *classImages = nullptr;
     CSetupApi api;
     if (!api.Complete()) {
-        reason = "La lista de dispositivos no está disponible: " + ProcessReportErrorText(ERROR_PROC_NOT_FOUND);
+        reason = "La lista de dispositivos no está disponible: " + SystemErrorText(ERROR_PROC_NOT_FOUND);
         return false;
     }
     std::vector<GUID> guids = ListDeviceClasses(api.classes);

@@ -1,6 +1,7 @@
 #include "process_report.h"
 
 #include "fw/sysdll.h"
+#include "fw/system_error.h"
 
 namespace {
 
@@ -35,18 +36,6 @@ struct CToolhelp {
 
 }  // namespace
 
-CString ProcessReportErrorText(DWORD error)
-{
-    char* buffer = nullptr;
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    CString text = n && buffer ? CString(buffer) : CString();
-    if (buffer) LocalFree(buffer);
-    text.TrimRight();
-    if (text.IsEmpty()) text.Format("error %lu", static_cast<unsigned long>(error));
-    return text;
-}
-
 bool ProcessDetailed(const CProcessRecord& process)
 {
     return process.threads <= 5;
@@ -57,18 +46,18 @@ bool CProcessReport::CollectProcesses(CString& reason)
     processes.clear();
     CToolhelp th;
     if (!th.snapshot || !th.processFirst || !th.processNext) {
-        reason = "La lista de procesos no está disponible: " + ProcessReportErrorText(ERROR_PROC_NOT_FOUND);
+        reason = "La lista de procesos no está disponible: " + SystemErrorText(ERROR_PROC_NOT_FOUND);
         return false;
     }
     HANDLE snap = th.snapshot(TH32CS_SNAPPROCESS, 0);
     if (snap == INVALID_HANDLE_VALUE) {
-        reason = "No se pudo leer la lista de procesos: " + ProcessReportErrorText(GetLastError());
+        reason = "No se pudo leer la lista de procesos: " + SystemErrorText(GetLastError());
         return false;
     }
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     if (!th.processFirst(snap, &entry)) {
-        reason = "No se pudo leer la lista de procesos: " + ProcessReportErrorText(GetLastError());
+        reason = "No se pudo leer la lista de procesos: " + SystemErrorText(GetLastError());
         CloseHandle(snap);
         return false;
     }
@@ -146,7 +135,7 @@ void CProcessReport::CollectHeaps(const CHeapWalkApi& api)
     heaps.clear();
     heapReason.Empty();
     if (!api.snapshot || !api.listFirst || !api.listNext || !api.heapFirst || !api.heapNext || !api.close) {
-        heapReason = "El sistema no permite recorrer los montones: " + ProcessReportErrorText(ERROR_PROC_NOT_FOUND);
+        heapReason = "El sistema no permite recorrer los montones: " + SystemErrorText(ERROR_PROC_NOT_FOUND);
         return;
     }
     bool anyList = false;
@@ -188,7 +177,7 @@ void CProcessReport::CollectHeaps(const CHeapWalkApi& api)
     }
     if (!anyList) {
         if (lastError == ERROR_SUCCESS) lastError = ERROR_NO_MORE_FILES;
-        heapReason = "El sistema no permite recorrer los montones: " + ProcessReportErrorText(lastError);
+        heapReason = "El sistema no permite recorrer los montones: " + SystemErrorText(lastError);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "reg_backup.h"
 #include "registry_strings.h"
 #include "registry_tree.h"
+#include "fw/file.h"
 #include "fw/handles.h"
 
 namespace {
@@ -104,22 +105,11 @@ LONG WriteValue(HKEY key, const regimport::RegValue& value)
 int CRegImporter::ImportFile(const CString& path, CRegImportReport& report)
 {
     report = CRegImportReport();
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        report.readError = static_cast<long>(GetLastError());
+    std::string text;
+    if (const DWORD rc = ReadWholeFile(path, text)) {
+        report.readError = static_cast<long>(rc);
         return 0;
     }
-    std::string text;
-    DWORD size = GetFileSize(h, nullptr);
-    bool ok = size != INVALID_FILE_SIZE && size < 0x10000000;
-    if (ok) {
-        text.resize(size);
-        DWORD got = 0;
-        ok = size == 0 || (ReadFile(h, &text[0], size, &got, nullptr) && got == size);
-    }
-    if (!ok) report.readError = static_cast<long>(GetLastError() ? GetLastError() : ERROR_READ_FAULT);
-    CloseHandle(h);
-    if (!ok) return 0;
     return ImportText(text, report);
 }
 

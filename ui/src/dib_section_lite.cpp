@@ -2,6 +2,7 @@
 #include "ximage.h"
 
 #include "fw/app.h"
+#include "fw/file.h"
 #include <vector>
 
 CDIBSectionLite::CDIBSectionLite() = default;
@@ -89,19 +90,11 @@ BOOL CDIBSectionLite::Stretch(HDC dc, POINT topLeft, SIZE size, BOOL forceBackgr
 
 BOOL CDIBSectionLite::Load(const char* path)
 {
-    HANDLE file = path ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
-                       : INVALID_HANDLE_VALUE;
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    std::vector<BYTE> bytes;
-    DWORD size = GetFileSize(file, nullptr);
-    if (size != INVALID_FILE_SIZE && size < 256u * 1024u * 1024u) {
-        bytes.resize(size);
-        DWORD got = 0;
-        if (!ReadFile(file, bytes.data(), size, &got, nullptr) || got != size) bytes.clear();
-    }
-    CloseHandle(file);
+    std::string bytes;
+    if (!path || ReadWholeFile(path, bytes) != ERROR_SUCCESS) return FALSE;
     CxImage image;
-    if (bytes.empty() || !image.Decode(bytes.data(), static_cast<DWORD>(bytes.size()), CXIMAGE_FORMAT_BMP)) return FALSE;
+    const BYTE* data = reinterpret_cast<const BYTE*>(bytes.data());
+    if (bytes.empty() || !image.Decode(data, static_cast<DWORD>(bytes.size()), CXIMAGE_FORMAT_BMP)) return FALSE;
     int w = static_cast<int>(image.GetWidth()), h = static_cast<int>(image.GetHeight());
     if (!Create32(w, h)) return FALSE;
     const DWORD* src = image.GetFrameBits(0);

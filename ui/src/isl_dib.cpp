@@ -3,6 +3,7 @@
 #include "ximage.h"
 
 #include "fw/app.h"
+#include "fw/file.h"
 #include "fw/startup_trace.h"
 #include "fw/sysdll.h"
 #include <algorithm>
@@ -215,22 +216,13 @@ HBITMAP CISLDIB::LoadFromFile(const char* path)
 {
     VltTrace::CImageSpan span;
     Release();
-    HANDLE file = path ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
-                       : INVALID_HANDLE_VALUE;
-    std::vector<BYTE> bytes;
-    if (file != INVALID_HANDLE_VALUE) {
-        DWORD size = GetFileSize(file, nullptr);
-        if (size != INVALID_FILE_SIZE && size < 256u * 1024u * 1024u) {
-            bytes.resize(size);
-            DWORD got = 0;
-            if (!ReadFile(file, bytes.data(), size, &got, nullptr) || got != size) bytes.clear();
-        }
-        CloseHandle(file);
-    }
+    std::string bytes;
+    if (path) ReadWholeFile(path, bytes);  // a file that cannot be read leaves bytes empty
     // The file is decoded by our own reader, never handed to the system loader unchecked, so a cut or
     // damaged file fails here.
     CxImage image;
-    if (bytes.empty() || !image.Decode(bytes.data(), static_cast<DWORD>(bytes.size()), CXIMAGE_FORMAT_BMP)) {
+    const BYTE* data = reinterpret_cast<const BYTE*>(bytes.data());
+    if (bytes.empty() || !image.Decode(data, static_cast<DWORD>(bytes.size()), CXIMAGE_FORMAT_BMP)) {
         AfxMessageBox("can not open file");
         return nullptr;
     }
@@ -249,10 +241,10 @@ HBITMAP CISLDIB::LoadFromFile(const char* path)
     GdiFlush();
 
     // A palette from the file's colour table, when it has one (8 bits per pixel or fewer).
-    if (bytes.size() >= 54 && bytes[14] >= 40) {
-        DWORD headerSize = bytes[14] | (bytes[15] << 8);
-        int bpp = bytes[28] | (bytes[29] << 8);
-        DWORD used = bytes[46] | (bytes[47] << 8) | (bytes[48] << 16) | (DWORD(bytes[49]) << 24);
+    if (bytes.size() >= 54 && data[14] >= 40) {
+        DWORD headerSize = data[14] | (data[15] << 8);
+        int bpp = data[28] | (data[29] << 8);
+        DWORD used = data[46] | (data[47] << 8) | (data[48] << 16) | (DWORD(data[49]) << 24);
         if (bpp <= 8) {
             DWORD n = used && used <= (1u << bpp) ? used : (1u << bpp);
             size_t at = 14 + headerSize;
@@ -262,7 +254,7 @@ HBITMAP CISLDIB::LoadFromFile(const char* path)
                 lp->palVersion = 0x300;
                 lp->palNumEntries = static_cast<WORD>(n);
                 for (DWORD i = 0; i < n; ++i) {
-                    const BYTE* q = &bytes[at + i * 4];
+                    const BYTE* q = &data[at + i * 4];
                     lp->palPalEntry[i] = PALETTEENTRY{q[2], q[1], q[0], 0};
                 }
                 m_palette = CreatePalette(lp);

@@ -163,12 +163,12 @@ namespace {
 
 bool WriteWholeFile(const CString& path, const std::string& bytes)
 {
-    HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    CHandle h(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.IsValid()) return false;
     DWORD written = 0;
     BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     ok = FlushFileBuffers(h) && ok;
-    CloseHandle(h);
+    h.Close();  // the file is not shared: it can only go once it is closed
     if (!ok) DeleteFileA(path);
     return ok != FALSE;
 }

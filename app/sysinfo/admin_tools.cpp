@@ -1,5 +1,6 @@
 #include "admin_tools.h"
 
+#include "fw/handles.h"
 #include "fw/system_error.h"
 
 namespace {
@@ -82,7 +83,6 @@ bool StartAdminTool(const CAdminTool& tool, CString& reason)
         reason = CString("No se pudo iniciar «") + tool.tooltip + "»: " + SystemErrorText(GetLastError());
         return false;
     }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    CHandle process(pi.hProcess), thread(pi.hThread);  // nothing waits for the tool
     return true;
 }

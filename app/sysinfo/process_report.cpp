@@ -1,5 +1,6 @@
 #include "process_report.h"
 
+#include "fw/handles.h"
 #include "fw/sysdll.h"
 #include "fw/system_error.h"
 
@@ -49,8 +50,8 @@ bool CProcessReport::CollectProcesses(CString& reason)
         reason = "La lista de procesos no está disponible: " + SystemErrorText(ERROR_PROC_NOT_FOUND);
         return false;
     }
-    HANDLE snap = th.snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snap == INVALID_HANDLE_VALUE) {
+    CHandle snap(th.snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snap.IsValid()) {
         reason = "No se pudo leer la lista de procesos: " + SystemErrorText(GetLastError());
         return false;
     }
@@ -58,7 +59,6 @@ bool CProcessReport::CollectProcesses(CString& reason)
     entry.dwSize = sizeof entry;
     if (!th.processFirst(snap, &entry)) {
         reason = "No se pudo leer la lista de procesos: " + SystemErrorText(GetLastError());
-        CloseHandle(snap);
         return false;
     }
     do {
@@ -71,7 +71,6 @@ bool CProcessReport::CollectProcesses(CString& reason)
         processes.push_back(r);
         entry.dwSize = sizeof entry;
     } while (th.processNext(snap, &entry));
-    CloseHandle(snap);
     return true;
 }
 
@@ -82,8 +81,8 @@ void CProcessReport::CollectModules()
     if (!th.snapshot || !th.moduleFirst || !th.moduleNext) return;
     for (const CProcessRecord& p : processes) {
         if (!ProcessDetailed(p)) continue;
-        HANDLE snap = th.snapshot(TH32CS_SNAPMODULE, p.id);
-        if (snap == INVALID_HANDLE_VALUE) continue;
+        CHandle snap(th.snapshot(TH32CS_SNAPMODULE, p.id));
+        if (!snap.IsValid()) continue;
         MODULEENTRY32 entry{};
         entry.dwSize = sizeof entry;
         for (BOOL ok = th.moduleFirst(snap, &entry); ok; ok = th.moduleNext(snap, &entry)) {
@@ -95,7 +94,6 @@ void CProcessReport::CollectModules()
             modules.push_back(r);
             entry.dwSize = sizeof entry;
         }
-        CloseHandle(snap);
     }
 }
 
@@ -106,8 +104,8 @@ void CProcessReport::CollectThreads()
     if (!th.snapshot || !th.threadFirst || !th.threadNext) return;
     for (const CProcessRecord& p : processes) {
         if (!ProcessDetailed(p)) continue;
-        HANDLE snap = th.snapshot(TH32CS_SNAPTHREAD, p.id);
-        if (snap == INVALID_HANDLE_VALUE) continue;
+        CHandle snap(th.snapshot(TH32CS_SNAPTHREAD, p.id));
+        if (!snap.IsValid()) continue;
         THREADENTRY32 entry{};
         entry.dwSize = sizeof entry;
         for (BOOL ok = th.threadFirst(snap, &entry); ok; ok = th.threadNext(snap, &entry)) {
@@ -120,7 +118,6 @@ void CProcessReport::CollectThreads()
             }
             entry.dwSize = sizeof entry;
         }
-        CloseHandle(snap);
     }
 }
 

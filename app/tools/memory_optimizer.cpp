@@ -1,6 +1,7 @@
 #include "memory_optimizer.h"
 
 #include "convert.h"
+#include "fw/handles.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -63,11 +64,8 @@ public:
     bool TouchBlock(SIZE_T bytes) override
     {
         if (!m_gate.IsEmpty()) {
-            HANDLE gate = CreateEventA(nullptr, TRUE, FALSE, m_gate);
-            if (gate) {
-                WaitForSingleObject(gate, 60000);
-                CloseHandle(gate);
-            }
+            CHandle gate(CreateEventA(nullptr, TRUE, FALSE, m_gate));
+            if (gate.IsValid()) WaitForSingleObject(gate, 60000);
         }
         return CMemorySystem::TouchBlock(bytes);
     }

@@ -272,26 +272,24 @@ int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error, const 
         if (how) *how = wait;
         return 0;
     }
+    CHandle process(pi.hProcess), childThread(pi.hThread);
     // The job has no kill-on-close limit: closing it (the page going away) leaves the uninstaller running.
-    HANDLE job = CreateJobObjectA(nullptr, nullptr);
-    if (job && !AssignProcessToJobObject(job, pi.hProcess)) {
-        CloseHandle(job);
-        job = nullptr;
-    }
-    wait.jobTracked = job != nullptr;
-    ResumeThread(pi.hThread);
-    CloseHandle(pi.hThread);
+    CHandle job(CreateJobObjectA(nullptr, nullptr));
+    if (job.IsValid() && !AssignProcessToJobObject(job, process)) job.Close();
+    wait.jobTracked = job.IsValid();
+    ResumeThread(childThread);
+    childThread.Close();
 
-    const HANDLE first[2] = {pi.hProcess, stop};
+    const HANDLE first[2] = {process, stop};
     if (WaitForMultipleObjects(stop ? 2 : 1, first, FALSE, INFINITE) != WAIT_OBJECT_0) {
         wait.stopped = true;
     } else {
-        GetExitCodeProcess(pi.hProcess, &exitCode);
+        GetExitCodeProcess(process, &exitCode);
         for (;;) {
             uninst::CWaitState state;
             state.firstEnded = true;
-            state.jobTracked = job != nullptr;
-            state.activeInJob = job ? ActiveInJob(job) : 0;
+            state.jobTracked = job.IsValid();
+            state.activeInJob = job.IsValid() ? ActiveInJob(job) : 0;
             state.entryPresent = !watched || EntryPresent(entry);
             if (uninst::NextWaitStep(state) == uninst::kWaitDone) {
                 wait.entryGone = !state.entryPresent && state.activeInJob != 0;
@@ -304,8 +302,6 @@ int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error, const 
             VltSleep(uninst::kWaitPollMs);
         }
     }
-    if (job) CloseHandle(job);
-    CloseHandle(pi.hProcess);
     if (how) *how = wait;
     return 1;
 }

@@ -222,9 +222,8 @@ int CSystem32::ExecuteCommand(CString commandLine)
     if (!CreateProcessA(nullptr, commandLine.GetBuffer(commandLine.GetLength() + 1), nullptr, nullptr, FALSE, 0,
                         nullptr, nullptr, &si, &pi))
         return 0;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    CHandle thread(pi.hThread), process(pi.hProcess);
+    WaitForSingleObject(process, INFINITE);
     return 1;
 }
 

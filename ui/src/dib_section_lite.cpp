@@ -3,6 +3,7 @@
 
 #include "fw/app.h"
 #include "fw/file.h"
+#include "fw/handles.h"
 #include <vector>
 
 CDIBSectionLite::CDIBSectionLite() = default;
@@ -116,13 +117,11 @@ BOOL CDIBSectionLite::Save(const char* path) const
     fh.bfSize = fh.bfOffBits + imageSize;
     BITMAPINFOHEADER ih = m_info;
     ih.biSizeImage = imageSize;
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    CHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) return FALSE;
     DWORD n1 = 0, n2 = 0, n3 = 0;
-    BOOL ok = WriteFile(file, &fh, sizeof fh, &n1, nullptr) && WriteFile(file, &ih, sizeof ih, &n2, nullptr) &&
-              WriteFile(file, m_bits, imageSize, &n3, nullptr) && n3 == imageSize;
-    CloseHandle(file);
-    return ok;
+    return WriteFile(file, &fh, sizeof fh, &n1, nullptr) && WriteFile(file, &ih, sizeof ih, &n2, nullptr) &&
+           WriteFile(file, m_bits, imageSize, &n3, nullptr) && n3 == imageSize;
 }
 
 BOOL CDIBSectionLite::SetBitmap(UINT resourceId)

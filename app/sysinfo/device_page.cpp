@@ -4,6 +4,7 @@
 #include "resource.h"
 #include "page_rules.h"
 
+#include "fw/handles.h"
 #include "fw/sysdll.h"
 
 #include <commctrl.h>
@@ -119,11 +120,8 @@ void CTopicItemDlg_Status_Hardware::SetUpImages(HWND tree, CResult* result, int&
     classCount = images ? VltImageList_GetImageCount(images) : 0;
     if (!images) images = VltImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
     if (images) {
-        HBITMAP bmp = ::LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_TREE_COMPUTER));
-        if (bmp) {
-            VltImageList_AddMasked(images, bmp, RGB(0xFF, 0x00, 0xFF));
-            DeleteObject(bmp);
-        }
+        CBitmapHandle bmp(::LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_TREE_COMPUTER)));
+        if (bmp) VltImageList_AddMasked(images, bmp, RGB(0xFF, 0x00, 0xFF));
     }
     TreeView_SetImageList(tree, images, TVSIL_NORMAL);
     if (m_images) VltImageList_Destroy(m_images);

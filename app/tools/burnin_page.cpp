@@ -46,7 +46,6 @@ CTopicItemDlg_Optimize_Tools_CPUBurnInTest::~CTopicItemDlg_Optimize_Tools_CPUBur
 {
     m_fireTimer.KillTimer();
     if (m_engine) m_engine->Stop();
-    if (m_hPicture) DeleteObject(m_hPicture);
     DeleteCriticalSection(&m_fireLock);
 }
 
@@ -78,11 +77,11 @@ void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnFirstShow()
 
     // The picture, decoded once: the static control shows it, and it is the fire's frame, which
     // the fire burns over.
-    m_hPicture = static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_BURNIN_PICTURE), IMAGE_BITMAP,
-                                                   0, 0, LR_CREATEDIBSECTION));
-    if (m_hPicture) {
-        ::SendMessageA(GetDlgItem(IDC_BURN_PICTURE), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_hPicture));
-        m_fireDib.Create32BitFromPicture(m_hPicture, FIRE_CX, FIRE_CY);
+    m_picture.Attach(static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_BURNIN_PICTURE),
+                                                       IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (m_picture) {
+        ::SendMessageA(GetDlgItem(IDC_BURN_PICTURE), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_picture.Get()));
+        m_fireDib.Create32BitFromPicture(m_picture, FIRE_CX, FIRE_CY);
     }
     m_fire.SetSize(FIRE_CX, FIRE_CY);
     LayOut();

@@ -77,7 +77,6 @@ CTweakTabPage::~CTweakTabPage()
 {
     for (CRowWindows& row : m_rows) delete row.label;
     if (m_hWnd) DestroyWindow();
-    if (m_font) DeleteObject(m_font);
 }
 
 BOOL CTweakTabPage::CreateTab(CWnd* parent, const RECT& place)
@@ -94,8 +93,8 @@ BOOL CTweakTabPage::CreateTab(CWnd* parent, const RECT& place)
 BOOL CTweakTabPage::OnInitDialog()
 {
     CVeltraPageDlg::EnableThemedTabBackground(m_hWnd);
-    m_font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+    m_font.Attach(CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial"));
     m_os = RunningWindows();
     BuildRows();
     AddExtraControls();
@@ -108,7 +107,7 @@ HWND CTweakTabPage::MakeControl(const char* cls, const char* text, DWORD style, 
     HWND h = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
                              r.bottom - r.top, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                              GetModuleHandleA(nullptr), nullptr);
-    if (h && m_font) ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    if (h && m_font) ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.Get()), FALSE);
     return h;
 }
 
@@ -333,7 +332,7 @@ void CTabPage_Customize_Security_Tab1::AddExtraControls()
                                       300, y, 150, 22, m_hWnd,
                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTools[k].command)),
                                       GetModuleHandleA(nullptr), nullptr);
-        if (button && m_font) ::SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        if (button && m_font) ::SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.Get()), FALSE);
         CLabel* desc = new CLabel;
         RECT r{300, y + 24, 596, y + 24 + kTools[k].descHeight};
         y = r.bottom + 4;

@@ -10,6 +10,7 @@
 #include "page_rules.h"
 #include "tweak_page_rules.h"
 #include "tweak_store.h"
+#include "fw/handles.h"
 
 #include <memory>
 #include <vector>
@@ -55,7 +56,7 @@ protected:
     TweakStore& Group() { return *m_group; }
     PerformanceTweakSet m_marker;
     CTweakTopicPage* m_pOwner;
-    HFONT m_font = nullptr;
+    CFontHandle m_font;
     std::vector<std::unique_ptr<CLabel>> m_extraLabels;  // titles of boxes, tool descriptions
 
 private:

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "page_base.h"
+#include "fw/handles.h"
 
 #include <vector>
 
@@ -39,8 +40,8 @@ private:
     CLabel m_lblWarning;
     CLabel m_lblContinue;
     CBMPButton m_btn[4];
-    HFONT m_font = nullptr;
-    HBRUSH m_face = nullptr;
+    CFontHandle m_font;
+    CBrushHandle m_face;
     bool m_bContent = false;
     std::vector<HWND> m_locked;  // the page's controls locked while the popup shows
 };

@@ -4,6 +4,7 @@
 
 #include "fw/app.h"
 #include "fw/file.h"
+#include "fw/handles.h"
 #include "fw/startup_trace.h"
 #include "fw/sysdll.h"
 #include <algorithm>
@@ -72,7 +73,7 @@ RECT ScanOpaqueRuns(const DWORD* topRow, int width, int height, int pitch, COLOR
 HRGN RegionFromRects(const std::vector<RECT>& rects, const RECT& bounds, int* batches)
 {
     if (batches) *batches = 0;
-    HRGN result = CreateRectRgn(0, 0, 0, 0);
+    CRegionHandle result(CreateRectRgn(0, 0, 0, 0));
     if (!result) return nullptr;
     // The data block is reused for every batch: header then rectangles.
     std::vector<BYTE> block(sizeof(RGNDATAHEADER) + sizeof(RECT) * VLT_REGION_BATCH);
@@ -85,16 +86,13 @@ HRGN RegionFromRects(const std::vector<RECT>& rects, const RECT& bounds, int* ba
         data->rdh.nRgnSize = static_cast<DWORD>(n * sizeof(RECT));
         data->rdh.rcBound = bounds;
         memcpy(data->Buffer, &rects[first], n * sizeof(RECT));
-        HRGN part = ExtCreateRegion(nullptr, static_cast<DWORD>(sizeof(RGNDATAHEADER) + n * sizeof(RECT)), data);
-        if (!part) {
-            DeleteObject(result);
-            return nullptr;
-        }
+        const DWORD bytes = static_cast<DWORD>(sizeof(RGNDATAHEADER) + n * sizeof(RECT));
+        CRegionHandle part(ExtCreateRegion(nullptr, bytes, data));
+        if (!part) return nullptr;
         CombineRgn(result, result, part, RGN_OR);
-        DeleteObject(part);
         if (batches) ++*batches;
     }
-    return result;
+    return result.Detach();
 }
 
 bool ReadBitmapPixels(HBITMAP bitmap, std::vector<DWORD>& pixels, int* width, int* height)
@@ -294,9 +292,8 @@ void CISLDIB::PaintDialog(HDC dc, const RECT& area, int fillMode, COLORREF backg
     if (!dc) return;
     SIZE s = GetSize();
     if (fillMode != FILL_TILE && fillMode != FILL_STRETCH) {
-        HBRUSH brush = CreateSolidBrush(background);
+        CBrushHandle brush(CreateSolidBrush(background));
         FillRect(dc, &area, brush);
-        DeleteObject(brush);
     }
     if (!IsLoaded() || s.cx <= 0 || s.cy <= 0 || fillMode == FILL_NONE) return;
     HPALETTE oldPal = nullptr;
@@ -356,23 +353,21 @@ BOOL CISLDIB::PrepareBitmapForColorMask(HBITMAP bitmap, COLORREF transparent, CO
     BITMAPINFO bi{};
     bi.bmiHeader = TopDown32(w, h);
     void* bits = nullptr;
-    *image = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    *mask = CreateBitmap(w, h, 1, 1, maskBits.data());
-    if (!*image || !*mask) {
-        if (*image) DeleteObject(*image);
-        if (*mask) DeleteObject(*mask);
-        *image = *mask = nullptr;
-        return FALSE;
-    }
+    CBitmapHandle madeImage(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    CBitmapHandle madeMask(CreateBitmap(w, h, 1, 1, maskBits.data()));
+    if (!madeImage || !madeMask) return FALSE;
     memcpy(bits, pixels.data(), pixels.size() * sizeof(DWORD));
     GdiFlush();
+    *image = madeImage.Detach();
+    *mask = madeMask.Detach();
     return TRUE;
 }
 
 BOOL CISLDIB::DrawButton(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transparent, COLORREF tolerance)
 {
-    HBITMAP image = nullptr, mask = nullptr;
-    if (!dc || !PrepareBitmapForColorMask(bitmap, transparent, tolerance, &image, &mask)) return FALSE;
+    HBITMAP madeImage = nullptr, madeMask = nullptr;
+    if (!dc || !PrepareBitmapForColorMask(bitmap, transparent, tolerance, &madeImage, &madeMask)) return FALSE;
+    CBitmapHandle image(madeImage), mask(madeMask);
     BITMAP bm{};
     GetObjectA(image, sizeof bm, &bm);
     HDC mem = CreateCompatibleDC(dc);
@@ -387,18 +382,14 @@ BOOL CISLDIB::DrawButton(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transpar
     SetTextColor(dc, oldText);
     SelectObject(mem, old);
     DeleteDC(mem);
-    DeleteObject(image);
-    DeleteObject(mask);
     return TRUE;
 }
 
 BOOL CISLDIB::PaintButtonRgn(HDC dc, HRGN region, COLORREF color)
 {
     if (!dc || !region) return FALSE;
-    HBRUSH brush = CreateSolidBrush(color);
-    BOOL ok = FillRgn(dc, region, brush);
-    DeleteObject(brush);
-    return ok;
+    CBrushHandle brush(CreateSolidBrush(color));
+    return FillRgn(dc, region, brush);
 }
 
 BOOL CISLDIB::test_alphablend() { return vltui::AlphaBlendEntry() != nullptr; }

@@ -74,7 +74,7 @@ CString HtmlReportToText(const CString& html)
 
 CTopicItemDlg_Report_Benchmark::CTopicItemDlg_Report_Benchmark(IVeltraMainWindow* mainWnd)
     : CTopicItemDlg(IDD_REPORT_BENCHMARK, mainWnd, TOPIC_AUTOTUNE,
-                    CPageBanner{233, 0, 232, IDR_PNG_BANNER_AUTOTUNE})
+                    CPageBanner{IDS_BENCHMARK_TITLE, 0, IDS_BENCHMARK_DESC, IDR_PNG_BANNER_AUTOTUNE})
 {
 }
 

@@ -5,6 +5,7 @@
 #include "fw/clock.h"
 #include "reg_backup.h"
 #include "registry_strings.h"
+#include "resource.h"
 #include "work_folders.h"
 
 #include <shlobj.h>
@@ -209,7 +210,7 @@ const CString& CRegistryScanner::GetCountText(int which) const
     return kNone;
 }
 
-UINT CRegistryScanner::CountLabelId(int which) { return 197u + static_cast<UINT>(which); }
+UINT CRegistryScanner::CountLabelId(int which) { return IDS_REGCOUNT_LABEL_FIRST + static_cast<UINT>(which); }
 
 void CRegistryScanner::Log(const char* line)
 {

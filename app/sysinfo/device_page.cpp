@@ -31,7 +31,7 @@ struct CTopicItemDlg_Status_Hardware::CResult {
 };
 
 CTopicItemDlg_Status_Hardware::CTopicItemDlg_Status_Hardware(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_STATUS_HARDWARE, mainWnd, TOPIC_STATUS, CPageBanner{672, 655, 671, IDR_PNG_BANNER_SYSINFO})
+    : CTopicItemDlg(IDD_STATUS_HARDWARE, mainWnd, TOPIC_STATUS, CPageBanner{IDS_STATUS_TITLE, IDS_ITEM_HARDWARE, IDS_STATUS_DESC, IDR_PNG_BANNER_SYSINFO})
 {
 }
 
@@ -79,7 +79,7 @@ DWORD WINAPI CTopicItemDlg_Status_Hardware::Worker(void* param)
 void CTopicItemDlg_Status_Hardware::HardwarePrepare()
 {
     if (m_building) return;
-    SetDlgItemText(IDC_HARDWARE_STATUS, LoadStringText(622));
+    SetDlgItemText(IDC_HARDWARE_STATUS, LoadStringText(IDS_HARDWARE_GATHERING));
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_HARDWARE_STATUS), SW_SHOW);
     m_btnRefresh.ShowWindow(SW_HIDE);
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_HARDWARE_TREE), SW_HIDE);
@@ -161,7 +161,7 @@ void CTopicItemDlg_Status_Hardware::OnBuilt(CResult* result)
     ::ShowWindow(tree, SW_SHOW);
     ::InvalidateRect(tree, nullptr, TRUE);
     m_btnRefresh.ShowWindow(SW_SHOW);
-    SetDlgItemText(IDC_HARDWARE_STATUS, result->ok ? LoadStringText(215) : result->reason);
+    SetDlgItemText(IDC_HARDWARE_STATUS, result->ok ? LoadStringText(IDS_HARDWARE_ALL_DEVICES) : result->reason);
     delete result;
 }
 
@@ -194,15 +194,16 @@ struct CToolFace {
 };
 // In the launcher's order (AdminTools).
 const CToolFace kFaces[] = {
-    {558, 359, 50, 95, 89},  {562, 360, 50, 130, 129}, {590, 361, 50, 165, 164},
-    {570, 362, 50, 200, 196}, {574, 363, 50, 235, 234}, {578, 364, 50, 270, 268},
+    {558, IDS_LOCALTOOL_STARTUP_DESC, 50, 95, 89},   {562, IDS_LOCALTOOL_DISKS_DESC, 50, 130, 129},
+    {590, IDS_LOCALTOOL_SECURITY_DESC, 50, 165, 164}, {570, IDS_LOCALTOOL_REGEDIT_DESC, 50, 200, 196},
+    {574, IDS_LOCALTOOL_PERFMON_DESC, 50, 235, 234},  {578, IDS_LOCALTOOL_USERS_DESC, 50, 270, 268},
     {566, 0, 0, 0, 0},       {582, 0, 0, 0, 0},       {586, 0, 0, 0, 0},
 };
 
 }  // namespace
 
 CTopicItemDlg_Status_Misc::CTopicItemDlg_Status_Misc(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_STATUS_MISC, mainWnd, TOPIC_REPORT, CPageBanner{670, 650, 669, IDR_PNG_BANNER_MAINTENANCE})
+    : CTopicItemDlg(IDD_STATUS_MISC, mainWnd, TOPIC_REPORT, CPageBanner{IDS_REPORT_TITLE, IDS_ITEM_LOCALTOOLS, IDS_REPORT_DESC, IDR_PNG_BANNER_MAINTENANCE})
 {
 }
 

@@ -4,7 +4,7 @@
 #include "page_rules.h"
 
 CTopicItemDlg_Status_Process::CTopicItemDlg_Status_Process(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_STATUS_PROCESS, mainWnd, TOPIC_STATUS, CPageBanner{672, 660, 671, IDR_PNG_BANNER_SYSINFO})
+    : CTopicItemDlg(IDD_STATUS_PROCESS, mainWnd, TOPIC_STATUS, CPageBanner{IDS_STATUS_TITLE, IDS_ITEM_PROCESSES, IDS_STATUS_DESC, IDR_PNG_BANNER_SYSINFO})
 {
 }
 

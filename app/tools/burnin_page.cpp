@@ -37,7 +37,7 @@ const int kCaseCounts[3] = {8, 15, 19};
 }  // namespace
 
 CTopicItemDlg_Optimize_Tools_CPUBurnInTest::CTopicItemDlg_Optimize_Tools_CPUBurnInTest(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_OPTIMIZE_TOOLS_BURNIN, mainWnd, TOPIC_OPTIMIZE, CPageBanner{666, 624, 630, IDR_PNG_BANNER_OPTIMIZE})
+    : CTopicItemDlg(IDD_OPTIMIZE_TOOLS_BURNIN, mainWnd, TOPIC_OPTIMIZE, CPageBanner{IDS_OPTIMIZE_TITLE, IDS_ITEM_OPTTOOLS, IDS_ITEM_BURNIN, IDR_PNG_BANNER_OPTIMIZE})
 {
     InitializeCriticalSection(&m_fireLock);
 }
@@ -163,7 +163,7 @@ void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::EndRun()
     m_btnStop.EnableWindow(FALSE);
     ShowProgress();
 
-    // The closing statement: string 224 only when every case ran and every check matched;
+    // The closing statement: IDS_BURN_RESULT_PASSED only when every case ran and every check matched;
     // otherwise each failed case with its processor and what was expected and found.
     CString result;
     bool show = false;
@@ -174,7 +174,7 @@ void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::EndRun()
         show = true;
     }
     if (!show && m_engine->AllVerified() && m_engine->CasesFinished() == m_nCases) {
-        result = LoadStringText(224);
+        result = LoadStringText(IDS_BURN_RESULT_PASSED);
         show = true;
     }
     SetLabel(IDC_BURN_RESULT_LABEL, result);

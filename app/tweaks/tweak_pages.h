@@ -110,7 +110,7 @@ public:
     void OnTabChanged(CTweakTabPage* tab);
     // The main window's help panel, with a row's help.
     void ShowHelp(const CString& text);
-    // When the reboot marker is set: string 403 with Yes and No; Yes restarts Windows.
+    // When the reboot marker is set: IDS_TWEAK_RESTART_QUESTION with Yes and No; Yes restarts Windows.
     void AskRestartIfMarked();
 
     int TabCount() const { return static_cast<int>(m_tabs.size()); }

@@ -69,13 +69,13 @@ void CCommonDlg_WarningPopup::EnsureContent()
     m_font.Attach(CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma"));
     RECT warning{20, 16, kPopupW - 20, 56};
-    if (m_lblWarning.Create(LoadStringText(375), WS_CHILD | WS_VISIBLE, warning, this, IDC_POPUP_WARNING))
+    if (m_lblWarning.Create(LoadStringText(IDS_POPUP_WARNING), WS_CHILD | WS_VISIBLE, warning, this, IDC_POPUP_WARNING))
         m_lblWarning.SetFontName("Tahoma").SetFontSize(9).SetFontBold(true).SetTextColor(RGB(0xB0, 0x10, 0x10))
             .SetTransparent(true);
     RECT cont{20, 60, kPopupW - 20, 84};
-    if (m_lblContinue.Create(LoadStringText(376), WS_CHILD | WS_VISIBLE, cont, this, IDC_POPUP_CONTINUE))
+    if (m_lblContinue.Create(LoadStringText(IDS_POPUP_CONTINUE), WS_CHILD | WS_VISIBLE, cont, this, IDC_POPUP_CONTINUE))
         m_lblContinue.SetFontName("Tahoma").SetFontSize(9).SetTextColor(RGB(0x1E, 0x2A, 0x3A)).SetTransparent(true);
-    HWND box = CreateWindowExA(0, "BUTTON", LoadStringText(706), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX |
+    HWND box = CreateWindowExA(0, "BUTTON", LoadStringText(IDS_POPUP_UNDERSTAND), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX |
                                                                      BS_MULTILINE | BS_TOP,
                                20, 92, kPopupW - 40, 56, m_hWnd,
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_POPUP_UNDERSTAND)),

@@ -1,7 +1,7 @@
 // The warning popup in front of the advanced tweak pages: a child of its topic's title page (so it
 // always paints above it), created with that page and kept hidden until the page asks for a tweak
 // page while Option6 is 0.
-// Texts 375 and 376, the checkbox 706 that unlocks "Proceed", and four buttons: "Proceed" shows the
+// Two texts, the checkbox that unlocks "Proceed", and four buttons: "Proceed" shows the
 // requested page, "Backup Now" the system-log page, "Go to AutoTune" the AutoTune topic, "Back to
 // Topic" the topic that asked. The request itself is kept by the main window.
 #pragma once

@@ -126,12 +126,10 @@ BOOL CDIBSectionLite::Save(const char* path) const
 
 BOOL CDIBSectionLite::SetBitmap(UINT resourceId)
 {
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    CBitmapHandle bitmap(static_cast<HBITMAP>(
+        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     if (!bitmap) return FALSE;
-    BOOL ok = SetBitmap(bitmap);
-    ::DeleteObject(bitmap);
-    return ok;
+    return SetBitmap(bitmap.Get());
 }
 
 BOOL CDIBSectionLite::SetBitmap(const BITMAPINFO* info, const void* bits)

@@ -109,9 +109,82 @@
 #define IDC_ABOUT_SALES                  1202
 #define IDC_ABOUT_SUPPORT                1203
 
-// Texts of the shell's own pages that the string table adds to the numbered texts of the pages.
+// Texts of the shell's pages (string table).
+// The help panel's text of each topic.
+#define IDS_HELP_AUTOTUNE                133
+#define IDS_HELP_OPTIMIZE                134
+#define IDS_HELP_STATUS                  135
+#define IDS_HELP_CUSTOMIZE               136
+#define IDS_HELP_OPTION                  137
+#define IDS_HELP_REPORT                  138
+// Banners: each topic's title (capitals) and the line under it; the item pages show the topic's.
+#define IDS_AUTOTUNE_TITLE               664    // "AUTOSINTONIZAR"
+#define IDS_AUTOTUNE_DESC                663
+#define IDS_STATUS_TITLE                 672    // "INFORMACIÓN DEL SISTEMA"
+#define IDS_STATUS_DESC                  671
+#define IDS_OPTIMIZE_TITLE               666    // "OPTIMIZAR"
+#define IDS_OPTIMIZE_DESC                665
+#define IDS_CUSTOMIZE_TITLE              668    // "PERSONALIZAR"
 #define IDS_CUSTOMIZE_DESC               667
-#define IDS_CUSTOMIZE_TITLE              668
+#define IDS_REPORT_TITLE                 670    // "MANTENIMIENTO"
+#define IDS_REPORT_DESC                  669
+#define IDS_OPTION_TITLE                 674    // "OPCIÓN"
+#define IDS_OPTION_DESC                  673
+#define IDS_BENCHMARK_TITLE              233    // "INFORME DE RENDIMIENTO"
+#define IDS_BENCHMARK_DESC               232
+// Topic items: the title (also the subtitle of the page's banner) and the description of each.
+#define IDS_ITEM_OS                      652
+#define IDS_ITEM_OS_DESC                 651
+#define IDS_ITEM_COMPUTER                654
+#define IDS_ITEM_COMPUTER_DESC           653
+#define IDS_ITEM_HARDWARE                655
+#define IDS_ITEM_HARDWARE_DESC           656
+#define IDS_ITEM_NETWORK                 658    // "Red": System information and Customization
+#define IDS_ITEM_NETWORK_DESC            657
+#define IDS_ITEM_PROCESSES               660
+#define IDS_ITEM_PROCESSES_DESC          659
+#define IDS_ITEM_FREEMEMORY              925
+#define IDS_ITEM_FREEMEMORY_DESC         926
+#define IDS_ITEM_BURNIN                  630
+#define IDS_ITEM_BURNIN_DESC             927
+#define IDS_ITEM_UNINSTALL               631
+#define IDS_ITEM_UNINSTALL_DESC          928
+#define IDS_ITEM_NETREPAIR               632
+#define IDS_ITEM_NETREPAIR_DESC          929
+#define IDS_ITEM_REGISTRY                229
+#define IDS_ITEM_REGISTRY_DESC           902
+#define IDS_ITEM_HARDDISK                230
+#define IDS_ITEM_HARDDISK_DESC           903
+#define IDS_ITEM_TWEAKS                  901
+#define IDS_ITEM_TWEAKS_DESC             904
+#define IDS_ITEM_OPTTOOLS                624    // "Herramientas de optimización"
+#define IDS_ITEM_OPTTOOLS_DESC           905
+#define IDS_ITEM_DESKTOP                 910    // "Interfaz de usuario"
+#define IDS_ITEM_DESKTOP_DESC            911
+#define IDS_ITEM_SYSTEM                  912
+#define IDS_ITEM_SYSTEM_DESC             913
+#define IDS_ITEM_LOGON                   914
+#define IDS_ITEM_LOGON_DESC              915
+#define IDS_ITEM_CUSTNET_DESC            917    // the Customization network item (its title: IDS_ITEM_NETWORK)
+#define IDS_ITEM_SECURITY                918
+#define IDS_ITEM_SECURITY_DESC           919
+#define IDS_ITEM_MISC                    920
+#define IDS_ITEM_MISC_DESC               921
+#define IDS_ITEM_BACKUP                  646
+#define IDS_ITEM_BACKUP_DESC             645
+#define IDS_ITEM_CLEANER                 648
+#define IDS_ITEM_CLEANER_DESC            647
+#define IDS_ITEM_LOCALTOOLS              650
+#define IDS_ITEM_LOCALTOOLS_DESC         649
+#define IDS_ITEM_BENCHMARK               661
+#define IDS_ITEM_BENCHMARK_DESC          662
+// The AutoTune title page: before the run, while it runs, and after it.
+#define IDS_AUTOTUNE_INTRO               380    // "Esta es la página de Autosintonizar. ... Estado de Autosintonizar:"
+#define IDS_AUTOTUNE_READY               381
+#define IDS_AUTOTUNE_RUNNING             384
+#define IDS_AUTOTUNE_DONE                382
+#define IDS_AUTOTUNE_SEE_BENCHMARK       383
+#define IDS_AUTOTUNE_MORE_TWEAKS         216    // "Nota: Si desea realizar más ajustes, ..."
 
 // ---------------------------------------------------------------------------------------------
 // Skin pictures, drawn by art/make-art.sh and listed in art.rc.
@@ -368,6 +441,7 @@
 #define IDB_BTN_DISK_CANCEL_HOVER        5123   // cancel button (disk page), hover
 #define IDB_BTN_DISK_CANCEL_PRESSED      5124   // cancel button (disk page), pressed
 #define IDB_BTN_DISK_CANCEL_DISABLED     5125   // cancel button (disk page), disabled
+#define IDS_DISK_CHECK_DONE              221    // "Ha finalizado la comprobación de disco para la unidad"
 #define IDS_DISK_DEFRAG_DONE             5150   // "Ha finalizado la desfragmentación de la unidad"
 #define IDS_DISK_ANALYSIS_DONE           5151   // end of an analysis whose report was not recognised
 #define IDS_DISK_TOOL_MISSING            5152   // the tool does not exist (%s: its name)
@@ -558,6 +632,12 @@
 #define IDS_REGPAGE_COLUMN0              5442  // finding list columns: category, entry, place, reason (5442 to 5445)
 #define IDS_REGPAGE_UNDO_STAGE           5446
 #define IDS_REGPAGE_REASON0              5450  // reasons, in the order of ScanReason (5450 to 5458)
+#define IDS_REGPAGE_INTRO                213   // "Optimizador de registro: Con la optimización ..."
+#define IDS_REGPAGE_SCANNING             214   // while the scan runs
+#define IDS_REGPAGE_AFTER_SCAN           220   // what to do once the scan has finished
+#define IDS_REGPAGE_BENEFITS             385   // "Ventajas de optimizar el registro: ..."
+#define IDS_REGPAGE_PRESS_SCAN           386   // "Haga clic en Explorar registro ..."
+#define IDS_REGCOUNT_LABEL_FIRST         197   // the scan's count labels 197…212, in the order of its counts
 // ---------------------------------------------------------------------------------------------
 // Process and device reports: controls of the process, hardware and local tools pages (made at
 // run time by the pages).
@@ -572,6 +652,15 @@
 #define IDC_HARDWARE_ANIMATION           1154   // hardware page: IDR_GIF_HARDWARE, shown only while a build runs
 #define IDC_PROCESS_BTN_PROCESSES        0x9026 // process page: process table (bitmaps 510…513), hidden
 #define IDC_PROCESS_BTN_MODULES          0x9028 // process page: module table (bitmaps 514…517), hidden
+#define IDS_HARDWARE_GATHERING           622    // hardware page: while the tree is built
+#define IDS_HARDWARE_ALL_DEVICES         215    // hardware page: once the tree is there
+// Local tools page: the descriptions beside the first six tools, in the launcher's order.
+#define IDS_LOCALTOOL_STARTUP_DESC       359    // Administrador de inicio
+#define IDS_LOCALTOOL_DISKS_DESC         360    // Administrador de discos
+#define IDS_LOCALTOOL_SECURITY_DESC      361    // Seguridad local
+#define IDS_LOCALTOOL_REGEDIT_DESC       362    // Editor del registro
+#define IDS_LOCALTOOL_PERFMON_DESC       363    // Monitor de rendimiento
+#define IDS_LOCALTOOL_USERS_DESC         364    // Usuarios y grupos
 
 // Burn-in page (dialog 142): the fire effect in place of the picture, the two bars with their
 // captions, the case, summary and result labels, the combo of 8/15/19 cases, start and stop; the
@@ -601,6 +690,7 @@
 #define IDS_BURN_SUMMARY_FAILED          5609
 #define IDS_VLTBURN_USAGE                5610
 #define IDS_BURN_KERNEL_FIRST            5620
+#define IDS_BURN_RESULT_PASSED           224    // every case passed
 
 // Drive pickers and the hotfix list of the security tab: modal dialogs in pages.rc. "Aplicar" of a
 // picker is IDOK, "Cerrar" of both is IDCANCEL.
@@ -644,10 +734,26 @@
 #define IDS_JOB_NETWORK_REPAIR           6410
 #define IDS_JOB_FREE_MEMORY              6411
 #define IDS_JOB_BURN_IN                  6412
+#define IDS_SYSLOG_LAST_BACKUP           193    // + the time of the last backup
+#define IDS_SYSLOG_NO_BACKUP             596    // no backup recorded
+#define IDS_SYSLOG_RESTORE_FROM          594    // + the time of the last backup, which a restore goes back to
+#define IDS_SYSLOG_NO_RESTORE            595    // no restore recorded
+#define IDS_SYSLOG_RESTORING_FROM        597    // + the file chosen
+#define IDS_SYSLOG_OPEN_FROM_FOLDER      195    // no file chosen yet
+#define IDS_SYSLOG_RESTORE_QUESTION      194    // + the file: Yes restores
+// The settings snapshot's time stamp: weekdays from Sunday (173…179), months from January (180…191).
+#define IDS_SNAPSHOT_WEEKDAY_FIRST       173
+#define IDS_SNAPSHOT_MONTH_FIRST         180
 // Options page (dialog IDD_TITLE_OPTION): six check boxes 1009, 1011 … 1019 with their labels
 // 1010 … 1020 (Option1 … Option6; Option2's pair stays hidden) and "Guardar".
 #define IDC_OPTION_CHECK1                1009   // the check box of OptionN is 1009 + 2 (N - 1)
 #define IDC_OPTION_LABEL1                1010   // its label is the next id
+#define IDS_OPTION_SPLASH                675    // Option1: the splash window at start
+#define IDS_OPTION_HELP                  676    // Option2: the help text at start (not offered)
+#define IDS_OPTION_MONITOR               677    // Option3: the memory monitor bar when minimised
+#define IDS_OPTION_FRAME                 678    // Option4: the window's frame in the taskbar when minimised
+#define IDS_OPTION_RUN_AT_START          679    // Option5: Veltra starts with Windows
+#define IDS_OPTION_NO_TWEAK_WARNING      680    // Option6: no warning before advanced tweaks
 #define IDC_BTN_OPTION_SAVE              0x903C // 36924, "Guardar"
 // ---------------------------------------------------------------------------------------------
 // Tweak pages and the warning popup (controls made at run time by the pages).
@@ -687,3 +793,10 @@
 #define IDB_BTN_POPUP_BACK_DISABLED      6165
 // Texts.
 #define IDS_TWEAK_REFUSED                6100   // head of the line naming refused settings
+#define IDS_TWEAK_RESTART_QUESTION       403    // changes need a restart: Yes restarts now
+#define IDS_TWEAK_BLOCK_DRIVE_DESC       372    // the security tab's tools: "Block Drive",
+#define IDS_TWEAK_HIDE_DRIVE_DESC        373    // "Hide Drive"
+#define IDS_TWEAK_SHOW_HOTFIX_DESC       374    // and "Show Installed HotFix"
+#define IDS_POPUP_WARNING                375    // the warning popup: back up the registry first,
+#define IDS_POPUP_CONTINUE               376    // go on only knowing what each setting does,
+#define IDS_POPUP_UNDERSTAND             706    // and the box that unlocks "Proceed"

@@ -5,6 +5,8 @@
 #include "page_rules.h"
 #include "work_folders.h"
 
+#include "fw/file.h"
+
 namespace {
 
 const RECT kReportRect{75, 100, 575, 310};
@@ -72,7 +74,7 @@ CString HtmlReportToText(const CString& html)
 
 CTopicItemDlg_Report_Benchmark::CTopicItemDlg_Report_Benchmark(IVeltraMainWindow* mainWnd)
     : CTopicItemDlg(IDD_REPORT_BENCHMARK, mainWnd, TOPIC_AUTOTUNE,
-                    CPageBanner{233, 0, 232, IDR_PNG_BANNER_AUTOTUNE})
+                    CPageBanner{IDS_BENCHMARK_TITLE, 0, IDS_BENCHMARK_DESC, IDR_PNG_BANNER_AUTOTUNE})
 {
 }
 
@@ -115,17 +117,9 @@ void CTopicItemDlg_Report_Benchmark::LoadReport()
         m_browser.ShowWindow(SW_SHOW);
         return;
     }
-    CString html;
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) html += CString(buffer, static_cast<int>(got));
-        CloseHandle(file);
-        ShowText(HtmlReportToText(html));
-    } else {
-        ShowText(LoadStringText(IDS_AUTOTUNE_REPORT_MISSING));
-    }
+    std::string html;
+    if (ReadWholeFile(path, html) == ERROR_SUCCESS) ShowText(HtmlReportToText(html));
+    else ShowText(LoadStringText(IDS_AUTOTUNE_REPORT_MISSING));
 }
 
 BOOL CTopicItemDlg_Report_Benchmark::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)

@@ -6,6 +6,7 @@
 
 #include "fw/app.h"
 #include "fw/dialog_template.h"
+#include "fw/handles.h"
 #include "fw/startup_trace.h"
 #include "fw/sysdll.h"
 #include <cctype>
@@ -22,20 +23,16 @@ const int kPageY = 112;
 // of the region, so some thirty pages cost one bitmap.
 struct CPageFace {
     CISLDIB dib;
-    HRGN region = nullptr;
+    CRegionHandle region;
     SIZE size{0, 0};
     CPageFace()
     {
         if (!dib.LoadFromResource(IDB_SKIN_PAGE)) return;
-        region = CISLDIB::BitmapToRegion(dib.GetBitmap(), kPageTransparent, 0);
+        region.Attach(CISLDIB::BitmapToRegion(dib.GetBitmap(), kPageTransparent, 0));
         RECT box{};
         if (region) GetRgnBox(region, &box);
         size = SIZE{box.right, box.bottom};
         dib.KeepResourceOnly();
-    }
-    ~CPageFace()
-    {
-        if (region) DeleteObject(region);
     }
 };
 
@@ -132,10 +129,10 @@ void CVeltraPageDlg::ApplyFaceOutline()
 {
     CPageFace& face = PageFace();
     if (!m_hWnd || !face.region) return;
-    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    CRegionHandle copy(CreateRectRgn(0, 0, 0, 0));
     if (!copy) return;
     CombineRgn(copy, face.region, nullptr, RGN_COPY);
-    SetWindowRgn(m_hWnd, copy, TRUE);  // the window owns the copy
+    if (SetWindowRgn(m_hWnd, copy, TRUE)) copy.Detach();  // the window owns the copy
     Invalidate(TRUE);
 }
 

@@ -1,6 +1,7 @@
 #include "reg_backup.h"
 
 #include "fw/file.h"
+#include "fw/handles.h"
 #include "reg_file_list.h"
 #include "registry_tree.h"
 #include "scan_rules.h"
@@ -71,8 +72,8 @@ CRegBackupKey& CRegBackup::KeyEntry(const CString& fullPath)
 
 int CRegBackup::AddValue(HKEY root, const CString& keyPath, const CString& valueName)
 {
-    HKEY key;
-    if (RegOpenKeyExA(root, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return 1;
+    CRegKey key;
+    if (key.Open(root, keyPath, KEY_READ) != ERROR_SUCCESS) return 1;
     int ok = 1;
     CRegBackupValue v;
     DWORD type = 0;
@@ -88,7 +89,6 @@ int CRegBackup::AddValue(HKEY root, const CString& keyPath, const CString& value
             if (!present) entry.values.push_back(v);
         }
     }
-    RegCloseKey(key);
     return ok;
 }
 
@@ -97,11 +97,9 @@ int CRegBackup::AddKeyTree(HKEY root, const CString& keyPath)
     // A registry link cannot be written back from a REGEDIT4 file, and reading through it would record
     // its target as if it lay here: a tree that is, or holds, a link is not backed up (so it is kept).
     if (CRegistryTree::IsLink(root, Wide(keyPath).c_str())) return 0;
-    HKEY key;
-    if (RegOpenKeyExA(root, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return 1;
-    int ok = ReadTree(key, CString(scanrules::RootName(root)) + "\\" + keyPath, 0);
-    RegCloseKey(key);
-    return ok;
+    CRegKey key;
+    if (key.Open(root, keyPath, KEY_READ) != ERROR_SUCCESS) return 1;
+    return ReadTree(key, CString(scanrules::RootName(root)) + "\\" + keyPath, 0);
 }
 
 int CRegBackup::ReadTree(HKEY key, const CString& fullPath, int depth)
@@ -148,10 +146,9 @@ int CRegBackup::ReadTree(HKEY key, const CString& fullPath, int depth)
         if (r != ERROR_SUCCESS) return 0;
         CString subName(sub.data(), static_cast<int>(n));
         if (CRegistryTree::IsLink(key, Wide(subName).c_str())) return 0;
-        HKEY child;
-        if (RegOpenKeyExA(key, subName, 0, KEY_READ, &child) != ERROR_SUCCESS) return 0;
+        CRegKey child;
+        if (child.Open(key, subName, KEY_READ) != ERROR_SUCCESS) return 0;
         ok = ReadTree(child, fullPath + "\\" + subName, depth + 1) && ok;
-        RegCloseKey(child);
         if (!ok) return 0;
     }
     return ok;
@@ -166,12 +163,12 @@ namespace {
 
 bool WriteWholeFile(const CString& path, const std::string& bytes)
 {
-    HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    CHandle h(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.IsValid()) return false;
     DWORD written = 0;
     BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     ok = FlushFileBuffers(h) && ok;
-    CloseHandle(h);
+    h.Close();  // the file is not shared: it can only go once it is closed
     if (!ok) DeleteFileA(path);
     return ok != FALSE;
 }

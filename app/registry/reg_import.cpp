@@ -4,6 +4,8 @@
 #include "reg_backup.h"
 #include "registry_strings.h"
 #include "registry_tree.h"
+#include "fw/file.h"
+#include "fw/handles.h"
 
 namespace {
 
@@ -12,10 +14,12 @@ const REGSAM kQuery = KEY_QUERY_VALUE;
 
 // Opens a key as itself, not as what a link points at. Windows 9x has no links and may refuse the
 // option as a parameter; there the plain open is the same thing.
-LONG OpenAsItself(HKEY parent, const std::string& name, REGSAM access, HKEY& key)
+LONG OpenAsItself(HKEY parent, const std::string& name, REGSAM access, CRegKey& key)
 {
-    LONG rc = RegOpenKeyExA(parent, name.c_str(), REG_OPTION_OPEN_LINK, access, &key);
-    if (rc == ERROR_INVALID_PARAMETER) rc = RegOpenKeyExA(parent, name.c_str(), 0, access, &key);
+    HKEY h = nullptr;
+    LONG rc = RegOpenKeyExA(parent, name.c_str(), REG_OPTION_OPEN_LINK, access, &h);
+    if (rc == ERROR_INVALID_PARAMETER) rc = RegOpenKeyExA(parent, name.c_str(), 0, access, &h);
+    if (rc == ERROR_SUCCESS) key.Attach(h);
     return rc;
 }
 
@@ -44,12 +48,13 @@ void AddFailure(CRegImportReport& report, const CString& what, long error, bool 
 
 // Opens root\subKey for writing, creating what is missing, one name at a time so that no
 // registry link along the path is followed. Returns ERROR_SUCCESS, a system error, or
-// ERROR_CANT_RESOLVE_FILENAME with link set when a key on the way is a link.
-LONG OpenForWriting(HKEY root, const std::string& subKey, REGSAM finalAccess, HKEY& out, bool& link)
+// ERROR_CANT_RESOLVE_FILENAME with link set when a key on the way is a link. For values of a root
+// itself out stays empty: the predefined handle is used as it is.
+LONG OpenForWriting(HKEY root, const std::string& subKey, REGSAM finalAccess, CRegKey& out, bool& link)
 {
     link = false;
-    out = nullptr;
-    HKEY current = root;
+    out.Close();
+    CRegKey current;  // empty while at the root
     size_t start = 0;
     LONG rc = ERROR_SUCCESS;
     while (start < subKey.size()) {
@@ -58,28 +63,30 @@ LONG OpenForWriting(HKEY root, const std::string& subKey, REGSAM finalAccess, HK
         const std::string name = subKey.substr(start, end - start);
         const bool last = end == subKey.size();
         const REGSAM access = kQuery | (last ? finalAccess : KEY_CREATE_SUB_KEY);
-        HKEY next = nullptr;
-        rc = OpenAsItself(current, name, access, next);
+        const HKEY parent = current.IsOpen() ? current.Get() : root;
+        CRegKey next;
+        rc = OpenAsItself(parent, name, access, next);
         if (rc == ERROR_ACCESS_DENIED && !last) {
             // A key we may not add to can still be passed through to one we may write.
-            rc = OpenAsItself(current, name, kQuery, next);
+            rc = OpenAsItself(parent, name, kQuery, next);
         }
         if (rc == ERROR_SUCCESS && IsLinkKey(next)) {
-            RegCloseKey(next);
+            next.Close();
             link = true;
             rc = ERROR_CANT_RESOLVE_FILENAME;
         } else if (rc == ERROR_FILE_NOT_FOUND) {
             // A key made here is a plain key: its parent was opened as itself, not through a link.
-            rc = RegCreateKeyExA(current, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &next,
+            HKEY made = nullptr;
+            rc = RegCreateKeyExA(parent, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &made,
                                  nullptr);
+            if (rc == ERROR_SUCCESS) next.Attach(made);
         }
-        if (current != root) RegCloseKey(current);
+        current.Close();
         if (rc != ERROR_SUCCESS) return rc;
-        current = next;
+        current = std::move(next);
         start = end + 1;
     }
-    // For values of a root itself the predefined handle is used as it is.
-    out = current;
+    out = std::move(current);
     return ERROR_SUCCESS;
 }
 
@@ -98,22 +105,11 @@ LONG WriteValue(HKEY key, const regimport::RegValue& value)
 int CRegImporter::ImportFile(const CString& path, CRegImportReport& report)
 {
     report = CRegImportReport();
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        report.readError = static_cast<long>(GetLastError());
+    std::string text;
+    if (const DWORD rc = ReadWholeFile(path, text)) {
+        report.readError = static_cast<long>(rc);
         return 0;
     }
-    std::string text;
-    DWORD size = GetFileSize(h, nullptr);
-    bool ok = size != INVALID_FILE_SIZE && size < 0x10000000;
-    if (ok) {
-        text.resize(size);
-        DWORD got = 0;
-        ok = size == 0 || (ReadFile(h, &text[0], size, &got, nullptr) && got == size);
-    }
-    if (!ok) report.readError = static_cast<long>(GetLastError() ? GetLastError() : ERROR_READ_FAULT);
-    CloseHandle(h);
-    if (!ok) return 0;
     return ImportText(text, report);
 }
 
@@ -138,9 +134,9 @@ int CRegImporter::Apply(const std::vector<regimport::RegKey>& keys, CRegImportRe
             continue;
         }
         const bool writes = !key.values.empty();
-        HKEY handle = nullptr;
+        CRegKey opened;
         bool link = false;
-        LONG rc = OpenForWriting(key.root, key.subKey, writes ? KEY_SET_VALUE : 0, handle, link);
+        LONG rc = OpenForWriting(key.root, key.subKey, writes ? KEY_SET_VALUE : 0, opened, link);
         if (rc != ERROR_SUCCESS) {
             // Nothing of the section is written; each of its values is named.
             AddFailure(report, KeyWhat(key), rc, link);
@@ -148,6 +144,7 @@ int CRegImporter::Apply(const std::vector<regimport::RegKey>& keys, CRegImportRe
             continue;
         }
         ++report.keysWritten;
+        const HKEY handle = opened.IsOpen() ? opened.Get() : key.root;
         for (const regimport::RegValue& v : key.values) {
             if (v.remove) {
                 rc = RegDeleteValueA(handle, v.name.c_str());
@@ -159,7 +156,6 @@ int CRegImporter::Apply(const std::vector<regimport::RegKey>& keys, CRegImportRe
             if (rc == ERROR_SUCCESS) ++report.valuesWritten;
             else AddFailure(report, ValueWhat(key, v), rc);
         }
-        if (handle != key.root) RegCloseKey(handle);
     }
     return report.failures.empty() ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "reg_undo.h"
 
+#include "fw/file.h"
+
 #include <cstdlib>
 
 namespace regundo {
@@ -58,30 +60,18 @@ namespace {
 
 bool Exists(const CString& path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
+// Reads the file whole; on failure the system's error goes to error.
 bool ReadWhole(const CString& path, std::string& bytes, long& error)
 {
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        error = static_cast<long>(GetLastError());
-        return false;
-    }
-    DWORD size = GetFileSize(h, nullptr);
-    bool ok = size != INVALID_FILE_SIZE && size < 0x10000000;
-    if (ok) {
-        bytes.assign(size, '\0');
-        DWORD got = 0;
-        ok = size == 0 || (ReadFile(h, &bytes[0], size, &got, nullptr) && got == size);
-    }
-    if (!ok) error = static_cast<long>(GetLastError() ? GetLastError() : ERROR_READ_FAULT);
-    CloseHandle(h);
-    return ok;
+    const DWORD rc = ReadWholeFile(path, bytes);
+    if (rc != ERROR_SUCCESS) error = static_cast<long>(rc);
+    return rc == ERROR_SUCCESS;
 }
 
 bool SameBytes(const CString& a, const CString& b)
 {
     std::string x, y;
-    long error = 0;
-    return ReadWhole(a, x, error) && ReadWhole(b, y, error) && x == y;
+    return ReadWholeFile(a, x) == ERROR_SUCCESS && ReadWholeFile(b, y) == ERROR_SUCCESS && x == y;
 }
 
 bool MakeFolders(const CString& folder)

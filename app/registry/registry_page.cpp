@@ -37,9 +37,12 @@ const CPlace kPlaces[] = {
 const int kButtonY = 352;
 const int kScanX = 40, kFixX = 210, kUndoX = 380;
 
-// The explanation's blocks (213, then 385 and 386) are shown before a scan; 220 replaces 213
-// after it.
-CString StartExplanation2() { return LoadStringText(385) + "\n\n" + LoadStringText(386); }
+// The explanation's blocks (the introduction, then the benefits and the hint to scan) are shown
+// before a scan; after it, what to do next replaces the introduction.
+CString StartExplanation2()
+{
+    return LoadStringText(IDS_REGPAGE_BENEFITS) + "\n\n" + LoadStringText(IDS_REGPAGE_PRESS_SCAN);
+}
 
 // A category's name in the list: its summary label without the indent and line break.
 CString CategoryName(int category)
@@ -65,7 +68,7 @@ UINT JobName(WPARAM work)
 }  // namespace
 
 CTopicItemDlg_Optimize_Registry::CTopicItemDlg_Optimize_Registry(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_OPTIMIZE_REGISTRY, mainWnd, TOPIC_OPTIMIZE, CPageBanner{666, 229, 665, IDR_PNG_BANNER_OPTIMIZE})
+    : CTopicItemDlg(IDD_OPTIMIZE_REGISTRY, mainWnd, TOPIC_OPTIMIZE, CPageBanner{IDS_OPTIMIZE_TITLE, IDS_ITEM_REGISTRY, IDS_OPTIMIZE_DESC, IDR_PNG_BANNER_OPTIMIZE})
 {
 }
 
@@ -122,7 +125,7 @@ void CTopicItemDlg_Optimize_Registry::OnFirstShow()
         ::SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
 
-    SetText(IDC_REG_EXPLAIN, LoadStringText(213));
+    SetText(IDC_REG_EXPLAIN, LoadStringText(IDS_REGPAGE_INTRO));
     SetText(IDC_REG_EXPLAIN2, StartExplanation2());
     m_strLastBackup = NewestRegistryFixBackup();
     ShowView(VIEW_START);
@@ -157,7 +160,7 @@ void CTopicItemDlg_Optimize_Registry::ShowView(View view)
     for (auto& s : shown)
         if (HWND h = GetDlgItem(static_cast<int>(s.id))) ::ShowWindow(h, s.shown ? SW_SHOW : SW_HIDE);
     if (view == VIEW_RESULTS) {
-        // After a scan the explanation is string 220, a little higher to leave room for the summary.
+        // After a scan the explanation says what to do next, a little higher to leave room for the summary.
         if (HWND h = GetDlgItem(IDC_REG_EXPLAIN)) ::SetWindowPos(h, nullptr, 40, 100, 596, 28, SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (HWND h = GetDlgItem(IDC_REG_EXPLAIN)) {
         ::SetWindowPos(h, nullptr, 40, 110, 590, 80, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -195,7 +198,7 @@ void CTopicItemDlg_Optimize_Registry::StartScan()
     if (m_busy) return;
     StartRegistryRun(REGWORK_SCAN);
     if (!m_busy) return;
-    SetText(IDC_REG_STATUS, LoadStringText(214));
+    SetText(IDC_REG_STATUS, LoadStringText(IDS_REGPAGE_SCANNING));
     SetText(IDC_REG_STAGE, "");
 }
 
@@ -275,7 +278,7 @@ void CTopicItemDlg_Optimize_Registry::ShowResults()
     if (!m_strResult.IsEmpty()) lines.push_back(m_strResult);
     lines.insert(lines.end(), m_lastScan.problems.begin(), m_lastScan.problems.end());
     SetText(IDC_REG_RESULT, JoinLines(lines));
-    SetText(IDC_REG_EXPLAIN, LoadStringText(220));
+    SetText(IDC_REG_EXPLAIN, LoadStringText(IDS_REGPAGE_AFTER_SCAN));
     SetText(IDC_REG_SUMMARY1, RegistrySummaryCom(labels, counts));
     SetText(IDC_REG_SUMMARY2, RegistrySummaryCategories(labels, counts));
     FillFindings();

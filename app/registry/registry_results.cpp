@@ -5,7 +5,7 @@
 #include "registry_strings.h"
 #include "resource.h"
 
-UINT RegCountLabelId(int which) { return 197u + static_cast<UINT>(which); }
+UINT RegCountLabelId(int which) { return IDS_REGCOUNT_LABEL_FIRST + static_cast<UINT>(which); }
 
 int CRegScanResult::FindingCount(int category) const
 {

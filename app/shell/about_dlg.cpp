@@ -10,10 +10,7 @@ void OpenMakerPage(const char* url) { ShellExecuteA(nullptr, "open", url, nullpt
 
 CVeltraAboutDlg::CVeltraAboutDlg(CWnd* parent) : CDialog(IDD_ABOUT, parent) {}
 
-CVeltraAboutDlg::~CVeltraAboutDlg()
-{
-    if (m_hTitleFont) DeleteObject(m_hTitleFont);
-}
+CVeltraAboutDlg::~CVeltraAboutDlg() = default;
 
 BOOL CVeltraAboutDlg::OnInitDialog()
 {
@@ -22,9 +19,9 @@ BOOL CVeltraAboutDlg::OnInitDialog()
     if (dialogFont && GetObjectA(dialogFont, sizeof lf, &lf)) {
         lf.lfWeight = FW_BOLD;
         lf.lfHeight = lf.lfHeight * 3 / 2;
-        m_hTitleFont = CreateFontIndirectA(&lf);
-        if (m_hTitleFont)
-            ::SendMessageA(GetDlgItem(IDC_ABOUT_TITLE), WM_SETFONT, reinterpret_cast<WPARAM>(m_hTitleFont), TRUE);
+        m_titleFont.Attach(CreateFontIndirectA(&lf));
+        if (m_titleFont)
+            ::SendMessageA(GetDlgItem(IDC_ABOUT_TITLE), WM_SETFONT, reinterpret_cast<WPARAM>(m_titleFont.Get()), TRUE);
     }
     if (m_lblSales.SubclassDlgItem(IDC_ABOUT_SALES, this))
         m_lblSales.SetTextColor(RGB(0, 0, 0xEE)).SetFontUnderline(true).SetLink(true, true).SetLinkCursor(LoadCursor(nullptr, IDC_HAND));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "label.h"
+#include "fw/handles.h"
 #include "fw/wnd.h"
 
 // The maker's pages that the program opens.
@@ -24,5 +25,5 @@ protected:
 private:
     CLabel m_lblSales;
     CLabel m_lblSupport;
-    HFONT m_hTitleFont = nullptr;
+    CFontHandle m_titleFont;
 };

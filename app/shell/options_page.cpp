@@ -17,7 +17,9 @@ struct COptionRow {
     bool onByDefault;  // -1 (never stored) shows ticked
 };
 const COptionRow kRows[6] = {
-    {675, 100, false}, {676, 0, false}, {677, 135, true}, {678, 170, false}, {679, 205, false}, {680, 240, true},
+    {IDS_OPTION_SPLASH, 100, false},     {IDS_OPTION_HELP, 0, false},
+    {IDS_OPTION_MONITOR, 135, true},     {IDS_OPTION_FRAME, 170, false},
+    {IDS_OPTION_RUN_AT_START, 205, false}, {IDS_OPTION_NO_TWEAK_WARNING, 240, true},
 };
 
 UINT CheckId(int i) { return static_cast<UINT>(IDC_OPTION_CHECK1 + 2 * i); }
@@ -36,7 +38,7 @@ const char* const CTopicTitleDlg_Option::kRunValue = "Veltra";
 
 CTopicTitleDlg_Option::CTopicTitleDlg_Option(IVeltraHost* host)
     : CTopicTitleDlg(IDD_TITLE_OPTION, host, TOPIC_OPTION, IDC_PAGE_BANNER,
-                     CPageBanner{674, 0, 673, IDR_PNG_BANNER_OPTIONS})
+                     CPageBanner{IDS_OPTION_TITLE, 0, IDS_OPTION_DESC, IDR_PNG_BANNER_OPTIONS})
 {
 }
 

@@ -182,7 +182,7 @@ BOOL CTopicTitleDlg::OnPageCommand(UINT id, UINT code)
 
 CTopicTitleDlg_Autotune::CTopicTitleDlg_Autotune(IVeltraHost* host)
     : CTopicTitleDlg(IDD_TITLE_AUTOTUNE, host, TOPIC_AUTOTUNE, IDC_AUTOTUNE_BANNER,
-                     CPageBanner{664, 0, 663, IDR_PNG_BANNER_AUTOTUNE})
+                     CPageBanner{IDS_AUTOTUNE_TITLE, 0, IDS_AUTOTUNE_DESC, IDR_PNG_BANNER_AUTOTUNE})
 {
     // The first page the user sees: made whole at once.
     InitAtCreation();
@@ -197,7 +197,7 @@ BOOL CTopicTitleDlg_Autotune::OnInitDialog()
 {
     CTopicTitleDlg::OnInitDialog();
     if (m_itemBenchmark.SubclassDlgItem(IDC_AUTOTUNE_ITEM_BENCHMARK, this)) {
-        StyleTopicItem(m_itemBenchmark, 661, 662, IDI_ITEM_BENCHMARK);
+        StyleTopicItem(m_itemBenchmark, IDS_ITEM_BENCHMARK, IDS_ITEM_BENCHMARK_DESC, IDI_ITEM_BENCHMARK);
         PlaceTopicItem(m_itemBenchmark, 6);
     }
     if (m_btnAutoTune.Create("", WS_CHILD, IDB_BTN_AUTOTUNE_NORMAL, IDB_BTN_AUTOTUNE_HOVER, IDB_BTN_AUTOTUNE_PRESSED,
@@ -248,8 +248,8 @@ void CTopicTitleDlg_Autotune::Refresh()
     m_itemBenchmark.ShowWindow(SW_HIDE);
     SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);
     SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 240, 500, 20, SWP_NOZORDER | SWP_SHOWWINDOW);
-    m_lblMain.SetText(LoadStringText(380));
-    m_lblStatus.SetText(LoadStringText(381));
+    m_lblMain.SetText(LoadStringText(IDS_AUTOTUNE_INTRO));
+    m_lblStatus.SetText(LoadStringText(IDS_AUTOTUNE_READY));
     if (m_btnAutoTune.m_hWnd) {
         SetWindowPos(m_btnAutoTune.m_hWnd, nullptr, 100, 295, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
         // While a phase runs the navigation lock keeps the button disabled.
@@ -262,13 +262,13 @@ void CTopicTitleDlg_Autotune::ShowCompleted()
 {
     MakeRunControls();
     if (m_animation.m_hWnd) m_animation.ShowWindow(SW_HIDE);
-    m_lblNote2.SetText(LoadStringText(216));
+    m_lblNote2.SetText(LoadStringText(IDS_AUTOTUNE_MORE_TWEAKS));
     SetWindowPos(m_lblNote2.m_hWnd, nullptr, 100, 290, 480, 50, SWP_NOZORDER | SWP_SHOWWINDOW);
     SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);
     SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 220, 250, 50, SWP_NOZORDER | SWP_SHOWWINDOW);
-    m_lblStatus.SetText(LoadStringText(383));
+    m_lblStatus.SetText(LoadStringText(IDS_AUTOTUNE_SEE_BENCHMARK));
     if (AutoTuneFixComplete(m_pass)) {
-        m_lblMain.SetText(LoadStringText(382));
+        m_lblMain.SetText(LoadStringText(IDS_AUTOTUNE_DONE));
         if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
     } else {
         // The page says what the fix did instead of calling the system optimized: the fix's own
@@ -364,7 +364,7 @@ void CTopicTitleDlg_Autotune::OnStart()
     MakeRunControls();
     if (m_editList.m_hWnd) m_editList.ShowWindow(SW_HIDE);
     if (m_animation.m_hWnd) m_animation.ShowWindow(SW_SHOW);
-    m_lblMain.SetText(LoadStringText(384));
+    m_lblMain.SetText(LoadStringText(IDS_AUTOTUNE_RUNNING));
     SetWindowPos(m_lblMain.m_hWnd, nullptr, 100, 105, 500, 120, SWP_NOZORDER | SWP_SHOWWINDOW);
     SetWindowPos(m_lblStatus.m_hWnd, nullptr, 100, 160, 500, 20, SWP_NOZORDER | SWP_SHOWWINDOW);
     OpenStatusLog(!m_bAnalysed);
@@ -426,11 +426,11 @@ const CHostedPageRow kStatusPages[] = {
 };
 static_assert(Count(kStatusPages) == CTopicTitleDlg_Status::PAGE_MISC + 1, "one row per page of the enum");
 const CTopicItemRow kStatusItems[] = {
-    {IDC_STATUS_ITEM_OS, 1, 652, 651, IDI_ITEM_OS, CTopicTitleDlg_Status::PAGE_OS},
-    {IDC_STATUS_ITEM_COMPUTER, 2, 654, 653, IDI_ITEM_COMPUTER, CTopicTitleDlg_Status::PAGE_COMPUTER},
-    {IDC_STATUS_ITEM_HARDWARE, 3, 655, 656, IDI_ITEM_HARDWARE, CTopicTitleDlg_Status::PAGE_HARDWARE},
-    {IDC_STATUS_ITEM_NETWORK, 4, 658, 657, IDI_ITEM_NETWORK, CTopicTitleDlg_Status::PAGE_NETWORK},
-    {IDC_STATUS_ITEM_PROCESS, 5, 660, 659, IDI_ITEM_PROCESSES, CTopicTitleDlg_Status::PAGE_PROCESS},
+    {IDC_STATUS_ITEM_OS, 1, IDS_ITEM_OS, IDS_ITEM_OS_DESC, IDI_ITEM_OS, CTopicTitleDlg_Status::PAGE_OS},
+    {IDC_STATUS_ITEM_COMPUTER, 2, IDS_ITEM_COMPUTER, IDS_ITEM_COMPUTER_DESC, IDI_ITEM_COMPUTER, CTopicTitleDlg_Status::PAGE_COMPUTER},
+    {IDC_STATUS_ITEM_HARDWARE, 3, IDS_ITEM_HARDWARE, IDS_ITEM_HARDWARE_DESC, IDI_ITEM_HARDWARE, CTopicTitleDlg_Status::PAGE_HARDWARE},
+    {IDC_STATUS_ITEM_NETWORK, 4, IDS_ITEM_NETWORK, IDS_ITEM_NETWORK_DESC, IDI_ITEM_NETWORK, CTopicTitleDlg_Status::PAGE_NETWORK},
+    {IDC_STATUS_ITEM_PROCESS, 5, IDS_ITEM_PROCESSES, IDS_ITEM_PROCESSES_DESC, IDI_ITEM_PROCESSES, CTopicTitleDlg_Status::PAGE_PROCESS},
 };
 const CTitlePageLayout kStatusLayout{kStatusPages, Count(kStatusPages), kStatusItems, Count(kStatusItems)};
 
@@ -444,10 +444,10 @@ const CHostedPageRow kToolsPages[] = {
     {&MakePage<CTopicItemDlg_Optimize_Tools_NetworkRepair>, nullptr},
 };
 const CTopicItemRow kToolsItems[] = {
-    {IDC_TOOLS_ITEM_FREEMEMORY, 1, 925, 926, IDI_ITEM_FREEMEM, TOOLS_MEMORY},
-    {IDC_TOOLS_ITEM_BURNIN, 2, 630, 927, IDI_ITEM_BURNIN, TOOLS_BURNIN},
-    {IDC_TOOLS_ITEM_UNINSTALL, 3, 631, 928, IDI_ITEM_UNINSTALL, TOOLS_UNINSTALL},
-    {IDC_TOOLS_ITEM_NETREPAIR, 4, 632, 929, IDI_ITEM_NETREPAIR, TOOLS_REPAIR},
+    {IDC_TOOLS_ITEM_FREEMEMORY, 1, IDS_ITEM_FREEMEMORY, IDS_ITEM_FREEMEMORY_DESC, IDI_ITEM_FREEMEM, TOOLS_MEMORY},
+    {IDC_TOOLS_ITEM_BURNIN, 2, IDS_ITEM_BURNIN, IDS_ITEM_BURNIN_DESC, IDI_ITEM_BURNIN, TOOLS_BURNIN},
+    {IDC_TOOLS_ITEM_UNINSTALL, 3, IDS_ITEM_UNINSTALL, IDS_ITEM_UNINSTALL_DESC, IDI_ITEM_UNINSTALL, TOOLS_UNINSTALL},
+    {IDC_TOOLS_ITEM_NETREPAIR, 4, IDS_ITEM_NETREPAIR, IDS_ITEM_NETREPAIR_DESC, IDI_ITEM_NETREPAIR, TOOLS_REPAIR},
 };
 const CTitlePageLayout kToolsLayout{kToolsPages, Count(kToolsPages), kToolsItems, Count(kToolsItems),
                                     "\\log\\LoadingOptTools.dat", true};
@@ -461,10 +461,10 @@ const CHostedPageRow kOptimizePages[] = {
 };
 static_assert(Count(kOptimizePages) == CTopicTitleDlg_Optimize::PAGE_TOOLS + 1, "one row per page of the enum");
 const CTopicItemRow kOptimizeItems[] = {
-    {IDC_OPTIMIZE_ITEM_REGISTRY, 1, 229, 902, IDI_ITEM_REGISTRY, CTopicTitleDlg_Optimize::PAGE_REGISTRY},
-    {IDC_OPTIMIZE_ITEM_HDD, 2, 230, 903, IDI_ITEM_HARDDISK, CTopicTitleDlg_Optimize::PAGE_HDD},
-    {IDC_OPTIMIZE_ITEM_TWEAKS, 3, 901, 904, IDI_ITEM_TWEAKS, CTopicTitleDlg_Optimize::PAGE_TWEAKS, -1, true},
-    {IDC_OPTIMIZE_ITEM_TOOLS, 4, 624, 905, IDI_ITEM_OPTTOOLS, CTopicTitleDlg_Optimize::PAGE_TOOLS},
+    {IDC_OPTIMIZE_ITEM_REGISTRY, 1, IDS_ITEM_REGISTRY, IDS_ITEM_REGISTRY_DESC, IDI_ITEM_REGISTRY, CTopicTitleDlg_Optimize::PAGE_REGISTRY},
+    {IDC_OPTIMIZE_ITEM_HDD, 2, IDS_ITEM_HARDDISK, IDS_ITEM_HARDDISK_DESC, IDI_ITEM_HARDDISK, CTopicTitleDlg_Optimize::PAGE_HDD},
+    {IDC_OPTIMIZE_ITEM_TWEAKS, 3, IDS_ITEM_TWEAKS, IDS_ITEM_TWEAKS_DESC, IDI_ITEM_TWEAKS, CTopicTitleDlg_Optimize::PAGE_TWEAKS, -1, true},
+    {IDC_OPTIMIZE_ITEM_TOOLS, 4, IDS_ITEM_OPTTOOLS, IDS_ITEM_OPTTOOLS_DESC, IDI_ITEM_OPTTOOLS, CTopicTitleDlg_Optimize::PAGE_TOOLS},
 };
 const CTitlePageLayout kOptimizeLayout{kOptimizePages, Count(kOptimizePages), kOptimizeItems, Count(kOptimizeItems),
                                        "\\log\\LoadingOpt.dat", false, true};
@@ -479,12 +479,12 @@ const CHostedPageRow kCustomizePages[] = {
     {&MakePage<CTopicItemDlg_Customize_Misc>, "C Misc page Loaded ..."},
 };
 const CTopicItemRow kCustomizeItems[] = {
-    {IDC_CUSTOMIZE_ITEM_DESKTOP, 1, 910, 911, IDI_ITEM_DESKTOP, 0, -1, true},
-    {IDC_CUSTOMIZE_ITEM_SYSTEM, 2, 912, 913, IDI_ITEM_SYSTEM, 1, -1, true},
-    {IDC_CUSTOMIZE_ITEM_LOGONOFF, 3, 914, 915, IDI_ITEM_LOGON, 2, -1, true},
-    {IDC_CUSTOMIZE_ITEM_NETWORK, 4, 658, 917, IDI_ITEM_CUSTNET, 3, -1, true},
-    {IDC_CUSTOMIZE_ITEM_SECURITY, 5, 918, 919, IDI_ITEM_SECURITY, 4, -1, true},
-    {IDC_CUSTOMIZE_ITEM_MISC, 6, 920, 921, IDI_ITEM_MISC, 5, -1, true},
+    {IDC_CUSTOMIZE_ITEM_DESKTOP, 1, IDS_ITEM_DESKTOP, IDS_ITEM_DESKTOP_DESC, IDI_ITEM_DESKTOP, 0, -1, true},
+    {IDC_CUSTOMIZE_ITEM_SYSTEM, 2, IDS_ITEM_SYSTEM, IDS_ITEM_SYSTEM_DESC, IDI_ITEM_SYSTEM, 1, -1, true},
+    {IDC_CUSTOMIZE_ITEM_LOGONOFF, 3, IDS_ITEM_LOGON, IDS_ITEM_LOGON_DESC, IDI_ITEM_LOGON, 2, -1, true},
+    {IDC_CUSTOMIZE_ITEM_NETWORK, 4, IDS_ITEM_NETWORK, IDS_ITEM_CUSTNET_DESC, IDI_ITEM_CUSTNET, 3, -1, true},
+    {IDC_CUSTOMIZE_ITEM_SECURITY, 5, IDS_ITEM_SECURITY, IDS_ITEM_SECURITY_DESC, IDI_ITEM_SECURITY, 4, -1, true},
+    {IDC_CUSTOMIZE_ITEM_MISC, 6, IDS_ITEM_MISC, IDS_ITEM_MISC_DESC, IDI_ITEM_MISC, 5, -1, true},
 };
 const CTitlePageLayout kCustomizeLayout{kCustomizePages, Count(kCustomizePages), kCustomizeItems,
                                         Count(kCustomizeItems), "\\log\\LoadingCsut.dat", false, true};
@@ -499,9 +499,9 @@ const CHostedPageRow kReportPages[] = {
 };
 static_assert(Count(kReportPages) == CTopicTitleDlg_Report::PAGE_GARBAGE + 1, "one row per page of the enum");
 const CTopicItemRow kReportItems[] = {
-    {IDC_REPORT_ITEM_BACKUP, 1, 646, 645, IDI_ITEM_BACKUP, CTopicTitleDlg_Report::PAGE_SYSTEMLOG},
-    {IDC_REPORT_ITEM_CLEANER, 2, 648, 647, IDI_ITEM_CLEANER, CTopicTitleDlg_Report::PAGE_GARBAGE},
-    {IDC_REPORT_ITEM_LOCALTOOLS, 3, 650, 649, IDI_ITEM_LOCALTOOLS, CTopicTitleDlg_Status::PAGE_MISC, TOPIC_STATUS},
+    {IDC_REPORT_ITEM_BACKUP, 1, IDS_ITEM_BACKUP, IDS_ITEM_BACKUP_DESC, IDI_ITEM_BACKUP, CTopicTitleDlg_Report::PAGE_SYSTEMLOG},
+    {IDC_REPORT_ITEM_CLEANER, 2, IDS_ITEM_CLEANER, IDS_ITEM_CLEANER_DESC, IDI_ITEM_CLEANER, CTopicTitleDlg_Report::PAGE_GARBAGE},
+    {IDC_REPORT_ITEM_LOCALTOOLS, 3, IDS_ITEM_LOCALTOOLS, IDS_ITEM_LOCALTOOLS_DESC, IDI_ITEM_LOCALTOOLS, CTopicTitleDlg_Status::PAGE_MISC, TOPIC_STATUS},
 };
 const CTitlePageLayout kReportLayout{kReportPages, Count(kReportPages), kReportItems, Count(kReportItems),
                                      nullptr, false, false, IDC_REPORT_ITEM_BENCHMARK};
@@ -510,19 +510,19 @@ const CTitlePageLayout kReportLayout{kReportPages, Count(kReportPages), kReportI
 
 CTopicTitleDlg_Status::CTopicTitleDlg_Status(IVeltraHost* host)
     : CTopicTitleDlg(IDD_TITLE_STATUS, host, TOPIC_STATUS, IDC_PAGE_BANNER,
-                     CPageBanner{672, 0, 671, IDR_PNG_BANNER_SYSINFO}, &kStatusLayout)
+                     CPageBanner{IDS_STATUS_TITLE, 0, IDS_STATUS_DESC, IDR_PNG_BANNER_SYSINFO}, &kStatusLayout)
 {
 }
 
 CTopicItemDlg_Optimize_Tools::CTopicItemDlg_Optimize_Tools(IVeltraHost* host)
     : CTopicTitleDlg(IDD_OPTIMIZE_TOOLS, host, TOPIC_OPTIMIZE, IDC_PAGE_BANNER,
-                     CPageBanner{666, 624, 665, IDR_PNG_BANNER_OPTIMIZE}, &kToolsLayout)
+                     CPageBanner{IDS_OPTIMIZE_TITLE, IDS_ITEM_OPTTOOLS, IDS_OPTIMIZE_DESC, IDR_PNG_BANNER_OPTIMIZE}, &kToolsLayout)
 {
 }
 
 CTopicTitleDlg_Optimize::CTopicTitleDlg_Optimize(IVeltraHost* host)
     : CTopicTitleDlg(IDD_TITLE_OPTIMIZE, host, TOPIC_OPTIMIZE, IDC_OPTIMIZE_BANNER,
-                     CPageBanner{666, 0, 665, IDR_PNG_BANNER_OPTIMIZE}, &kOptimizeLayout),
+                     CPageBanner{IDS_OPTIMIZE_TITLE, 0, IDS_OPTIMIZE_DESC, IDR_PNG_BANNER_OPTIMIZE}, &kOptimizeLayout),
       m_scanner(new CRegistryScanner)
 {
 }
@@ -582,6 +582,6 @@ CTopicTitleDlg_Customize::CTopicTitleDlg_Customize(IVeltraHost* host)
 
 CTopicTitleDlg_Report::CTopicTitleDlg_Report(IVeltraHost* host)
     : CTopicTitleDlg(IDD_TITLE_REPORT, host, TOPIC_REPORT, IDC_PAGE_BANNER,
-                     CPageBanner{670, 0, 669, IDR_PNG_BANNER_MAINTENANCE}, &kReportLayout)
+                     CPageBanner{IDS_REPORT_TITLE, 0, IDS_REPORT_DESC, IDR_PNG_BANNER_MAINTENANCE}, &kReportLayout)
 {
 }

@@ -75,11 +75,12 @@ bool ActivateRunningInstance()
     return true;
 }
 
-bool AnotherInstanceHoldsTheMutex(HANDLE& instanceMutex)
+bool AnotherInstanceHoldsTheMutex(CHandle& instanceMutex)
 {
-    instanceMutex = CreateMutexA(nullptr, FALSE, kVeltraInstanceMutex);
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, kVeltraInstanceMutex);
     DWORD error = GetLastError();
-    if (!instanceMutex) return error == ERROR_ACCESS_DENIED;   // held by another instance we may not open
+    instanceMutex.Attach(mutex);
+    if (!mutex) return error == ERROR_ACCESS_DENIED;   // held by another instance we may not open
     return error == ERROR_ALREADY_EXISTS;
 }
 
@@ -94,7 +95,7 @@ BOOL CVeltraApp::InitInstance()
 
     // The mutex decides, since two starts at the same moment both find no window yet; the window
     // search then brings the running instance forward (one still starting shows itself anyway).
-    bool anotherRuns = AnotherInstanceHoldsTheMutex(m_hInstanceMutex);
+    bool anotherRuns = AnotherInstanceHoldsTheMutex(m_instanceMutex);
     if (ActivateRunningInstance() || anotherRuns) {
         m_startResult = HandedToRunningInstance;
         return FALSE;
@@ -146,7 +147,6 @@ int CVeltraApp::ExitInstance()
     }
     if (m_classRegistered) UnregisterClassA(kVeltraWindowClass, m_hInstance);
     if (m_startResult == Ran) OleUninitialize();
-    if (m_hInstanceMutex) CloseHandle(m_hInstanceMutex);
-    m_hInstanceMutex = nullptr;
+    m_instanceMutex.Close();
     return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fw/app.h"
+#include "fw/handles.h"
 #include "program_options.h"
 
 extern const char* const kVeltraWindowClass;  // "VLT6_APP"
@@ -31,7 +32,7 @@ public:
 
 private:
     bool m_classRegistered = false;
-    HANDLE m_hInstanceMutex = nullptr;
+    CHandle m_instanceMutex;
 };
 
 // Registers the window class of every main window; false when the system refuses.
@@ -41,6 +42,6 @@ bool ActivateRunningInstance();
 // Creates (or opens) the single-instance mutex and keeps its handle in instanceMutex; true when
 // another process had it already, i.e. another instance runs or is starting. A mutex that cannot be
 // created at all leaves the decision to the window search (false, null handle).
-bool AnotherInstanceHoldsTheMutex(HANDLE& instanceMutex);
+bool AnotherInstanceHoldsTheMutex(CHandle& instanceMutex);
 
 CVeltraApp& VeltraApp();

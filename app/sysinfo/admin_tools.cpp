@@ -1,6 +1,7 @@
 #include "admin_tools.h"
 
-#include "process_report.h"
+#include "fw/handles.h"
+#include "fw/system_error.h"
 
 namespace {
 
@@ -79,10 +80,9 @@ bool StartAdminTool(const CAdminTool& tool, CString& reason)
     CString line = command;
     if (!CreateProcessA(nullptr, const_cast<char*>(line.GetString()), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                         &pi)) {
-        reason = CString("No se pudo iniciar «") + tool.tooltip + "»: " + ProcessReportErrorText(GetLastError());
+        reason = CString("No se pudo iniciar «") + tool.tooltip + "»: " + SystemErrorText(GetLastError());
         return false;
     }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    CHandle process(pi.hProcess), thread(pi.hThread);  // nothing waits for the tool
     return true;
 }

@@ -2,6 +2,7 @@
 #include "computer_report.h"
 #include "cpu_info.h"
 #include "fw/cstring.h"
+#include "fw/handles.h"
 #include "resource.h"
 
 #include <windows.h>
@@ -31,16 +32,15 @@ void GatherDisks(ComputerSnapshot& s)
 {
     s.disks.clear();
     for (int n = 0;; ++n) {
-        HANDLE h = OpenDrive(n);
-        if (h == INVALID_HANDLE_VALUE) {
+        CHandle drive(OpenDrive(n));
+        if (!drive.IsValid()) {
             if (n == 0) s.disksState.reason = Reason(IDS_COMPUTER_REASON_NO_DRIVE, n, GetLastError());
             break;
         }
         DISK_GEOMETRY g{};
         DWORD got = 0;
-        BOOL ok = DeviceIoControl(h, IOCTL_DISK_GET_DRIVE_GEOMETRY, nullptr, 0, &g, sizeof g, &got, nullptr);
+        BOOL ok = DeviceIoControl(drive, IOCTL_DISK_GET_DRIVE_GEOMETRY, nullptr, 0, &g, sizeof g, &got, nullptr);
         DWORD error = GetLastError();
-        CloseHandle(h);
         if (!ok) {
             if (n == 0) s.disksState.reason = Reason(IDS_COMPUTER_REASON_GEOMETRY, n, error);
             break;
@@ -88,19 +88,19 @@ bool GatherPartitions(std::vector<PartitionRecord>& records, std::string& reason
 {
     records.clear();
     for (int n = 0;; ++n) {
-        HANDLE h = OpenDrive(n);
-        if (h == INVALID_HANDLE_VALUE) {
+        CHandle drive(OpenDrive(n));
+        if (!drive.IsValid()) {
             if (n > 0) return true;
             reason = Reason(IDS_COMPUTER_REASON_NO_DRIVE, n, GetLastError());
             return false;
         }
-        LayoutQueryResult layout = QueryLayoutGrowing([h](unsigned char* buffer, unsigned long size, unsigned long* returned) {
-            DWORD got = 0;
-            BOOL ok = DeviceIoControl(h, IOCTL_DISK_GET_DRIVE_LAYOUT_EX, nullptr, 0, buffer, size, &got, nullptr);
-            *returned = got;
-            return ok ? 0ul : static_cast<unsigned long>(GetLastError());
-        });
-        CloseHandle(h);
+        LayoutQueryResult layout =
+            QueryLayoutGrowing([&drive](unsigned char* buffer, unsigned long size, unsigned long* returned) {
+                DWORD got = 0;
+                BOOL ok = DeviceIoControl(drive, IOCTL_DISK_GET_DRIVE_LAYOUT_EX, nullptr, 0, buffer, size, &got, nullptr);
+                *returned = got;
+                return ok ? 0ul : static_cast<unsigned long>(GetLastError());
+            });
         if (layout.error != 0) {
             reason = Reason(IDS_COMPUTER_REASON_LAYOUT, n, layout.error);
             return false;

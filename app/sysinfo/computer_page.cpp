@@ -6,7 +6,7 @@
 
 CTopicItemDlg_Status_Computer::CTopicItemDlg_Status_Computer(IVeltraMainWindow* mainWnd)
     : CTopicItemDlg(IDD_STATUS_COMPUTER, mainWnd, TOPIC_STATUS,
-                    CPageBanner{672, 654, 671, IDR_PNG_BANNER_SYSINFO})
+                    CPageBanner{IDS_STATUS_TITLE, IDS_ITEM_COMPUTER, IDS_STATUS_DESC, IDR_PNG_BANNER_SYSINFO})
 {
 }
 

@@ -5,6 +5,7 @@
 #include "page_rules.h"
 
 #include "fw/messages.h"
+#include "fw/handles.h"
 #include "fw/sysdll.h"
 
 #include <commctrl.h>
@@ -22,7 +23,7 @@ struct CTopicItemDlg_Status_Hardware::CResult : CWorkResult {
 };
 
 CTopicItemDlg_Status_Hardware::CTopicItemDlg_Status_Hardware(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_STATUS_HARDWARE, mainWnd, TOPIC_STATUS, CPageBanner{672, 655, 671, IDR_PNG_BANNER_SYSINFO})
+    : CTopicItemDlg(IDD_STATUS_HARDWARE, mainWnd, TOPIC_STATUS, CPageBanner{IDS_STATUS_TITLE, IDS_ITEM_HARDWARE, IDS_STATUS_DESC, IDR_PNG_BANNER_SYSINFO})
 {
 }
 
@@ -57,7 +58,7 @@ BOOL CTopicItemDlg_Status_Hardware::OnInitDialog()
 void CTopicItemDlg_Status_Hardware::HardwarePrepare()
 {
     if (m_building) return;
-    SetDlgItemText(IDC_HARDWARE_STATUS, LoadStringText(622));
+    SetDlgItemText(IDC_HARDWARE_STATUS, LoadStringText(IDS_HARDWARE_GATHERING));
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_HARDWARE_STATUS), SW_SHOW);
     m_btnRefresh.ShowWindow(SW_HIDE);
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_HARDWARE_TREE), SW_HIDE);
@@ -97,11 +98,8 @@ void CTopicItemDlg_Status_Hardware::SetUpImages(HWND tree, CResult* result, int&
     classCount = images ? VltImageList_GetImageCount(images) : 0;
     if (!images) images = VltImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
     if (images) {
-        HBITMAP bmp = ::LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_TREE_COMPUTER));
-        if (bmp) {
-            VltImageList_AddMasked(images, bmp, RGB(0xFF, 0x00, 0xFF));
-            DeleteObject(bmp);
-        }
+        CBitmapHandle bmp(::LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_TREE_COMPUTER)));
+        if (bmp) VltImageList_AddMasked(images, bmp, RGB(0xFF, 0x00, 0xFF));
     }
     TreeView_SetImageList(tree, images, TVSIL_NORMAL);
     if (m_images) VltImageList_Destroy(m_images);
@@ -141,7 +139,7 @@ void CTopicItemDlg_Status_Hardware::OnBuilt(CResult* result)
     ::ShowWindow(tree, SW_SHOW);
     ::InvalidateRect(tree, nullptr, TRUE);
     m_btnRefresh.ShowWindow(SW_SHOW);
-    SetDlgItemText(IDC_HARDWARE_STATUS, result->ok ? LoadStringText(215) : result->reason);
+    SetDlgItemText(IDC_HARDWARE_STATUS, result->ok ? LoadStringText(IDS_HARDWARE_ALL_DEVICES) : result->reason);
 }
 
 BOOL CTopicItemDlg_Status_Hardware::OnPageCommand(UINT id, UINT code)
@@ -174,15 +172,16 @@ struct CToolFace {
 };
 // In the launcher's order (AdminTools).
 const CToolFace kFaces[] = {
-    {558, 359, 50, 95, 89},  {562, 360, 50, 130, 129}, {590, 361, 50, 165, 164},
-    {570, 362, 50, 200, 196}, {574, 363, 50, 235, 234}, {578, 364, 50, 270, 268},
+    {558, IDS_LOCALTOOL_STARTUP_DESC, 50, 95, 89},   {562, IDS_LOCALTOOL_DISKS_DESC, 50, 130, 129},
+    {590, IDS_LOCALTOOL_SECURITY_DESC, 50, 165, 164}, {570, IDS_LOCALTOOL_REGEDIT_DESC, 50, 200, 196},
+    {574, IDS_LOCALTOOL_PERFMON_DESC, 50, 235, 234},  {578, IDS_LOCALTOOL_USERS_DESC, 50, 270, 268},
     {566, 0, 0, 0, 0},       {582, 0, 0, 0, 0},       {586, 0, 0, 0, 0},
 };
 
 }  // namespace
 
 CTopicItemDlg_Status_Misc::CTopicItemDlg_Status_Misc(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_STATUS_MISC, mainWnd, TOPIC_REPORT, CPageBanner{670, 650, 669, IDR_PNG_BANNER_MAINTENANCE})
+    : CTopicItemDlg(IDD_STATUS_MISC, mainWnd, TOPIC_REPORT, CPageBanner{IDS_REPORT_TITLE, IDS_ITEM_LOCALTOOLS, IDS_REPORT_DESC, IDR_PNG_BANNER_MAINTENANCE})
 {
 }
 

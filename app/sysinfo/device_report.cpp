@@ -1,7 +1,8 @@
 #include "device_report.h"
 
+#include "fw/handles.h"
 #include "fw/sysdll.h"
-#include "process_report.h"
+#include "fw/system_error.h"
 
 #include <setupapi.h>
 #include <algorithm>
@@ -134,7 +135,7 @@ bool GatherDeviceClasses(std::vector<CDeviceClassRecord>& classes, CString& reas
     if (classImages) *classImages = nullptr;
     CSetupApi api;
     if (!api.Complete()) {
-        reason = "La lista de dispositivos no está disponible: " + ProcessReportErrorText(ERROR_PROC_NOT_FOUND);
+        reason = "La lista de dispositivos no está disponible: " + SystemErrorText(ERROR_PROC_NOT_FOUND);
         return false;
     }
     std::vector<GUID> guids = ListDeviceClasses(api.classes);
@@ -160,14 +161,15 @@ bool GatherDeviceClasses(std::vector<CDeviceClassRecord>& classes, CString& reas
         record.name = name.data();
         int index = -1;
         if (withImages && api.imageIndex(&images, &g, &index)) record.image = index;
-        HKEY key = api.openClassKey(&g, MAXIMUM_ALLOWED, DIOCR_INSTALLER, nullptr, nullptr);
-        if (key != INVALID_HANDLE_VALUE && key) {
+        // The setup API says "no key" with INVALID_HANDLE_VALUE, which no owner may close.
+        const HKEY opened = api.openClassKey(&g, MAXIMUM_ALLOWED, DIOCR_INSTALLER, nullptr, nullptr);
+        CRegKey key(opened != INVALID_HANDLE_VALUE ? opened : nullptr);
+        if (key.IsOpen()) {
             char value[1000] = {};
             DWORD size = sizeof value - 1, type = 0;
             if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS &&
                 type == REG_SZ)
                 record.description = value;
-            RegCloseKey(key);
         }
         for (DWORD index = 0;; ++index) {
             SP_DEVINFO_DATA info{};

@@ -33,7 +33,7 @@ CTopicItemDlg_Status_Network* g_networkPage = nullptr;
 // Operating system
 
 CTopicItemDlg_Status_OS::CTopicItemDlg_Status_OS(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_STATUS_OS, mainWnd, TOPIC_STATUS, CPageBanner{672, 652, 671, IDR_PNG_BANNER_SYSINFO})
+    : CTopicItemDlg(IDD_STATUS_OS, mainWnd, TOPIC_STATUS, CPageBanner{IDS_STATUS_TITLE, IDS_ITEM_OS, IDS_STATUS_DESC, IDR_PNG_BANNER_SYSINFO})
 {
 }
 
@@ -85,7 +85,7 @@ BOOL CTopicItemDlg_Status_OS::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& r
 // Network
 
 CTopicItemDlg_Status_Network::CTopicItemDlg_Status_Network(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_STATUS_NETWORK, mainWnd, TOPIC_STATUS, CPageBanner{672, 658, 671, IDR_PNG_BANNER_SYSINFO})
+    : CTopicItemDlg(IDD_STATUS_NETWORK, mainWnd, TOPIC_STATUS, CPageBanner{IDS_STATUS_TITLE, IDS_ITEM_NETWORK, IDS_STATUS_DESC, IDR_PNG_BANNER_SYSINFO})
 {
 }
 

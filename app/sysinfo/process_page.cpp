@@ -4,7 +4,7 @@
 #include "page_rules.h"
 
 CTopicItemDlg_Status_Process::CTopicItemDlg_Status_Process(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_STATUS_PROCESS, mainWnd, TOPIC_STATUS, CPageBanner{672, 660, 671, IDR_PNG_BANNER_SYSINFO})
+    : CTopicItemDlg(IDD_STATUS_PROCESS, mainWnd, TOPIC_STATUS, CPageBanner{IDS_STATUS_TITLE, IDS_ITEM_PROCESSES, IDS_STATUS_DESC, IDR_PNG_BANNER_SYSINFO})
 {
 }
 
@@ -15,8 +15,8 @@ BOOL CTopicItemDlg_Status_Process::OnInitDialog()
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
                                     ES_AUTOVSCROLL | ES_AUTOHSCROLL,
                                 40, 105, 586, 195, m_hWnd, reinterpret_cast<HMENU>(IDC_PROCESS_TEXT), nullptr, nullptr);
-    m_font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New");
-    if (edit && m_font) ::SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    m_font.Attach(CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New"));
+    if (edit && m_font) ::SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.Get()), FALSE);
     if (m_btnRefresh.Create("", WS_CHILD, IDB_BTN_REFRESH_NORMAL, IDB_BTN_REFRESH_HOVER, IDB_BTN_REFRESH_PRESSED,
                             IDB_BTN_REFRESH_DISABLED, RGB(0xFF, 0x00, 0xFF), this, IDC_PROCESS_REFRESH)) {
         m_btnRefresh.SetToolTipText("Actualizar");
@@ -75,9 +75,6 @@ BOOL CTopicItemDlg_Status_Process::OnPageCommand(UINT id, UINT code)
 BOOL CTopicItemDlg_Status_Process::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     if (msg == WM_SHOWWINDOW && w) ProcessTable();
-    if (msg == WM_DESTROY && m_font) {
-        DeleteObject(m_font);
-        m_font = nullptr;
-    }
+    if (msg == WM_DESTROY) m_font.Delete();
     return CTopicItemDlg::OnMessage(msg, w, l, result);
 }

@@ -5,6 +5,7 @@
 
 #include "page_base.h"
 #include "process_report.h"
+#include "fw/handles.h"
 
 class CTopicItemDlg_Status_Process : public CTopicItemDlg {
 public:
@@ -30,5 +31,5 @@ private:
     // The process and module table buttons: made with the page and kept hidden.
     CBMPButton m_btnProcesses;
     CBMPButton m_btnModules;
-    HFONT m_font = nullptr;
+    CFontHandle m_font;
 };

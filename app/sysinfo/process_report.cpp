@@ -1,6 +1,8 @@
 #include "process_report.h"
 
+#include "fw/handles.h"
 #include "fw/sysdll.h"
+#include "fw/system_error.h"
 
 namespace {
 
@@ -35,18 +37,6 @@ struct CToolhelp {
 
 }  // namespace
 
-CString ProcessReportErrorText(DWORD error)
-{
-    char* buffer = nullptr;
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    CString text = n && buffer ? CString(buffer) : CString();
-    if (buffer) LocalFree(buffer);
-    text.TrimRight();
-    if (text.IsEmpty()) text.Format("error %lu", static_cast<unsigned long>(error));
-    return text;
-}
-
 bool ProcessDetailed(const CProcessRecord& process)
 {
     return process.threads <= 5;
@@ -57,19 +47,18 @@ bool CProcessReport::CollectProcesses(CString& reason)
     processes.clear();
     CToolhelp th;
     if (!th.snapshot || !th.processFirst || !th.processNext) {
-        reason = "La lista de procesos no está disponible: " + ProcessReportErrorText(ERROR_PROC_NOT_FOUND);
+        reason = "La lista de procesos no está disponible: " + SystemErrorText(ERROR_PROC_NOT_FOUND);
         return false;
     }
-    HANDLE snap = th.snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snap == INVALID_HANDLE_VALUE) {
-        reason = "No se pudo leer la lista de procesos: " + ProcessReportErrorText(GetLastError());
+    CHandle snap(th.snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snap.IsValid()) {
+        reason = "No se pudo leer la lista de procesos: " + SystemErrorText(GetLastError());
         return false;
     }
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     if (!th.processFirst(snap, &entry)) {
-        reason = "No se pudo leer la lista de procesos: " + ProcessReportErrorText(GetLastError());
-        CloseHandle(snap);
+        reason = "No se pudo leer la lista de procesos: " + SystemErrorText(GetLastError());
         return false;
     }
     do {
@@ -82,7 +71,6 @@ bool CProcessReport::CollectProcesses(CString& reason)
         processes.push_back(r);
         entry.dwSize = sizeof entry;
     } while (th.processNext(snap, &entry));
-    CloseHandle(snap);
     return true;
 }
 
@@ -93,8 +81,8 @@ void CProcessReport::CollectModules()
     if (!th.snapshot || !th.moduleFirst || !th.moduleNext) return;
     for (const CProcessRecord& p : processes) {
         if (!ProcessDetailed(p)) continue;
-        HANDLE snap = th.snapshot(TH32CS_SNAPMODULE, p.id);
-        if (snap == INVALID_HANDLE_VALUE) continue;
+        CHandle snap(th.snapshot(TH32CS_SNAPMODULE, p.id));
+        if (!snap.IsValid()) continue;
         MODULEENTRY32 entry{};
         entry.dwSize = sizeof entry;
         for (BOOL ok = th.moduleFirst(snap, &entry); ok; ok = th.moduleNext(snap, &entry)) {
@@ -106,7 +94,6 @@ void CProcessReport::CollectModules()
             modules.push_back(r);
             entry.dwSize = sizeof entry;
         }
-        CloseHandle(snap);
     }
 }
 
@@ -117,8 +104,8 @@ void CProcessReport::CollectThreads()
     if (!th.snapshot || !th.threadFirst || !th.threadNext) return;
     for (const CProcessRecord& p : processes) {
         if (!ProcessDetailed(p)) continue;
-        HANDLE snap = th.snapshot(TH32CS_SNAPTHREAD, p.id);
-        if (snap == INVALID_HANDLE_VALUE) continue;
+        CHandle snap(th.snapshot(TH32CS_SNAPTHREAD, p.id));
+        if (!snap.IsValid()) continue;
         THREADENTRY32 entry{};
         entry.dwSize = sizeof entry;
         for (BOOL ok = th.threadFirst(snap, &entry); ok; ok = th.threadNext(snap, &entry)) {
@@ -131,7 +118,6 @@ void CProcessReport::CollectThreads()
             }
             entry.dwSize = sizeof entry;
         }
-        CloseHandle(snap);
     }
 }
 
@@ -146,7 +132,7 @@ void CProcessReport::CollectHeaps(const CHeapWalkApi& api)
     heaps.clear();
     heapReason.Empty();
     if (!api.snapshot || !api.listFirst || !api.listNext || !api.heapFirst || !api.heapNext || !api.close) {
-        heapReason = "El sistema no permite recorrer los montones: " + ProcessReportErrorText(ERROR_PROC_NOT_FOUND);
+        heapReason = "El sistema no permite recorrer los montones: " + SystemErrorText(ERROR_PROC_NOT_FOUND);
         return;
     }
     bool anyList = false;
@@ -188,7 +174,7 @@ void CProcessReport::CollectHeaps(const CHeapWalkApi& api)
     }
     if (!anyList) {
         if (lastError == ERROR_SUCCESS) lastError = ERROR_NO_MORE_FILES;
-        heapReason = "El sistema no permite recorrer los montones: " + ProcessReportErrorText(lastError);
+        heapReason = "El sistema no permite recorrer los montones: " + SystemErrorText(lastError);
     }
 }
 

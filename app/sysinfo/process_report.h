@@ -84,8 +84,5 @@ CString HeapTableText(const std::vector<CHeapRecord>& heaps, const CString& empt
 // The four tables under their titles, as the console tool prints them.
 CString ProcessReportTextFrom(const CProcessReport& report);
 
-// The system's text of an error without its line end; "error N" when it has none.
-CString ProcessReportErrorText(DWORD error);
-
 // Gathers everything and writes the report; false with the reason when the processes cannot be read.
 bool ProcessReportText(CString& text, CString& reason);

@@ -37,7 +37,7 @@ const int kCaseCounts[3] = {8, 15, 19};
 }  // namespace
 
 CTopicItemDlg_Optimize_Tools_CPUBurnInTest::CTopicItemDlg_Optimize_Tools_CPUBurnInTest(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_OPTIMIZE_TOOLS_BURNIN, mainWnd, TOPIC_OPTIMIZE, CPageBanner{666, 624, 630, IDR_PNG_BANNER_OPTIMIZE})
+    : CTopicItemDlg(IDD_OPTIMIZE_TOOLS_BURNIN, mainWnd, TOPIC_OPTIMIZE, CPageBanner{IDS_OPTIMIZE_TITLE, IDS_ITEM_OPTTOOLS, IDS_ITEM_BURNIN, IDR_PNG_BANNER_OPTIMIZE})
 {
     InitializeCriticalSection(&m_fireLock);
 }
@@ -46,7 +46,6 @@ CTopicItemDlg_Optimize_Tools_CPUBurnInTest::~CTopicItemDlg_Optimize_Tools_CPUBur
 {
     m_fireTimer.KillTimer();
     if (m_engine) m_engine->Stop();
-    if (m_hPicture) DeleteObject(m_hPicture);
     DeleteCriticalSection(&m_fireLock);
 }
 
@@ -78,11 +77,11 @@ void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::OnFirstShow()
 
     // The picture, decoded once: the static control shows it, and it is the fire's frame, which
     // the fire burns over.
-    m_hPicture = static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_BURNIN_PICTURE), IMAGE_BITMAP,
-                                                   0, 0, LR_CREATEDIBSECTION));
-    if (m_hPicture) {
-        ::SendMessageA(GetDlgItem(IDC_BURN_PICTURE), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_hPicture));
-        m_fireDib.Create32BitFromPicture(m_hPicture, FIRE_CX, FIRE_CY);
+    m_picture.Attach(static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_BURNIN_PICTURE),
+                                                       IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (m_picture) {
+        ::SendMessageA(GetDlgItem(IDC_BURN_PICTURE), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_picture.Get()));
+        m_fireDib.Create32BitFromPicture(m_picture, FIRE_CX, FIRE_CY);
     }
     m_fire.SetSize(FIRE_CX, FIRE_CY);
     LayOut();
@@ -168,7 +167,7 @@ void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::EndRun()
     m_btnStop.EnableWindow(FALSE);
     ShowProgress();
 
-    // The closing statement: string 224 only when every case ran and every check matched;
+    // The closing statement: IDS_BURN_RESULT_PASSED only when every case ran and every check matched;
     // otherwise each failed case with its processor and what was expected and found.
     CString result;
     bool show = false;
@@ -179,7 +178,7 @@ void CTopicItemDlg_Optimize_Tools_CPUBurnInTest::EndRun()
         show = true;
     }
     if (!show && m_engine->AllVerified() && m_engine->CasesFinished() == m_nCases) {
-        result = LoadStringText(224);
+        result = LoadStringText(IDS_BURN_RESULT_PASSED);
         show = true;
     }
     SetLabel(IDC_BURN_RESULT_LABEL, result);

@@ -11,6 +11,7 @@
 #include "dib_effects.h"
 #include "page_base.h"
 #include "thread_timer.h"
+#include "fw/handles.h"
 
 #include <memory>
 
@@ -62,7 +63,7 @@ private:
     CThreadTimer m_fireTimer;
     CDIB_Routine_Fire m_fire;
     CDIBSectionLite m_fireDib;
-    HBITMAP m_hPicture = nullptr;
+    CBitmapHandle m_picture;
     CRITICAL_SECTION m_fireLock;
     volatile LONG m_framePending = 0;
 };

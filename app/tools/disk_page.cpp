@@ -25,7 +25,7 @@ void Place(CWnd& wnd, const RECT& r, bool show)
 DiskSummaryTexts SummaryTexts()
 {
     DiskSummaryTexts t;
-    t.checkDone = LoadStringText(221).str();
+    t.checkDone = LoadStringText(IDS_DISK_CHECK_DONE).str();
     t.analysisDone = LoadStringText(IDS_DISK_ANALYSIS_DONE).str();
     t.defragDone = LoadStringText(IDS_DISK_DEFRAG_DONE).str();
     t.toolMissing = LoadStringText(IDS_DISK_TOOL_MISSING).str();
@@ -88,7 +88,7 @@ void CDiskRedirector::OnPieceShown(const char* pszPiece)
 // CTopicItemDlg_Optimize_HDD
 
 CTopicItemDlg_Optimize_HDD::CTopicItemDlg_Optimize_HDD(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_OPTIMIZE_HDD, mainWnd, TOPIC_OPTIMIZE, CPageBanner{666, 230, 665, IDR_PNG_BANNER_OPTIMIZE})
+    : CTopicItemDlg(IDD_OPTIMIZE_HDD, mainWnd, TOPIC_OPTIMIZE, CPageBanner{IDS_OPTIMIZE_TITLE, IDS_ITEM_HARDDISK, IDS_OPTIMIZE_DESC, IDR_PNG_BANNER_OPTIMIZE})
 {
 }
 

@@ -47,7 +47,7 @@ CString Number(const char* format, int value)
 }  // namespace
 
 CTopicItemDlg_Optimize_Tools_FreeMemory::CTopicItemDlg_Optimize_Tools_FreeMemory(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_OPTIMIZE_TOOLS_FREEMEMORY, mainWnd, TOPIC_OPTIMIZE, CPageBanner{666, 624, 925, IDR_PNG_BANNER_OPTIMIZE})
+    : CTopicItemDlg(IDD_OPTIMIZE_TOOLS_FREEMEMORY, mainWnd, TOPIC_OPTIMIZE, CPageBanner{IDS_OPTIMIZE_TITLE, IDS_ITEM_OPTTOOLS, IDS_ITEM_FREEMEMORY, IDR_PNG_BANNER_OPTIMIZE})
 {
     // The sampling and the automatic mode run from the start and the threshold is read at once
     // (closing the window saves it); the controls that show them come with the first show.

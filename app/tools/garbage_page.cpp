@@ -59,7 +59,7 @@ struct CTopicItemDlg_Optimize_Garbage::CRun : public CJunkProgress {
 
 CTopicItemDlg_Optimize_Garbage::CTopicItemDlg_Optimize_Garbage(IVeltraMainWindow* mainWnd)
     : CTopicItemDlg(IDD_OPTIMIZE_GARBAGE, mainWnd, TOPIC_REPORT,
-                    CPageBanner{670, 648, 669, IDR_PNG_BANNER_MAINTENANCE})
+                    CPageBanner{IDS_REPORT_TITLE, IDS_ITEM_CLEANER, IDS_REPORT_DESC, IDR_PNG_BANNER_MAINTENANCE})
 {
 }
 

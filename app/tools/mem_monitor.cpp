@@ -28,10 +28,7 @@ bool IsIndicator(UINT id) { return id == kIndicatorIds[0] || id == kIndicatorIds
 
 CVLTMemMonitorDlg::CVLTMemMonitorDlg() : CSkinableSlideDesktopDialog(IDD_MEM_MONITOR, nullptr) {}
 
-CVLTMemMonitorDlg::~CVLTMemMonitorDlg()
-{
-    if (m_barBrush) DeleteObject(m_barBrush);
-}
+CVLTMemMonitorDlg::~CVLTMemMonitorDlg() = default;
 
 BOOL CVLTMemMonitorDlg::CreateMonitor() { return Create(IDD_MEM_MONITOR, nullptr); }
 
@@ -41,7 +38,7 @@ BOOL CVLTMemMonitorDlg::OnInitDialog()
     LoadBitmap(IDB_MEMMON_SKIN, RGB(0x00, 0xFF, 0x00), 0x080808);
     SetSlideDirection(SLIDE_RIGHT);
     SetOffsetX(kMonitorOffsetX);
-    m_barBrush = CreateSolidBrush(RGB(0x5C, 0xD6, 0x3A));
+    m_barBrush.Attach(CreateSolidBrush(RGB(0x5C, 0xD6, 0x3A)));
 
     for (int i = 0; i < 3; ++i) {
         UINT b = kIndicatorBitmaps[i];
@@ -272,7 +269,7 @@ BOOL CVLTMemMonitorDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
         return TRUE;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(l) == GetDlgItem(IDC_MEMMON_BAR) && m_barBrush) {
-            result = reinterpret_cast<LRESULT>(m_barBrush);
+            result = reinterpret_cast<LRESULT>(m_barBrush.Get());
             return TRUE;
         }
         return FALSE;

@@ -9,6 +9,7 @@
 #include "label.h"
 #include "memory_optimizer.h"
 #include "skinable_dialog.h"
+#include "fw/handles.h"
 
 class CVLTMemMonitorDlg : public CSkinableSlideDesktopDialog {
 public:
@@ -49,7 +50,7 @@ private:
     CBMPButton m_btnRestore;
     CBMPButton m_btnMark;
     CLabel m_lblTotalCaption, m_lblTotal, m_lblAvailCaption, m_lblAvail;
-    HBRUSH m_barBrush = nullptr;
+    CBrushHandle m_barBrush;
 
     int m_nTotalMB = 0;
     int m_nAvailMB = 0;

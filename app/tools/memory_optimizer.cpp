@@ -3,6 +3,7 @@
 #include "fw/messages.h"
 
 #include "convert.h"
+#include "fw/handles.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -65,11 +66,8 @@ public:
     bool TouchBlock(SIZE_T bytes) override
     {
         if (!m_gate.IsEmpty()) {
-            HANDLE gate = CreateEventA(nullptr, TRUE, FALSE, m_gate);
-            if (gate) {
-                WaitForSingleObject(gate, 60000);
-                CloseHandle(gate);
-            }
+            CHandle gate(CreateEventA(nullptr, TRUE, FALSE, m_gate));
+            if (gate.IsValid()) WaitForSingleObject(gate, 60000);
         }
         return CMemorySystem::TouchBlock(bytes);
     }

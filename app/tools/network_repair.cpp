@@ -4,6 +4,7 @@
 #include "resource.h"
 
 #include "fw/sysdll.h"
+#include "fw/system_error.h"
 
 #include <iphlpapi.h>
 #include <process.h>
@@ -55,23 +56,11 @@ void Step(CNetRepairReport& report, const CString& line, DWORD error)
 
 }  // namespace
 
-CString NetRepairErrorText(DWORD error)
-{
-    char* buffer = nullptr;
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    CString text = n && buffer ? CString(buffer) : CString();
-    if (buffer) LocalFree(buffer);
-    text.TrimRight();
-    if (text.IsEmpty()) text = "error " + Number(error);
-    return text;
-}
-
 CString NetRepairResultText(DWORD error)
 {
     if (error == ERROR_SUCCESS) return LoadStringText(IDS_NETREPAIR_RESULT_OK);
     if (error == ERROR_NOT_SUPPORTED) return LoadStringText(IDS_NETREPAIR_RESULT_NOT_SUPPORTED);
-    return Fill(IDS_NETREPAIR_RESULT_ERROR, Number(error), NetRepairErrorText(error));
+    return Fill(IDS_NETREPAIR_RESULT_ERROR, Number(error), SystemErrorText(error));
 }
 
 CNetRepairReport RunNetworkRepair(CNetworkSystem& system)

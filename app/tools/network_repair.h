@@ -62,8 +62,6 @@ struct CNetRepairReport : CWorkResult {
     bool Complete() const { return steps > 0 && failed == 0; }
 };
 
-// The system's text of an error (FormatMessage), without its line end; "error N" when it has none.
-CString NetRepairErrorText(DWORD error);
 // The result word of a step: "correcto", "no admitido por el sistema", or "error N: text".
 CString NetRepairResultText(DWORD error);
 

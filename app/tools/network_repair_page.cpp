@@ -22,7 +22,7 @@ const int kRepairButtonX = 410, kRepairButtonY = 285;
 }  // namespace
 
 CTopicItemDlg_Optimize_Tools_NetworkRepair::CTopicItemDlg_Optimize_Tools_NetworkRepair(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_OPTIMIZE_TOOLS_NETREPAIR, mainWnd, TOPIC_OPTIMIZE, CPageBanner{666, 624, 632, IDR_PNG_BANNER_OPTIMIZE})
+    : CTopicItemDlg(IDD_OPTIMIZE_TOOLS_NETREPAIR, mainWnd, TOPIC_OPTIMIZE, CPageBanner{IDS_OPTIMIZE_TITLE, IDS_ITEM_OPTTOOLS, IDS_ITEM_NETREPAIR, IDR_PNG_BANNER_OPTIMIZE})
 {
 }
 

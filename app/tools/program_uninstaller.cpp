@@ -4,38 +4,22 @@
 #include "registry_tree.h"
 
 #include "fw/clock.h"
+#include "fw/handles.h"
 
 #include <windows.h>
 
 namespace {
 
-class CKey {
-public:
-    CKey(HKEY root, const CString& path) { m_ok = RegOpenKeyExA(root, path, 0, KEY_READ, &m_key) == ERROR_SUCCESS; }
-    ~CKey()
-    {
-        if (m_ok) RegCloseKey(m_key);
-    }
-    CKey(const CKey&) = delete;
-    CKey& operator=(const CKey&) = delete;
-    bool ok() const { return m_ok; }
-    HKEY get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-    bool m_ok = false;
-};
-
 // The names of a key's subkeys ("" names and unreadable keys give none).
 std::vector<CString> SubkeyNames(HKEY root, const CString& path)
 {
     std::vector<CString> names;
-    CKey key(root, path);
-    if (!key.ok()) return names;
+    CRegKey key;
+    if (key.Open(root, path, KEY_READ) != ERROR_SUCCESS) return names;
     for (DWORD i = 0;; ++i) {
         char name[256] = {};
         DWORD size = sizeof name;
-        LONG rc = RegEnumKeyExA(key.get(), i, name, &size, nullptr, nullptr, nullptr, nullptr);
+        LONG rc = RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
         if (rc == ERROR_NO_MORE_ITEMS) break;
         if (rc == ERROR_SUCCESS) names.push_back(CString(name, static_cast<int>(size)));
         else if (rc != ERROR_MORE_DATA) break;
@@ -59,8 +43,8 @@ CString StringValue(HKEY key, const char* name)
 
 CString StringValue(HKEY root, const CString& path, const char* name)
 {
-    CKey key(root, path);
-    return key.ok() ? StringValue(key.get(), name) : CString();
+    CRegKey key;
+    return key.Open(root, path, KEY_READ) == ERROR_SUCCESS ? StringValue(key, name) : CString();
 }
 
 void ReadRecord(HKEY key, const CString& keyName, CProgramRecord& r)
@@ -96,18 +80,19 @@ void LoadPrograms(const CUninstallPlaces& places, std::vector<CProgramRecord>& r
     for (const CString& user : SubkeyNames(places.machine, places.userData)) {
         const CString products = places.userData + "\\" + user + "\\Products";
         for (const CString& product : SubkeyNames(places.machine, products)) {
-            CKey key(places.machine, products + "\\" + product + "\\InstallProperties");
-            if (!key.ok()) continue;
+            CRegKey key;
+            if (key.Open(places.machine, products + "\\" + product + "\\InstallProperties", KEY_READ) != ERROR_SUCCESS)
+                continue;
             CProgramRecord r;
-            ReadRecord(key.get(), product, r);
+            ReadRecord(key, product, r);
             records.push_back(r);
         }
     }
     for (const CString& sub : SubkeyNames(places.machine, places.uninstall)) {
-        CKey key(places.machine, places.uninstall + "\\" + sub);
-        if (!key.ok()) continue;
+        CRegKey key;
+        if (key.Open(places.machine, places.uninstall + "\\" + sub, KEY_READ) != ERROR_SUCCESS) continue;
         CProgramRecord r;
-        ReadRecord(key.get(), sub, r);
+        ReadRecord(key, sub, r);
         CString package = PackageOfProduct(places, sub);
         if (!package.IsEmpty()) r.localPackage = package;
         records.push_back(r);
@@ -254,10 +239,8 @@ namespace {
 // be opened for another reason is still registered).
 bool EntryPresent(const CWatchedEntry& entry)
 {
-    HKEY key = nullptr;
-    const LONG rc = RegOpenKeyExA(entry.root, entry.path, 0, KEY_READ, &key);
-    if (rc == ERROR_SUCCESS) RegCloseKey(key);
-    return rc != ERROR_FILE_NOT_FOUND;
+    CRegKey key;
+    return key.Open(entry.root, entry.path, KEY_READ) != ERROR_FILE_NOT_FOUND;
 }
 
 // The processes still running in the job (0 when the system cannot tell).
@@ -289,26 +272,24 @@ int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error, const 
         if (how) *how = wait;
         return 0;
     }
+    CHandle process(pi.hProcess), childThread(pi.hThread);
     // The job has no kill-on-close limit: closing it (the page going away) leaves the uninstaller running.
-    HANDLE job = CreateJobObjectA(nullptr, nullptr);
-    if (job && !AssignProcessToJobObject(job, pi.hProcess)) {
-        CloseHandle(job);
-        job = nullptr;
-    }
-    wait.jobTracked = job != nullptr;
-    ResumeThread(pi.hThread);
-    CloseHandle(pi.hThread);
+    CHandle job(CreateJobObjectA(nullptr, nullptr));
+    if (job.IsValid() && !AssignProcessToJobObject(job, process)) job.Close();
+    wait.jobTracked = job.IsValid();
+    ResumeThread(childThread);
+    childThread.Close();
 
-    const HANDLE first[2] = {pi.hProcess, stop};
+    const HANDLE first[2] = {process, stop};
     if (WaitForMultipleObjects(stop ? 2 : 1, first, FALSE, INFINITE) != WAIT_OBJECT_0) {
         wait.stopped = true;
     } else {
-        GetExitCodeProcess(pi.hProcess, &exitCode);
+        GetExitCodeProcess(process, &exitCode);
         for (;;) {
             uninst::CWaitState state;
             state.firstEnded = true;
-            state.jobTracked = job != nullptr;
-            state.activeInJob = job ? ActiveInJob(job) : 0;
+            state.jobTracked = job.IsValid();
+            state.activeInJob = job.IsValid() ? ActiveInJob(job) : 0;
             state.entryPresent = !watched || EntryPresent(entry);
             if (uninst::NextWaitStep(state) == uninst::kWaitDone) {
                 wait.entryGone = !state.entryPresent && state.activeInJob != 0;
@@ -321,8 +302,6 @@ int RunCommandAndWait(const CString& line, DWORD& exitCode, DWORD& error, const 
             }
         }
     }
-    if (job) CloseHandle(job);
-    CloseHandle(pi.hProcess);
     if (how) *how = wait;
     return 1;
 }

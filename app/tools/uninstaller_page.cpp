@@ -146,7 +146,7 @@ const CProgramRecord* CVLTCtrl_ProgramList::RecordOfRow(int row) const
 
 CTopicItemDlg_Optimize_Tools_ProgramUninstall::CTopicItemDlg_Optimize_Tools_ProgramUninstall(IVeltraMainWindow* mainWnd)
     : CTopicItemDlg(IDD_OPTIMIZE_TOOLS_UNINSTALL, mainWnd, TOPIC_OPTIMIZE,
-                    CPageBanner{666, 624, 631, IDR_PNG_BANNER_OPTIMIZE})
+                    CPageBanner{IDS_OPTIMIZE_TITLE, IDS_ITEM_OPTTOOLS, IDS_ITEM_UNINSTALL, IDR_PNG_BANNER_OPTIMIZE})
 {
 }
 

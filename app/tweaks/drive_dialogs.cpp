@@ -4,6 +4,7 @@
 #include "resource.h"
 #include "tweak_store.h"
 
+#include "fw/handles.h"
 #include "fw/wnd.h"
 #include <commctrl.h>
 #include <shellapi.h>
@@ -33,15 +34,11 @@ public:
 class CCommonDlg_ShowHotfix : public CDialog {
 public:
     explicit CCommonDlg_ShowHotfix(CWnd* parent) : CDialog(IDD_SHOW_HOTFIX, parent) {}
-    ~CCommonDlg_ShowHotfix() override
-    {
-        if (m_font) DeleteObject(m_font);
-    }
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM w, LPARAM l) override;
 
 private:
-    HFONT m_font = nullptr;
+    CFontHandle m_font;
 };
 
 
@@ -88,8 +85,8 @@ void CCommonDlg_DrivePicker::OnOK()
 BOOL CCommonDlg_ShowHotfix::OnInitDialog()
 {
     // The list is laid out in columns: a fixed-pitch font keeps the dates under each other.
-    m_font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New");
-    if (m_font) ::SendMessageA(GetDlgItem(IDC_HOTFIX_TEXT), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    m_font.Attach(CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New"));
+    if (m_font) ::SendMessageA(GetDlgItem(IDC_HOTFIX_TEXT), WM_SETFONT, reinterpret_cast<WPARAM>(m_font.Get()), FALSE);
     return TRUE;
 }
 

@@ -1,21 +1,21 @@
 #include "reboot.h"
 
+#include "fw/handles.h"
+
 namespace {
 class CSystemRebootActions : public IRebootActions {
 public:
     DWORD GetVersion() override { return ::GetVersion(); }
     bool EnableShutdownPrivilege() override
     {
-        HANDLE token = nullptr;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+        CHandle token;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Receive())) return false;
         TOKEN_PRIVILEGES tp{};
         LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &tp.Privileges[0].Luid);
         tp.PrivilegeCount = 1;
         tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
         AdjustTokenPrivileges(token, FALSE, &tp, 0, nullptr, nullptr);
-        bool ok = GetLastError() == ERROR_SUCCESS;
-        CloseHandle(token);
-        return ok;
+        return GetLastError() == ERROR_SUCCESS;
     }
     BOOL ExitWindowsEx(UINT flags) override { return ::ExitWindowsEx(flags, 0); }
 };

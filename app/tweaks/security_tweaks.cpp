@@ -4,6 +4,7 @@
 #include "tweak_store.h"
 
 #include "fw/clock.h"
+#include "fw/handles.h"
 
 int SecurityTweakSet::DriveLettersToMask(const CString& letters, long& mask)
 {
@@ -49,8 +50,8 @@ int SecurityTweakSet::SetBlockedDrives(long mask)
 
 int SecurityTweakSet::GetHotfixList(CString& text)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX, 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+    CRegKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, VLT_KEY_HOTFIX, KEY_READ) != ERROR_SUCCESS) return 0;
 
     TIME_ZONE_INFORMATION zone{};
     DWORD zoneId = 0;
@@ -74,6 +75,5 @@ int SecurityTweakSet::GetHotfixList(CString& text)
         if (!SystemTimeToTzSpecificLocalTime(&zone, &utc, &local)) local = utc;
         text += FormatHotfixLine(name, local);
     }
-    RegCloseKey(key);
     return 1;
 }

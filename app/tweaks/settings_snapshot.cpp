@@ -1,5 +1,6 @@
 #include "settings_snapshot.h"
 
+#include "resource.h"
 #include "tweak_keys.h"
 
 #include "program_options.h"
@@ -188,13 +189,13 @@ const char* const kSnapshotNotRecordedText =
 CString SnapshotMonthName(int month)
 {
     if (month < 1 || month > 12) return "Unknown";
-    return LoadStringText(static_cast<UINT>(180 + month - 1));
+    return LoadStringText(static_cast<UINT>(IDS_SNAPSHOT_MONTH_FIRST + month - 1));
 }
 
 CString SnapshotWeekdayName(int dayOfWeek)
 {
     if (dayOfWeek < 0 || dayOfWeek > 6) return "Unknown";
-    return LoadStringText(static_cast<UINT>(173 + dayOfWeek));
+    return LoadStringText(static_cast<UINT>(IDS_SNAPSHOT_WEEKDAY_FIRST + dayOfWeek));
 }
 
 CString TimeZoneTag(const TIME_ZONE_INFORMATION& zone, DWORD zoneId)

@@ -49,7 +49,7 @@ CString TextWithValue(UINT text, const CString& value, UINT none)
 }  // namespace
 
 CTopicItemDlg_Report_SystemLog::CTopicItemDlg_Report_SystemLog(IVeltraMainWindow* mainWnd)
-    : CTopicItemDlg(IDD_REPORT_SYSTEMLOG, mainWnd, TOPIC_REPORT, CPageBanner{670, 646, 669, IDR_PNG_BANNER_MAINTENANCE})
+    : CTopicItemDlg(IDD_REPORT_SYSTEMLOG, mainWnd, TOPIC_REPORT, CPageBanner{IDS_REPORT_TITLE, IDS_ITEM_BACKUP, IDS_REPORT_DESC, IDR_PNG_BANNER_MAINTENANCE})
 {
 }
 
@@ -121,8 +121,8 @@ void CTopicItemDlg_Report_SystemLog::RefreshTexts()
     CString time;
     options.GetLastSystemBackupTime(time);
     // Both lines speak of the last backup: it is what a restore goes back to.
-    m_lblBackupText.SetText(TextWithValue(193, time, 596));
-    m_lblRestoreText.SetText(TextWithValue(594, time, 595));
+    m_lblBackupText.SetText(TextWithValue(IDS_SYSLOG_LAST_BACKUP, time, IDS_SYSLOG_NO_BACKUP));
+    m_lblRestoreText.SetText(TextWithValue(IDS_SYSLOG_RESTORE_FROM, time, IDS_SYSLOG_NO_RESTORE));
 }
 
 void CTopicItemDlg_Report_SystemLog::FillFileList()
@@ -168,7 +168,7 @@ BOOL CTopicItemDlg_Report_SystemLog::OnPageCommand(UINT id, UINT code)
         if (code == LBN_SELCHANGE) {
             const int sel = static_cast<int>(m_listFiles.SendMessage(LB_GETCURSEL));
             if (sel >= 0 && sel < static_cast<int>(m_files.size()))
-                m_lblFileNote.SetText(LoadStringText(597) + " " + m_files[static_cast<size_t>(sel)].name);
+                m_lblFileNote.SetText(LoadStringText(IDS_SYSLOG_RESTORING_FROM) + " " + m_files[static_cast<size_t>(sel)].name);
         }
         return TRUE;
     default:
@@ -199,7 +199,7 @@ void CTopicItemDlg_Report_SystemLog::OnSelectToggled()
     const bool ticked = ::SendMessageA(m_chkSelect.m_hWnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
     m_listFiles.EnableWindow(ticked);
     if (ticked) {
-        m_lblFileNote.SetText(LoadStringText(195));
+        m_lblFileNote.SetText(LoadStringText(IDS_SYSLOG_OPEN_FROM_FOLDER));
         FillFileList();
     } else {
         m_lblFileNote.SetText("");
@@ -220,11 +220,11 @@ void CTopicItemDlg_Report_SystemLog::OnRestore()
     } else {
         CProgramOptions().GetLastBackupFileName(name);
         if (name.IsEmpty()) {
-            AfxMessageBox(596, MB_OK | MB_ICONINFORMATION);
+            AfxMessageBox(IDS_SYSLOG_NO_BACKUP, MB_OK | MB_ICONINFORMATION);
             return;
         }
     }
-    if (AfxMessageBox(LoadStringText(194) + " " + name, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (AfxMessageBox(LoadStringText(IDS_SYSLOG_RESTORE_QUESTION) + " " + name, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     RestoreFile(name);
     SetCursor(old);

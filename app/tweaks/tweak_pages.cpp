@@ -77,7 +77,6 @@ CTweakTabPage::~CTweakTabPage()
 {
     for (CRowWindows& row : m_rows) delete row.label;
     if (m_hWnd) DestroyWindow();
-    if (m_font) DeleteObject(m_font);
 }
 
 BOOL CTweakTabPage::CreateTab(CWnd* parent, const RECT& place)
@@ -94,8 +93,8 @@ BOOL CTweakTabPage::CreateTab(CWnd* parent, const RECT& place)
 BOOL CTweakTabPage::OnInitDialog()
 {
     CVeltraPageDlg::EnableThemedTabBackground(m_hWnd);
-    m_font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+    m_font.Attach(CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial"));
     m_os = RunningWindows();
     BuildRows();
     AddExtraControls();
@@ -108,7 +107,7 @@ HWND CTweakTabPage::MakeControl(const char* cls, const char* text, DWORD style, 
     HWND h = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
                              r.bottom - r.top, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                              GetModuleHandleA(nullptr), nullptr);
-    if (h && m_font) ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    if (h && m_font) ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.Get()), FALSE);
     return h;
 }
 
@@ -323,9 +322,9 @@ void CTabPage_Customize_Security_Tab1::AddExtraControls()
         UINT desc;
         int descHeight;  // two or three lines
     } kTools[] = {
-        {IDC_TWEAK_HIDE_DRIVE, "Hide Drive", 373, 30},
-        {IDC_TWEAK_BLOCK_DRIVE, "Block Drive", 372, 44},
-        {IDC_TWEAK_SHOW_HOTFIX, "Show Installed HotFix", 374, 30},
+        {IDC_TWEAK_HIDE_DRIVE, "Hide Drive", IDS_TWEAK_HIDE_DRIVE_DESC, 30},
+        {IDC_TWEAK_BLOCK_DRIVE, "Block Drive", IDS_TWEAK_BLOCK_DRIVE_DESC, 44},
+        {IDC_TWEAK_SHOW_HOTFIX, "Show Installed HotFix", IDS_TWEAK_SHOW_HOTFIX_DESC, 30},
     };
     int y = 46;
     for (int k = 0; k < 3; ++k) {
@@ -333,7 +332,7 @@ void CTabPage_Customize_Security_Tab1::AddExtraControls()
                                       300, y, 150, 22, m_hWnd,
                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTools[k].command)),
                                       GetModuleHandleA(nullptr), nullptr);
-        if (button && m_font) ::SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        if (button && m_font) ::SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.Get()), FALSE);
         CLabel* desc = new CLabel;
         RECT r{300, y + 24, 596, y + 24 + kTools[k].descHeight};
         y = r.bottom + 4;
@@ -442,7 +441,7 @@ void CTweakTopicPage::ShowHelp(const CString& text)
 void CTweakTopicPage::AskRestartIfMarked()
 {
     if (!m_marker.IsRebootRequired()) return;
-    if (AfxMessageBox(LoadStringText(403), MB_YESNO | MB_ICONINFORMATION) == IDYES) RebootSystem();
+    if (AfxMessageBox(LoadStringText(IDS_TWEAK_RESTART_QUESTION), MB_YESNO | MB_ICONINFORMATION) == IDYES) RebootSystem();
 }
 
 void CTweakTopicPage::OnApply()
@@ -498,39 +497,39 @@ BOOL CTweakTopicPage::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 
 CTopicItemDlg_Optimize_Tweaks::CTopicItemDlg_Optimize_Tweaks(IVeltraMainWindow* mainWnd)
     : CTweakTopicPage(IDD_OPTIMIZE_TWEAKS, mainWnd, TOPIC_OPTIMIZE,
-                      CPageBanner{666, 901, 665, IDR_PNG_BANNER_OPTIMIZE},
+                      CPageBanner{IDS_OPTIMIZE_TITLE, IDS_ITEM_TWEAKS, IDS_OPTIMIZE_DESC, IDR_PNG_BANNER_OPTIMIZE},
                       {kTabPerformance1, kTabPerformance2, kTabPerformance3, kTabPerformance4}, true)
 {
 }
 
 CTopicItemDlg_Customize_Desktop::CTopicItemDlg_Customize_Desktop(IVeltraMainWindow* mainWnd)
     : CTweakTopicPage(IDD_CUSTOMIZE_DESKTOP, mainWnd, TOPIC_CUSTOMIZE,
-                      CPageBanner{668, 910, 667, IDR_PNG_BANNER_CUSTOMIZE}, {kTabDesktop1, kTabDesktop2, kTabDesktop3},
+                      CPageBanner{IDS_CUSTOMIZE_TITLE, IDS_ITEM_DESKTOP, IDS_CUSTOMIZE_DESC, IDR_PNG_BANNER_CUSTOMIZE}, {kTabDesktop1, kTabDesktop2, kTabDesktop3},
                       false)
 {
 }
 
 CTopicItemDlg_Customize_System::CTopicItemDlg_Customize_System(IVeltraMainWindow* mainWnd)
     : CTweakTopicPage(IDD_CUSTOMIZE_SYSTEM, mainWnd, TOPIC_CUSTOMIZE,
-                      CPageBanner{668, 912, 667, IDR_PNG_BANNER_CUSTOMIZE}, {kTabSystem}, false)
+                      CPageBanner{IDS_CUSTOMIZE_TITLE, IDS_ITEM_SYSTEM, IDS_CUSTOMIZE_DESC, IDR_PNG_BANNER_CUSTOMIZE}, {kTabSystem}, false)
 {
 }
 
 CTopicItemDlg_Customize_LogOnOff::CTopicItemDlg_Customize_LogOnOff(IVeltraMainWindow* mainWnd)
     : CTweakTopicPage(IDD_CUSTOMIZE_LOGONOFF, mainWnd, TOPIC_CUSTOMIZE,
-                      CPageBanner{668, 914, 667, IDR_PNG_BANNER_CUSTOMIZE}, {kTabLogOnOff}, true)
+                      CPageBanner{IDS_CUSTOMIZE_TITLE, IDS_ITEM_LOGON, IDS_CUSTOMIZE_DESC, IDR_PNG_BANNER_CUSTOMIZE}, {kTabLogOnOff}, true)
 {
 }
 
 CTopicItemDlg_Customize_Network::CTopicItemDlg_Customize_Network(IVeltraMainWindow* mainWnd)
     : CTweakTopicPage(IDD_CUSTOMIZE_NETWORK, mainWnd, TOPIC_CUSTOMIZE,
-                      CPageBanner{668, 658, 667, IDR_PNG_BANNER_CUSTOMIZE}, {kTabNetwork1, kTabNetwork2}, false)
+                      CPageBanner{IDS_CUSTOMIZE_TITLE, IDS_ITEM_NETWORK, IDS_CUSTOMIZE_DESC, IDR_PNG_BANNER_CUSTOMIZE}, {kTabNetwork1, kTabNetwork2}, false)
 {
 }
 
 CTopicItemDlg_Customize_Security::CTopicItemDlg_Customize_Security(IVeltraMainWindow* mainWnd)
     : CTweakTopicPage(IDD_CUSTOMIZE_SECURITY, mainWnd, TOPIC_CUSTOMIZE,
-                      CPageBanner{668, 918, 667, IDR_PNG_BANNER_CUSTOMIZE}, {kTabSecurity}, false)
+                      CPageBanner{IDS_CUSTOMIZE_TITLE, IDS_ITEM_SECURITY, IDS_CUSTOMIZE_DESC, IDR_PNG_BANNER_CUSTOMIZE}, {kTabSecurity}, false)
 {
 }
 
@@ -542,6 +541,6 @@ CTweakTabPage* CTopicItemDlg_Customize_Security::MakeTab(int tabIndex)
 
 CTopicItemDlg_Customize_Misc::CTopicItemDlg_Customize_Misc(IVeltraMainWindow* mainWnd)
     : CTweakTopicPage(IDD_CUSTOMIZE_MISC, mainWnd, TOPIC_CUSTOMIZE,
-                      CPageBanner{668, 920, 667, IDR_PNG_BANNER_CUSTOMIZE}, {kTabMisc}, false)
+                      CPageBanner{IDS_CUSTOMIZE_TITLE, IDS_ITEM_MISC, IDS_CUSTOMIZE_DESC, IDR_PNG_BANNER_CUSTOMIZE}, {kTabMisc}, false)
 {
 }

@@ -10,6 +10,7 @@
 #include "page_rules.h"
 #include "tweak_page_rules.h"
 #include "tweak_store.h"
+#include "fw/handles.h"
 
 #include <memory>
 #include <vector>
@@ -55,7 +56,7 @@ protected:
     TweakStore& Group() { return *m_group; }
     PerformanceTweakSet m_marker;
     CTweakTopicPage* m_pOwner;
-    HFONT m_font = nullptr;
+    CFontHandle m_font;
     std::vector<std::unique_ptr<CLabel>> m_extraLabels;  // titles of boxes, tool descriptions
 
 private:
@@ -109,7 +110,7 @@ public:
     void OnTabChanged(CTweakTabPage* tab);
     // The main window's help panel, with a row's help.
     void ShowHelp(const CString& text);
-    // When the reboot marker is set: string 403 with Yes and No; Yes restarts Windows.
+    // When the reboot marker is set: IDS_TWEAK_RESTART_QUESTION with Yes and No; Yes restarts Windows.
     void AskRestartIfMarked();
 
     int TabCount() const { return static_cast<int>(m_tabs.size()); }

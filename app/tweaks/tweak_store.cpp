@@ -1,6 +1,7 @@
 #include "tweak_store.h"
 
 #include "tweak_keys.h"
+#include "fw/handles.h"
 
 #include <cstdlib>
 
@@ -23,11 +24,10 @@ CString DecimalText(long v)
 // still answers.
 bool StoredAsText(const char* keyPath, const CString& valueName, HKEY root)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    CRegKey key;
+    if (key.Open(root, keyPath, KEY_QUERY_VALUE) != ERROR_SUCCESS) return false;
     DWORD type = 0;
     const LONG rc = RegQueryValueExA(key, valueName, nullptr, &type, nullptr, nullptr);
-    RegCloseKey(key);
     return rc == ERROR_SUCCESS && type == REG_SZ;
 }
 
@@ -105,12 +105,11 @@ int TweakStore::IsExistRegistryValue(const char* keyPath, CString valueName, HKE
 
 int TweakStore::RegistryValuePresence(const char* keyPath, const CString& valueName, HKEY root)
 {
-    HKEY key = nullptr;
-    LONG rc = RegOpenKeyExA(root, keyPath, 0, KEY_QUERY_VALUE, &key);
+    CRegKey key;
+    LONG rc = key.Open(root, keyPath, KEY_QUERY_VALUE);
     if (rc == ERROR_FILE_NOT_FOUND) return 0;
     if (rc != ERROR_SUCCESS) return -1;
     rc = RegQueryValueExA(key, valueName, nullptr, nullptr, nullptr, nullptr);
-    RegCloseKey(key);
     if (rc == ERROR_SUCCESS) return 1;
     return rc == ERROR_FILE_NOT_FOUND ? 0 : -1;
 }

@@ -45,8 +45,6 @@ CCommonDlg_WarningPopup::CCommonDlg_WarningPopup(IVeltraMainWindow* mainWnd, int
 CCommonDlg_WarningPopup::~CCommonDlg_WarningPopup()
 {
     if (m_hWnd) DestroyWindow();
-    if (m_font) DeleteObject(m_font);
-    if (m_face) DeleteObject(m_face);
 }
 
 BOOL CCommonDlg_WarningPopup::CreatePopup()
@@ -58,7 +56,7 @@ BOOL CCommonDlg_WarningPopup::CreatePopup()
 
 BOOL CCommonDlg_WarningPopup::OnInitDialog()
 {
-    m_face = CreateSolidBrush(kFace);
+    m_face.Attach(CreateSolidBrush(kFace));
     return TRUE;
 }
 
@@ -68,21 +66,21 @@ void CCommonDlg_WarningPopup::EnsureContent()
 {
     if (m_bContent || !m_hWnd) return;
     m_bContent = true;
-    m_font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
+    m_font.Attach(CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma"));
     RECT warning{20, 16, kPopupW - 20, 56};
-    if (m_lblWarning.Create(LoadStringText(375), WS_CHILD | WS_VISIBLE, warning, this, IDC_POPUP_WARNING))
+    if (m_lblWarning.Create(LoadStringText(IDS_POPUP_WARNING), WS_CHILD | WS_VISIBLE, warning, this, IDC_POPUP_WARNING))
         m_lblWarning.SetFontName("Tahoma").SetFontSize(9).SetFontBold(true).SetTextColor(RGB(0xB0, 0x10, 0x10))
             .SetTransparent(true);
     RECT cont{20, 60, kPopupW - 20, 84};
-    if (m_lblContinue.Create(LoadStringText(376), WS_CHILD | WS_VISIBLE, cont, this, IDC_POPUP_CONTINUE))
+    if (m_lblContinue.Create(LoadStringText(IDS_POPUP_CONTINUE), WS_CHILD | WS_VISIBLE, cont, this, IDC_POPUP_CONTINUE))
         m_lblContinue.SetFontName("Tahoma").SetFontSize(9).SetTextColor(RGB(0x1E, 0x2A, 0x3A)).SetTransparent(true);
-    HWND box = CreateWindowExA(0, "BUTTON", LoadStringText(706), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX |
+    HWND box = CreateWindowExA(0, "BUTTON", LoadStringText(IDS_POPUP_UNDERSTAND), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX |
                                                                      BS_MULTILINE | BS_TOP,
                                20, 92, kPopupW - 40, 56, m_hWnd,
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_POPUP_UNDERSTAND)),
                                GetModuleHandleA(nullptr), nullptr);
-    if (box && m_font) ::SendMessageA(box, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    if (box && m_font) ::SendMessageA(box, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.Get()), FALSE);
     for (int i = 0; i < 4; ++i) {
         const CPopupButton& b = kButtons[i];
         if (!m_btn[i].Create("", WS_CHILD, b.bitmaps[0], b.bitmaps[1], b.bitmaps[2], b.bitmaps[3], RGB(0xFF, 0x00, 0xFF),
@@ -177,16 +175,15 @@ BOOL CCommonDlg_WarningPopup::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& r
         RECT r;
         ::GetClientRect(m_hWnd, &r);
         FillRect(dc, &r, m_face);
-        HBRUSH frame = CreateSolidBrush(kFrame);
+        CBrushHandle frame(CreateSolidBrush(kFrame));
         FrameRect(dc, &r, frame);
-        DeleteObject(frame);
         result = 1;
         return TRUE;
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         SetBkColor(reinterpret_cast<HDC>(w), kFace);
-        result = reinterpret_cast<LRESULT>(m_face);
+        result = reinterpret_cast<LRESULT>(m_face.Get());
         return TRUE;
     default:
         (void)l;

@@ -1,12 +1,13 @@
 // The warning popup in front of the advanced tweak pages: a child of its topic's title page (so it
 // always paints above it), created with that page and kept hidden until the page asks for a tweak
 // page while Option6 is 0.
-// Texts 375 and 376, the checkbox 706 that unlocks "Proceed", and four buttons: "Proceed" shows the
+// Two texts, the checkbox that unlocks "Proceed", and four buttons: "Proceed" shows the
 // requested page, "Backup Now" the system-log page, "Go to AutoTune" the AutoTune topic, "Back to
 // Topic" the topic that asked. The request itself is kept by the main window.
 #pragma once
 
 #include "page_base.h"
+#include "fw/handles.h"
 
 #include <vector>
 
@@ -39,8 +40,8 @@ private:
     CLabel m_lblWarning;
     CLabel m_lblContinue;
     CBMPButton m_btn[4];
-    HFONT m_font = nullptr;
-    HBRUSH m_face = nullptr;
+    CFontHandle m_font;
+    CBrushHandle m_face;
     bool m_bContent = false;
     std::vector<HWND> m_locked;  // the page's controls locked while the popup shows
 };

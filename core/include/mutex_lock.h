@@ -3,6 +3,7 @@
 
 #include "core_api.h"
 #include "fw/cstring.h"
+#include "fw/handles.h"
 
 class VLT_CORE_API CMutexLock {
 public:
@@ -20,8 +21,8 @@ public:
     // Releases the mutex; true on success.
     bool Unlock();
 
-    bool IsValid() const { return m_hMutex != nullptr; }
+    bool IsValid() const { return m_hMutex.IsValid(); }
 
 private:
-    HANDLE m_hMutex;
+    CHandle m_hMutex;
 };

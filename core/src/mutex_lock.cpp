@@ -19,22 +19,15 @@ CMutexLock::CMutexLock(const CMutexLock& other) : m_hMutex(Duplicate(other.m_hMu
 
 CMutexLock& CMutexLock::operator=(const CMutexLock& other)
 {
-    if (this != &other) {
-        HANDLE copy = Duplicate(other.m_hMutex);
-        if (m_hMutex) CloseHandle(m_hMutex);
-        m_hMutex = copy;
-    }
+    if (this != &other) m_hMutex.Attach(Duplicate(other.m_hMutex));
     return *this;
 }
 
-CMutexLock::~CMutexLock()
-{
-    if (m_hMutex) CloseHandle(m_hMutex);
-}
+CMutexLock::~CMutexLock() = default;
 
 bool CMutexLock::Lock(DWORD timeoutMs)
 {
-    if (!m_hMutex) return false;
+    if (!m_hMutex.IsValid()) return false;
     DWORD r = WaitForSingleObject(m_hMutex, timeoutMs);
     if (r == WAIT_OBJECT_0) return true;
     // The wait granted ownership of an abandoned mutex; the caller is told false, so it must not
@@ -45,6 +38,6 @@ bool CMutexLock::Lock(DWORD timeoutMs)
 
 bool CMutexLock::Unlock()
 {
-    if (!m_hMutex) return false;
+    if (!m_hMutex.IsValid()) return false;
     return ReleaseMutex(m_hMutex) != FALSE;
 }

@@ -2,6 +2,7 @@
 #include "registry_tree.h"
 
 #include "registry_paths.h"
+#include "fw/handles.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ const char* const kServerCleanUpKeys[6] = {nullptr, nullptr, "InProcServer", "In
 const int kDataBuffer = 512;
 const int kSubkeyBuffer = 100;
 
-bool OpenKey(HKEY root, const char* path, HKEY* key)
+bool OpenKey(HKEY root, const char* path, CRegKey& key)
 {
-    return RegOpenKeyExA(root, path, 0, KEY_ALL_ACCESS, key) == ERROR_SUCCESS;
+    return key.Open(root, path, KEY_ALL_ACCESS) == ERROR_SUCCESS;
 }
 
 // The text up to the first zero of a value's data that fitted the 512-byte buffer.
@@ -50,11 +51,9 @@ CString DefaultValueData(HKEY key)
 // The data of the first value of the named subkey, or empty when it does not open.
 CString SubkeyFirstValue(HKEY key, const char* sub)
 {
-    HKEY h;
-    if (!OpenKey(key, sub, &h)) return CString();
-    CString s = FirstValueData(h);
-    RegCloseKey(h);
-    return s;
+    CRegKey h;
+    if (!OpenKey(key, sub, h)) return CString();
+    return FirstValueData(h);
 }
 
 // Calls f(name) for each subkey that fits the 100-character name buffer, by rising index. Names
@@ -174,8 +173,7 @@ int CRegistryClassID::Initialize(HKEY root, CString keyPath)
     m_strTypeLib.Empty();
     for (CString& s : m_strServer) s.Empty();
 
-    HKEY key;
-    if (OpenKey(root, keyPath, &key)) {
+    if (CRegKey key; OpenKey(root, keyPath, key)) {
         m_strName = FirstValueData(key);
         ForEachSubkey(key, [&](const CString& name) {
             if (name.EqualsNoCase("ProgID")) {
@@ -188,16 +186,14 @@ int CRegistryClassID::Initialize(HKEY root, CString keyPath)
             }
             for (int slot = 0; slot < 6; ++slot) {
                 if (!name.EqualsNoCase(kServerKeys[slot])) continue;
-                HKEY h;
-                if (OpenKey(key, name, &h)) {
+                CRegKey h;
+                if (OpenKey(key, name, h)) {
                     m_strServer[slot] = DefaultValueData(h);
                     if (!m_strServer[slot].IsEmpty()) m_strMask.SetAt(slot, 'X');
-                    RegCloseKey(h);
                 }
                 return;
             }
         });
-        RegCloseKey(key);
     }
     m_bInitialized = 1;
     return Verify();
@@ -226,10 +222,9 @@ void CRegistryClassID::CleanUp(HKEY root, CString keyPath)
     }
     for (int slot = 2; slot < 6; ++slot) {
         if (m_strMask[slot] != 'X') continue;
-        HKEY key;
-        if (!OpenKey(root, keyPath, &key)) continue;
+        CRegKey key;
+        if (!OpenKey(root, keyPath, key)) continue;
         DeleteRegSubTree(key, kServerCleanUpKeys[slot]);
-        RegCloseKey(key);
     }
 }
 
@@ -263,19 +258,15 @@ int CRegistryProgID::Initialize(HKEY root, CString keyPath)
     m_strProgId = keyPath;
     m_strName.Empty();
     m_strClassId.Empty();
-    HKEY key;
-    if (OpenKey(root, keyPath, &key)) {
+    if (CRegKey key; OpenKey(root, keyPath, key)) {
         m_strName = FirstValueData(key);
-        HKEY clsid;
-        if (!OpenKey(key, "CLSID", &clsid)) {
-            RegCloseKey(key);
+        CRegKey clsid;
+        if (!OpenKey(key, "CLSID", clsid)) {
             m_bInitialized = 1;
             m_bInvalid = 1;
             return 0;
         }
         m_strClassId = FirstValueData(clsid);
-        RegCloseKey(clsid);
-        RegCloseKey(key);
     }
     m_bInitialized = 1;
     return Verify();
@@ -328,25 +319,20 @@ int CRegistryTypeLib::Initialize(HKEY root, CString keyPath)
 {
     m_strTypeLib = keyPath;
     m_arrPaths.RemoveAll();
-    HKEY key;
-    if (OpenKey(root, keyPath, &key)) {
+    if (CRegKey key; OpenKey(root, keyPath, key)) {
         ForEachSubkey(key, [&](const CString& version) {
-            HKEY v;
-            if (!OpenKey(key, version, &v)) return;
+            CRegKey v;
+            if (!OpenKey(key, version, v)) return;
             ForEachSubkey(v, [&](const CString& locale) {
-                HKEY l;
-                if (!OpenKey(v, locale, &l)) return;
+                CRegKey l;
+                if (!OpenKey(v, locale, l)) return;
                 for (const char* platform : {"Win16", "Win32"}) {
-                    HKEY p;
-                    if (!OpenKey(l, platform, &p)) continue;
+                    CRegKey p;
+                    if (!OpenKey(l, platform, p)) continue;
                     m_arrPaths.Add(FirstValueData(p));
-                    RegCloseKey(p);
                 }
-                RegCloseKey(l);
             });
-            RegCloseKey(v);
         });
-        RegCloseKey(key);
     }
     m_bInitialized = 1;
     return Verify();
@@ -388,18 +374,14 @@ int CRegistryInterface::Initialize(HKEY root, CString keyPath)
 {
     m_strInterface = keyPath;
     m_strTypeLib.Empty();
-    HKEY key;
-    if (OpenKey(root, keyPath, &key)) {
-        HKEY tl;
-        if (!OpenKey(key, "TYPELIB", &tl)) {
-            RegCloseKey(key);
+    if (CRegKey key; OpenKey(root, keyPath, key)) {
+        CRegKey tl;
+        if (!OpenKey(key, "TYPELIB", tl)) {
             m_bInitialized = 1;
             m_bInvalid = 0;
             return 0;
         }
         m_strTypeLib = FirstValueData(tl);
-        RegCloseKey(tl);
-        RegCloseKey(key);
     }
     m_bInitialized = 1;
     return Verify();

@@ -1,4 +1,5 @@
 #include "registry_tree.h"
+#include "fw/handles.h"
 
 #include <vector>
 
@@ -118,10 +119,18 @@ bool DeleteKey(CRegTreeCalls& calls, HKEY parent, const std::wstring& name, cons
 
 bool KeyExistsA(HKEY root, const char* path)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
+    CRegKey key;
+    return key.Open(root, path, KEY_READ) == ERROR_SUCCESS;
+}
+
+// Opens the key itself, not what it links to. The owner takes the key only when the call worked:
+// what a failed call leaves in its out value is no key.
+LONG OpenOwnKey(HKEY root, const wchar_t* path, CRegKey& key)
+{
+    HKEY h = nullptr;
+    const LONG rc = RegOpenKeyExW(root, path, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, &h);
+    if (rc == ERROR_SUCCESS) key.Attach(h);
+    return rc;
 }
 
 }  // namespace
@@ -157,7 +166,7 @@ long CRegTreeCalls::Delete(HKEY key, HKEY parent, const std::wstring& name, bool
     return RegDeleteKeyW(parent, name.c_str());
 }
 
-void CRegTreeCalls::Close(HKEY key) { RegCloseKey(key); }
+void CRegTreeCalls::Close(HKEY key) { CRegKey(key).Close(); }
 
 int CRegistryTree::DeleteTree(HKEY root, const wchar_t* keyPath, CRegTreeReport* report, CRegTreeCalls* calls)
 {
@@ -171,8 +180,8 @@ int CRegistryTree::DeleteTree(HKEY root, const wchar_t* keyPath, CRegTreeReport*
     if (IsBlankPath(path)) return 0;
     while (!path.empty() && path.back() == L'\\') path.pop_back();
 
-    HKEY probe = nullptr;
-    LONG rc = RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, &probe);
+    CRegKey probe;
+    const LONG rc = OpenOwnKey(root, path.c_str(), probe);
     if (rc == ERROR_CALL_NOT_IMPLEMENTED) {
         // Windows 9x has neither the wide registry calls nor links, and its RegDeleteKeyA removes a
         // whole subtree by itself.
@@ -184,7 +193,7 @@ int CRegistryTree::DeleteTree(HKEY root, const wchar_t* keyPath, CRegTreeReport*
         Fail(r, path, ERROR_ACCESS_DENIED);
         return 0;
     }
-    if (rc == ERROR_SUCCESS) RegCloseKey(probe);
+    probe.Close();  // the walk below deletes this key: no handle of ours stays on it
     return DeleteKey(c, root, path, path, r) ? 1 : 0;
 }
 
@@ -200,10 +209,7 @@ int CRegistryTree::DeleteTree(HKEY root, const char* keyPath, CRegTreeReport* re
 
 bool CRegistryTree::IsLink(HKEY root, const wchar_t* keyPath)
 {
-    HKEY key = nullptr;
-    if (!keyPath || RegOpenKeyExW(root, keyPath, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return false;
-    bool link = IsLinkKey(key);
-    RegCloseKey(key);
-    return link;
+    CRegKey key;
+    if (!keyPath || OpenOwnKey(root, keyPath, key) != ERROR_SUCCESS) return false;
+    return IsLinkKey(key);
 }

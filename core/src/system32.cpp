@@ -3,6 +3,7 @@
 #include "fw/worker.h"
 #include "registry_integer.h"
 #include "registry_tree.h"
+#include "fw/handles.h"
 #include "fw/sysdll.h"
 
 #include <shellapi.h>
@@ -27,16 +28,14 @@ int Refused(LONG error)
 
 int WriteValue(const char* keyPath, const CString& valueName, DWORD type, const BYTE* data, DWORD size, HKEY root)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
-        DWORD disposition = 0;
-        const LONG created = RegCreateKeyExA(root, keyPath, 0, const_cast<char*>(""), 0, KEY_ALL_ACCESS, nullptr,
-                                             &key, &disposition);
+    CRegKey key;
+    if (key.Open(root, keyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) {
+        const LONG created = key.Create(root, keyPath, KEY_ALL_ACCESS);
         if (created != ERROR_SUCCESS) return Refused(created);
     }
     LONG rc = RegSetValueExA(key, valueName, 0, type, data, size);
     RegFlushKey(key);
-    RegCloseKey(key);
+    key.Close();  // before the result is left in the thread's last error, as every write here does
     if (rc != ERROR_SUCCESS) return Refused(rc);
     SetLastError(ERROR_SUCCESS);
     return 1;
@@ -54,8 +53,8 @@ template <class INT>
 int ReadInteger(const char* keyPath, const CString& valueName, INT& value, HKEY root)
 {
     static_assert(sizeof(INT) == 4, "4-byte reads only");
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
+    CRegKey key;
+    if (key.Open(root, keyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) {
         value = -1;
         return 0;
     }
@@ -63,7 +62,6 @@ int ReadInteger(const char* keyPath, const CString& valueName, INT& value, HKEY 
     DWORD size = sizeof data;
     DWORD type = REG_NONE;
     LONG rc = RegQueryValueExA(key, valueName, nullptr, &type, data, &size);
-    RegCloseKey(key);
     int32_t decoded = 0;
     if (rc != ERROR_SUCCESS || !DecodeRegistryInteger(data, size, type, decoded)) {
         value = -1;
@@ -79,14 +77,13 @@ class CSystemOSLookups : public COSLookups {};
 
 bool COSLookups::ReadProductType(CString& type)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0, KEY_QUERY_VALUE,
-                      &key) != ERROR_SUCCESS)
+    CRegKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", KEY_QUERY_VALUE) !=
+        ERROR_SUCCESS)
         return false;
     char buf[80 + 1] = {};
     DWORD size = 80;
     LONG rc = RegQueryValueExA(key, "ProductType", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
-    RegCloseKey(key);
     if (rc != ERROR_SUCCESS || size > 80) return false;
     type = buf;
     return true;
@@ -94,12 +91,9 @@ bool COSLookups::ReadProductType(CString& type)
 
 bool COSLookups::HasQ246009()
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Hotfix\\Q246009", 0,
-                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    CRegKey key;
+    return key.Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Hotfix\\Q246009",
+                    KEY_QUERY_VALUE) == ERROR_SUCCESS;
 }
 
 int CSystem32::SetRegistryValue(const char* keyPath, CString valueName, int value, HKEY root)
@@ -133,13 +127,12 @@ int CSystem32::GetRegistryValue(const char* keyPath, CString valueName, long& va
 
 int CSystem32::GetRegistryValue(const char* keyPath, CString valueName, CString& value, HKEY root)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return 0;
+    CRegKey key;
+    if (key.Open(root, keyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return 0;
     // One spare zero byte, so that a full 256-byte value that lacks its terminator still ends.
     char buf[kStringValueBuffer + 1] = {};
     DWORD size = kStringValueBuffer;
     LONG rc = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
-    RegCloseKey(key);
     if (rc != ERROR_SUCCESS) return 0;
     value = buf;
     return 1;
@@ -147,20 +140,18 @@ int CSystem32::GetRegistryValue(const char* keyPath, CString valueName, CString&
 
 int CSystem32::IsExistRegistryValue(const char* keyPath, CString valueName, HKEY root)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return 0;
-    LONG rc = RegQueryValueExA(key, valueName, nullptr, nullptr, nullptr, nullptr);
-    RegCloseKey(key);
-    return rc == ERROR_SUCCESS ? 1 : 0;
+    CRegKey key;
+    if (key.Open(root, keyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return 0;
+    return RegQueryValueExA(key, valueName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS ? 1 : 0;
 }
 
 int CSystem32::DeleteRegistryValue(const char* keyPath, CString valueName, HKEY root)
 {
-    HKEY key = nullptr;
-    const LONG opened = RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key);
+    CRegKey key;
+    const LONG opened = key.Open(root, keyPath, KEY_ALL_ACCESS);
     if (opened != ERROR_SUCCESS) return Refused(opened);
     LONG rc = RegDeleteValueA(key, valueName);
-    RegCloseKey(key);
+    key.Close();
     if (rc != ERROR_SUCCESS) return Refused(rc);
     SetLastError(ERROR_SUCCESS);
     return 1;
@@ -168,26 +159,19 @@ int CSystem32::DeleteRegistryValue(const char* keyPath, CString valueName, HKEY 
 
 int CSystem32::CreateRegistryKey(const char* keyPath, HKEY root)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
-        RegCloseKey(key);
-        return 1;
-    }
-    DWORD disposition = 0;
-    const LONG created =
-        RegCreateKeyExA(root, keyPath, 0, const_cast<char*>(""), 0, KEY_ALL_ACCESS, nullptr, &key, &disposition);
+    CRegKey key;
+    if (key.Open(root, keyPath, KEY_ALL_ACCESS) == ERROR_SUCCESS) return 1;
+    const LONG created = key.Create(root, keyPath, KEY_ALL_ACCESS);
     if (created != ERROR_SUCCESS) return Refused(created);
-    RegCloseKey(key);
+    key.Close();
     SetLastError(ERROR_SUCCESS);
     return 1;
 }
 
 int CSystem32::IsExistRegistryKey(const char* keyPath, HKEY root)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return 0;
-    RegCloseKey(key);
-    return 1;
+    CRegKey key;
+    return key.Open(root, keyPath, KEY_ALL_ACCESS) == ERROR_SUCCESS ? 1 : 0;
 }
 
 int CSystem32::DeleteRegistryKey(const char* keyPath, HKEY root) { return RegDelNode(root, keyPath); }
@@ -231,9 +215,8 @@ int CSystem32::ExecuteCommand(CString commandLine)
     if (!CreateProcessA(nullptr, commandLine.GetBuffer(commandLine.GetLength() + 1), nullptr, nullptr, FALSE, 0,
                         nullptr, nullptr, &si, &pi))
         return 0;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+    CHandle thread(pi.hThread), process(pi.hProcess);
+    WaitForSingleObject(process, INFINITE);
     return 1;
 }
 

@@ -379,6 +379,28 @@ TEST_F(RegUndoTest, AMalformedBackupChangesNothing)
     EXPECT_FALSE(FileExists(m_desktop + "\\a.lnk"));
 }
 
+TEST_F(RegUndoTest, ABackupOrListThatCannotBeReadIsNamedWithTheSystemsErrorAndChangesNothing)
+{
+    CString path = BackUpAndDelete();
+    CRegUndoReport report;
+    EXPECT_EQ(0, UndoRegistryFix(m_root + "\\BackUp\\RegFix_20240102_030406.reg", report));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, report.registry.readError);
+
+    // Another program holding a file without sharing it.
+    const CString list = m_root + "\\BackUp\\RegFix_20240102_030405\\Files.txt";
+    for (const CString& held : {path, list}) {
+        HANDLE h = CreateFileA(held, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        report = CRegUndoReport();
+        EXPECT_EQ(0, UndoRegistryFix(path, report));
+        CloseHandle(h);
+        EXPECT_EQ(held == path ? ERROR_SHARING_VIOLATION : 0, report.registry.readError);
+        EXPECT_EQ(held == list ? ERROR_SHARING_VIOLATION : 0, report.listReadError);
+        EXPECT_FALSE(ReadRaw(HKEY_CURRENT_USER, Sub("Run"), "Broken").found);
+        EXPECT_FALSE(FileExists(m_desktop + "\\a.lnk"));
+    }
+}
+
 TEST(RegUndo, NewestFixBackupByItsNameNotByTheDirectoryOrder)
 {
     EXPECT_EQ("", regundo::NewestFixBackup({}));

@@ -8,6 +8,7 @@
 #include "ui_api.h"
 #include "fw/carray.h"
 #include "fw/controls.h"
+#include "fw/handles.h"
 #include "perf_data.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -53,7 +54,7 @@ protected:
 
     CArray<CLineChartItem, const CLineChartItem&> m_items;
     HDC m_dcPicture = nullptr;
-    HBITMAP m_bmPicture = nullptr;
+    CBitmapHandle m_bmPicture;
     HGDIOBJ m_bmOld = nullptr;
     SIZE m_sizePicture{0, 0};
     BOOL m_bGridStep = FALSE;
@@ -110,8 +111,8 @@ protected:
     COLORREF m_crBorderDark;   // COLOR_3DDKSHADOW
     COLORREF m_crBorderLight;  // COLOR_BTNSHADOW
     COLORREF m_crBorderMid;
-    HPEN m_penColor = nullptr, m_penLight1 = nullptr, m_penLight2 = nullptr, m_penLight3 = nullptr;
-    HPEN m_penDark1 = nullptr, m_penDark2 = nullptr, m_penBorderDark = nullptr, m_penBorderMid = nullptr;
+    CGdiObject<HPEN> m_penColor, m_penLight1, m_penLight2, m_penLight3;
+    CGdiObject<HPEN> m_penDark1, m_penDark2, m_penBorderDark, m_penBorderMid;
     BOOL m_bIndeterminate = FALSE;
     int m_nIndOffset = 0;
     int m_nIntervalWidth = 1;
@@ -119,7 +120,7 @@ protected:
     BOOL m_bSmooth = TRUE;
     BOOL m_bBorder = TRUE;
     BOOL m_bSmoothBitmap = FALSE;
-    HBITMAP m_hBarBitmap = nullptr;
+    CBitmapHandle m_barBitmap;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -249,7 +250,7 @@ protected:
     BOOL m_bAdaptive = FALSE;
     BOOL m_bRunning = FALSE;
     INTERFACECHANGEDFN m_pfnInterfaceChanged = nullptr;
-    HFONT m_hFont = nullptr;
+    CFontHandle m_font;
     BOOL m_bUnavailable = FALSE;
     // Sampling worker: started on the window's thread, its results read there after its message.
     CThread m_sampler;

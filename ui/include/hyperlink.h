@@ -4,6 +4,7 @@
 
 #include "ui_api.h"
 #include "fw/controls.h"
+#include "fw/handles.h"
 
 class VLT_UI_API CHyperLink : public CStatic {
 public:
@@ -39,6 +40,6 @@ protected:
     BOOL m_bVisited = FALSE;
     BOOL m_bOver = FALSE;
     BOOL m_bUnderline = TRUE;
-    HFONT m_hFont = nullptr;
+    CFontHandle m_font;
     HCURSOR m_hHand = nullptr;
 };

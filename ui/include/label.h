@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui_api.h"
+#include "fw/handles.h"
 #include "fw/wnd.h"
 
 class VLT_UI_API CLabel : public CWnd {
@@ -67,6 +68,6 @@ protected:
     CString m_url;
     HCURSOR m_linkCursor = nullptr;
     LOGFONTA m_lf{};
-    mutable HFONT m_font = nullptr;
+    mutable CFontHandle m_font;
     mutable bool m_fontStale = true;
 };

@@ -5,6 +5,7 @@
 
 #include "ui_api.h"
 #include "isl_dib.h"
+#include "fw/handles.h"
 #include "fw/wnd.h"
 #include <vector>
 
@@ -75,11 +76,11 @@ protected:
     int m_bDialogMove = 0;
     POINT m_ptMouseLast{0, 0};
     HICON m_hMoveCursor = nullptr;
-    HRGN m_hRegion = nullptr;  // owned by the window once installed
+    HRGN m_hRegion = nullptr;  // the skin's region; the window owns it once installed
     int m_bDoubleBuffer = 1;
 
 private:
-    bool m_regionPending = false;  // loaded before the window existed
+    CRegionHandle m_pendingRegion;  // loaded before the window existed: ours until installed
     SIZE m_pendingSize{0, 0};
 };
 

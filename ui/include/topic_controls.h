@@ -7,6 +7,7 @@
 #include "ui_api.h"
 #include "fw/carray.h"
 #include "fw/controls.h"
+#include "fw/handles.h"
 
 class CxImageEx;
 
@@ -39,7 +40,7 @@ public:
 
     // Paints the banner into dc (the size of the client area); used by WM_PAINT and WM_PRINTCLIENT.
     void Draw(HDC dc);
-    BOOL HasImage() const { return m_pImage != nullptr || m_hBitmap != nullptr; }
+    BOOL HasImage() const { return m_pImage != nullptr || m_bitmap.Get() != nullptr; }
     const CString& GetTitle() const { return m_strTitle; }
     const CString& GetDesc() const { return m_strDesc; }
 
@@ -49,14 +50,14 @@ protected:
     void FreeImage();
 
     CxImageEx* m_pImage = nullptr;  // decoded image data
-    HBITMAP m_hBitmap = nullptr;    // bitmap resources
+    CBitmapHandle m_bitmap;         // bitmap resources
     UINT m_nImageID = 0;
     BackFillMode m_BackFillMode = BFM_HORIZONTAL;
     COLORREF m_crBack;
     COLORREF m_crTitle = 0xFFD794;
     COLORREF m_crDesc = 0xFFFFFF;
-    HFONT m_hTitleFont = nullptr;
-    HFONT m_hDescFont = nullptr;
+    CFontHandle m_titleFont;
+    CFontHandle m_descFont;
     COLORREF m_crGradient1 = 0x744A09;
     COLORREF m_crGradient2 = 0x8C7920;
     COLORREF m_crGradient3 = 0x5A6F05;
@@ -102,8 +103,8 @@ protected:
     CString m_strDesc = "Description";
     COLORREF m_crTitle = 0x0000FF;
     COLORREF m_crDesc = 0xFF0000;
-    HFONT m_hTitleFont = nullptr;
-    HFONT m_hDescFont = nullptr;
+    CFontHandle m_titleFont;
+    CFontHandle m_descFont;
     COLORREF m_crBorder = 0x006400;
     COLORREF m_crStart = 0xFFFFFF;
     COLORREF m_crEnd = 0x64C864;

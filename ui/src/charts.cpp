@@ -4,6 +4,7 @@
 
 #include "fw/app.h"
 #include "fw/clock.h"
+#include "fw/handles.h"
 #include "fw/sysdll.h"
 #include "gdi_extras.h"
 #include "mem_dc.h"
@@ -61,9 +62,8 @@ void CLineChartCtrl::FreePicture()
         ::SelectObject(m_dcPicture, m_bmOld);
         ::DeleteDC(m_dcPicture);
     }
-    if (m_bmPicture) ::DeleteObject(m_bmPicture);
+    m_bmPicture.Delete();
     m_dcPicture = nullptr;
-    m_bmPicture = nullptr;
     m_bmOld = nullptr;
     m_sizePicture = SIZE{0, 0};
 }
@@ -77,7 +77,7 @@ void CLineChartCtrl::EnsurePicture()
     if (rc.right <= 0 || rc.bottom <= 0) return;
     HDC screen = ::GetDC(m_hWnd);
     m_dcPicture = ::CreateCompatibleDC(screen);
-    m_bmPicture = ::CreateCompatibleBitmap(screen, rc.right, rc.bottom);
+    m_bmPicture.Attach(::CreateCompatibleBitmap(screen, rc.right, rc.bottom));
     ::ReleaseDC(m_hWnd, screen);
     m_bmOld = ::SelectObject(m_dcPicture, m_bmPicture);
     m_sizePicture = SIZE{rc.right, rc.bottom};
@@ -95,30 +95,27 @@ void CLineChartCtrl::DrawSpike()
     ::BitBlt(dc, 0, 0, right - 4, bottom, dc, 4, 0, SRCCOPY);
 
     RECT strip{right - 4, 0, right, bottom};
-    HBRUSH hatch = ::CreateHatchBrush(HS_HORIZONTAL, RGB(0, 0x80, 0));
+    CBrushHandle hatch(::CreateHatchBrush(HS_HORIZONTAL, RGB(0, 0x80, 0)));
     ::SetBkColor(dc, RGB(0, 0, 0));
     ::SetBkMode(dc, OPAQUE);
     ::FillRect(dc, &strip, hatch);
-    ::DeleteObject(hatch);
 
     // Every second step draws a grid line; each chart keeps its own rhythm.
     m_bGridStep = !m_bGridStep;
     if (m_bGridStep) {
-        HPEN grid = ::CreatePen(PS_SOLID, 1, RGB(0, 0x80, 0));
+        CGdiObject<HPEN> grid(::CreatePen(PS_SOLID, 1, RGB(0, 0x80, 0)));
         HGDIOBJ old = ::SelectObject(dc, grid);
         ::MoveToEx(dc, right - 2, 0, nullptr);
         ::LineTo(dc, right - 2, bottom);
         ::SelectObject(dc, old);
-        ::DeleteObject(grid);
     }
 
     for (const CLineChartItem& item : m_items) {
-        HPEN pen = ::CreatePen(PS_SOLID, 1, item.m_crColor);
+        CGdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, item.m_crColor));
         HGDIOBJ old = ::SelectObject(dc, pen);
         ::MoveToEx(dc, right - 5, LineChartY(bottom, item.m_nLower, item.m_nUpper, item.m_nOldPos), nullptr);
         ::LineTo(dc, right - 1, LineChartY(bottom, item.m_nLower, item.m_nUpper, item.m_nPos));
         ::SelectObject(dc, old);
-        ::DeleteObject(pen);
     }
 }
 
@@ -198,31 +195,26 @@ CMacProgressCtrl::CMacProgressCtrl()
 CMacProgressCtrl::~CMacProgressCtrl()
 {
     if (m_hWnd) DestroyWindow();
-    DeletePens();
-    if (m_hBarBitmap) ::DeleteObject(m_hBarBitmap);
 }
 
 void CMacProgressCtrl::DeletePens()
 {
-    HPEN* pens[] = {&m_penColor, &m_penLight1, &m_penLight2, &m_penLight3, &m_penDark1, &m_penDark2,
-                    &m_penBorderDark, &m_penBorderMid};
-    for (HPEN* p : pens) {
-        if (*p) ::DeleteObject(*p);
-        *p = nullptr;
-    }
+    CGdiObject<HPEN>* pens[] = {&m_penColor, &m_penLight1, &m_penLight2,     &m_penLight3,
+                                &m_penDark1, &m_penDark2,  &m_penBorderDark, &m_penBorderMid};
+    for (CGdiObject<HPEN>* p : pens) p->Delete();
 }
 
 void CMacProgressCtrl::MakePens()
 {
     DeletePens();
-    m_penColor = ::CreatePen(PS_SOLID, 1, m_crColor);
-    m_penLight1 = ::CreatePen(PS_SOLID, 1, m_shades.crLight1);
-    m_penLight2 = ::CreatePen(PS_SOLID, 1, m_shades.crLight2);
-    m_penLight3 = ::CreatePen(PS_SOLID, 1, m_shades.crLight3);
-    m_penDark1 = ::CreatePen(PS_SOLID, 1, m_shades.crDark1);
-    m_penDark2 = ::CreatePen(PS_SOLID, 1, m_shades.crDark2);
-    m_penBorderDark = ::CreatePen(PS_SOLID, 1, m_crBorderDark);
-    m_penBorderMid = ::CreatePen(PS_SOLID, 1, m_crBorderMid);
+    m_penColor.Attach(::CreatePen(PS_SOLID, 1, m_crColor));
+    m_penLight1.Attach(::CreatePen(PS_SOLID, 1, m_shades.crLight1));
+    m_penLight2.Attach(::CreatePen(PS_SOLID, 1, m_shades.crLight2));
+    m_penLight3.Attach(::CreatePen(PS_SOLID, 1, m_shades.crLight3));
+    m_penDark1.Attach(::CreatePen(PS_SOLID, 1, m_shades.crDark1));
+    m_penDark2.Attach(::CreatePen(PS_SOLID, 1, m_shades.crDark2));
+    m_penBorderDark.Attach(::CreatePen(PS_SOLID, 1, m_crBorderDark));
+    m_penBorderMid.Attach(::CreatePen(PS_SOLID, 1, m_crBorderMid));
 }
 
 void CMacProgressCtrl::SetColor(COLORREF crColor)
@@ -263,10 +255,9 @@ void CMacProgressCtrl::SetSmooth(BOOL bSmooth)
 
 void CMacProgressCtrl::SetBarBitmap(UINT nBitmapID)
 {
-    if (m_hBarBitmap) ::DeleteObject(m_hBarBitmap);
-    m_hBarBitmap = nBitmapID ? static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nBitmapID),
-                                                                  IMAGE_BITMAP, 0, 0, 0))
-                             : nullptr;
+    m_barBitmap.Attach(nBitmapID ? static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nBitmapID),
+                                                                      IMAGE_BITMAP, 0, 0, 0))
+                                 : nullptr);
     if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -291,12 +282,12 @@ void CMacProgressCtrl::EnableSmoothBitmap(BOOL bEnable)
 void CMacProgressCtrl::DrawBar(HDC dc, const RECT& bar, BOOL vertical)
 {
     if (bar.right <= bar.left || bar.bottom <= bar.top) return;
-    if (m_hBarBitmap) {
+    if (m_barBitmap) {
         // The bitmap is tiled across the bar (or stretched when smooth bitmaps are on).
         BITMAP bm{};
-        ::GetObjectA(m_hBarBitmap, sizeof bm, &bm);
+        ::GetObjectA(m_barBitmap, sizeof bm, &bm);
         HDC src = ::CreateCompatibleDC(dc);
-        HGDIOBJ old = ::SelectObject(src, m_hBarBitmap);
+        HGDIOBJ old = ::SelectObject(src, m_barBitmap);
         if (m_bSmoothBitmap || bm.bmWidth <= 0) {
             ::SetStretchBltMode(dc, HALFTONE);
             ::StretchBlt(dc, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top, src, 0, 0, bm.bmWidth,
@@ -442,13 +433,15 @@ DWORD CNetTrafficReader::CounterOf(int type)
 
 LONG CNetTrafficReader::ReadBlock(CArray<BYTE, BYTE>& buf)
 {
+    // Closing the performance key lets the system free what it gathered for the query.
+    CRegKey performance(HKEY_PERFORMANCE_DATA);
     DWORD capacity = 40960;
     LONG rc;
     for (;;) {
         buf.SetSize(static_cast<int>(capacity));
         DWORD size = capacity;
         DWORD type = 0;
-        rc = ::RegQueryValueExA(HKEY_PERFORMANCE_DATA, "510", nullptr, &type, buf.GetData(), &size);
+        rc = ::RegQueryValueExA(performance, "510", nullptr, &type, buf.GetData(), &size);
         if (rc == ERROR_MORE_DATA && capacity < 64u * 1024 * 1024) {
             capacity += 40960;
             continue;
@@ -456,7 +449,6 @@ LONG CNetTrafficReader::ReadBlock(CArray<BYTE, BYTE>& buf)
         if (rc == ERROR_SUCCESS) buf.SetSize(static_cast<int>(size));
         break;
     }
-    ::RegCloseKey(HKEY_PERFORMANCE_DATA);
     if (rc != ERROR_SUCCESS) buf.RemoveAll();
     return rc;
 }
@@ -542,8 +534,8 @@ int CNetTrafficReader::Read(int n, int type, double& bytesPerSecond)
 
 CNetTrafficButton::CNetTrafficButton()
 {
-    m_hFont = ::CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Times New Roman");
+    m_font.Attach(::CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Times New Roman"));
 }
 
 CNetTrafficButton::~CNetTrafficButton()
@@ -553,7 +545,6 @@ CNetTrafficButton::~CNetTrafficButton()
         MonitorNetwork_Stop();
         DestroyWindow();
     }
-    if (m_hFont) ::DeleteObject(m_hFont);
 }
 
 void CNetTrafficButton::PreSubclassWindow()
@@ -720,7 +711,7 @@ void CNetTrafficButton::Draw(HDC dc)
     ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
 
     // Grid.
-    HPEN grid = ::CreatePen(PS_SOLID, 1, RGB(0, 0x60, 0));
+    CGdiObject<HPEN> grid(::CreatePen(PS_SOLID, 1, RGB(0, 0x60, 0)));
     HGDIOBJ oldPen = ::SelectObject(dc, grid);
     for (int x = w - 1; x >= 0; x -= 12) {
         ::MoveToEx(dc, x, 0, nullptr);
@@ -731,26 +722,23 @@ void CNetTrafficButton::Draw(HDC dc)
         ::LineTo(dc, w, y);
     }
     ::SelectObject(dc, oldPen);
-    ::DeleteObject(grid);
 
     // Samples, newest at the right, scaled to the maximum with room for the texts on top.
     const int top = 14;
-    HPEN on = ::CreatePen(PS_SOLID, 1, RGB(0, 0xFF, 0));
-    HPEN off = ::CreatePen(PS_SOLID, 1, RGB(0x80, 0, 0));
+    CGdiObject<HPEN> on(::CreatePen(PS_SOLID, 1, RGB(0, 0xFF, 0)));
+    CGdiObject<HPEN> off(::CreatePen(PS_SOLID, 1, RGB(0x80, 0, 0)));
     for (int i = m_nSamples - 1, x = w - 1; i >= 0 && x >= 0; --i, --x) {
         const CTrafficSample& s = m_history[i];
         int bar = m_dMax > 0 ? static_cast<int>((h - top) * (s.value / m_dMax)) : 0;
-        ::SelectObject(dc, s.connected ? on : off);
+        ::SelectObject(dc, s.connected ? on.Get() : off.Get());
         ::MoveToEx(dc, x, h, nullptr);
         ::LineTo(dc, x, h - 1 - bar);
     }
     ::SelectObject(dc, oldPen);
-    ::DeleteObject(on);
-    ::DeleteObject(off);
 
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, RGB(0xFF, 0xFF, 0));
-    HGDIOBJ oldFont = ::SelectObject(dc, m_hFont ? m_hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ oldFont = ::SelectObject(dc, m_font ? m_font.Get() : ::GetStockObject(DEFAULT_GUI_FONT));
     RECT text{2, 1, w - 2, top + 2};
     const CString& shown = m_strAll.IsEmpty() ? m_strCurrent : m_strAll;
     ::DrawTextA(dc, shown, shown.GetLength(), &text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);

@@ -2,6 +2,8 @@
 #include "ximage.h"
 
 #include "fw/app.h"
+#include "fw/file.h"
+#include "fw/handles.h"
 #include <vector>
 
 CDIBSectionLite::CDIBSectionLite() = default;
@@ -89,19 +91,11 @@ BOOL CDIBSectionLite::Stretch(HDC dc, POINT topLeft, SIZE size, BOOL forceBackgr
 
 BOOL CDIBSectionLite::Load(const char* path)
 {
-    HANDLE file = path ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
-                       : INVALID_HANDLE_VALUE;
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    std::vector<BYTE> bytes;
-    DWORD size = GetFileSize(file, nullptr);
-    if (size != INVALID_FILE_SIZE && size < 256u * 1024u * 1024u) {
-        bytes.resize(size);
-        DWORD got = 0;
-        if (!ReadFile(file, bytes.data(), size, &got, nullptr) || got != size) bytes.clear();
-    }
-    CloseHandle(file);
+    std::string bytes;
+    if (!path || ReadWholeFile(path, bytes) != ERROR_SUCCESS) return FALSE;
     CxImage image;
-    if (bytes.empty() || !image.Decode(bytes.data(), static_cast<DWORD>(bytes.size()), CXIMAGE_FORMAT_BMP)) return FALSE;
+    const BYTE* data = reinterpret_cast<const BYTE*>(bytes.data());
+    if (bytes.empty() || !image.Decode(data, static_cast<DWORD>(bytes.size()), CXIMAGE_FORMAT_BMP)) return FALSE;
     int w = static_cast<int>(image.GetWidth()), h = static_cast<int>(image.GetHeight());
     if (!Create32(w, h)) return FALSE;
     const DWORD* src = image.GetFrameBits(0);
@@ -123,23 +117,19 @@ BOOL CDIBSectionLite::Save(const char* path) const
     fh.bfSize = fh.bfOffBits + imageSize;
     BITMAPINFOHEADER ih = m_info;
     ih.biSizeImage = imageSize;
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    CHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) return FALSE;
     DWORD n1 = 0, n2 = 0, n3 = 0;
-    BOOL ok = WriteFile(file, &fh, sizeof fh, &n1, nullptr) && WriteFile(file, &ih, sizeof ih, &n2, nullptr) &&
-              WriteFile(file, m_bits, imageSize, &n3, nullptr) && n3 == imageSize;
-    CloseHandle(file);
-    return ok;
+    return WriteFile(file, &fh, sizeof fh, &n1, nullptr) && WriteFile(file, &ih, sizeof ih, &n2, nullptr) &&
+           WriteFile(file, m_bits, imageSize, &n3, nullptr) && n3 == imageSize;
 }
 
 BOOL CDIBSectionLite::SetBitmap(UINT resourceId)
 {
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    CBitmapHandle bitmap(static_cast<HBITMAP>(
+        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     if (!bitmap) return FALSE;
-    BOOL ok = SetBitmap(bitmap);
-    ::DeleteObject(bitmap);
-    return ok;
+    return SetBitmap(bitmap.Get());
 }
 
 BOOL CDIBSectionLite::SetBitmap(const BITMAPINFO* info, const void* bits)

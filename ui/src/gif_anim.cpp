@@ -2,6 +2,7 @@
 #include "mem_dc.h"
 
 #include "fw/app.h"
+#include "fw/handles.h"
 
 CGifAnimCtrl::CGifAnimCtrl() = default;
 
@@ -115,9 +116,8 @@ void CGifAnimCtrl::Paint(HDC dc)
 {
     RECT r;
     ::GetClientRect(m_hWnd, &r);
-    HBRUSH b = CreateSolidBrush(m_bk);
+    CBrushHandle b(CreateSolidBrush(m_bk));
     FillRect(dc, &r, b);
-    DeleteObject(b);
     Image().Draw(dc, 0, 0);
 }
 

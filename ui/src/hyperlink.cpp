@@ -37,7 +37,6 @@ CHyperLink::CHyperLink()
 CHyperLink::~CHyperLink()
 {
     if (m_hWnd) DestroyWindow();
-    if (m_hFont) ::DeleteObject(m_hFont);
 }
 
 void CHyperLink::PreSubclassWindow()
@@ -51,13 +50,12 @@ void CHyperLink::PreSubclassWindow()
 
 void CHyperLink::MakeFont()
 {
-    if (m_hFont) ::DeleteObject(m_hFont);
-    m_hFont = nullptr;
+    m_font.Delete();
     HFONT base = m_hWnd ? reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)) : nullptr;
     LOGFONTA lf{};
     ::GetObjectA(base ? static_cast<HGDIOBJ>(base) : ::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
     lf.lfUnderline = m_bUnderline ? TRUE : FALSE;
-    m_hFont = ::CreateFontIndirectA(&lf);
+    m_font.Attach(::CreateFontIndirectA(&lf));
 }
 
 void CHyperLink::SetColours(COLORREF crLink, COLORREF crVisited, COLORREF crHover)
@@ -101,7 +99,7 @@ void CHyperLink::Draw(HDC dc)
     ::FillRect(dc, &rc, back ? back : ::GetSysColorBrush(COLOR_BTNFACE));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, m_bOver ? m_crHover : (m_bVisited ? m_crVisited : m_crLink));
-    HGDIOBJ old = ::SelectObject(dc, m_hFont ? m_hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old = ::SelectObject(dc, m_font ? m_font.Get() : ::GetStockObject(DEFAULT_GUI_FONT));
     CString text = GetWindowText();
     LONG style = ::GetWindowLongA(m_hWnd, GWL_STYLE);
     UINT align = (style & SS_CENTER) ? DT_CENTER : ((style & SS_RIGHT) ? DT_RIGHT : DT_LEFT);

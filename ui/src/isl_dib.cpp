@@ -3,6 +3,8 @@
 #include "ximage.h"
 
 #include "fw/app.h"
+#include "fw/file.h"
+#include "fw/handles.h"
 #include "fw/startup_trace.h"
 #include "fw/sysdll.h"
 #include <algorithm>
@@ -71,7 +73,7 @@ RECT ScanOpaqueRuns(const DWORD* topRow, int width, int height, int pitch, COLOR
 HRGN RegionFromRects(const std::vector<RECT>& rects, const RECT& bounds, int* batches)
 {
     if (batches) *batches = 0;
-    HRGN result = CreateRectRgn(0, 0, 0, 0);
+    CRegionHandle result(CreateRectRgn(0, 0, 0, 0));
     if (!result) return nullptr;
     // The data block is reused for every batch: header then rectangles.
     std::vector<BYTE> block(sizeof(RGNDATAHEADER) + sizeof(RECT) * VLT_REGION_BATCH);
@@ -84,16 +86,13 @@ HRGN RegionFromRects(const std::vector<RECT>& rects, const RECT& bounds, int* ba
         data->rdh.nRgnSize = static_cast<DWORD>(n * sizeof(RECT));
         data->rdh.rcBound = bounds;
         memcpy(data->Buffer, &rects[first], n * sizeof(RECT));
-        HRGN part = ExtCreateRegion(nullptr, static_cast<DWORD>(sizeof(RGNDATAHEADER) + n * sizeof(RECT)), data);
-        if (!part) {
-            DeleteObject(result);
-            return nullptr;
-        }
+        const DWORD bytes = static_cast<DWORD>(sizeof(RGNDATAHEADER) + n * sizeof(RECT));
+        CRegionHandle part(ExtCreateRegion(nullptr, bytes, data));
+        if (!part) return nullptr;
         CombineRgn(result, result, part, RGN_OR);
-        DeleteObject(part);
         if (batches) ++*batches;
     }
-    return result;
+    return result.Detach();
 }
 
 bool ReadBitmapPixels(HBITMAP bitmap, std::vector<DWORD>& pixels, int* width, int* height)
@@ -215,22 +214,13 @@ HBITMAP CISLDIB::LoadFromFile(const char* path)
 {
     VltTrace::CImageSpan span;
     Release();
-    HANDLE file = path ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
-                       : INVALID_HANDLE_VALUE;
-    std::vector<BYTE> bytes;
-    if (file != INVALID_HANDLE_VALUE) {
-        DWORD size = GetFileSize(file, nullptr);
-        if (size != INVALID_FILE_SIZE && size < 256u * 1024u * 1024u) {
-            bytes.resize(size);
-            DWORD got = 0;
-            if (!ReadFile(file, bytes.data(), size, &got, nullptr) || got != size) bytes.clear();
-        }
-        CloseHandle(file);
-    }
+    std::string bytes;
+    if (path) ReadWholeFile(path, bytes);  // a file that cannot be read leaves bytes empty
     // The file is decoded by our own reader, never handed to the system loader unchecked, so a cut or
     // damaged file fails here.
     CxImage image;
-    if (bytes.empty() || !image.Decode(bytes.data(), static_cast<DWORD>(bytes.size()), CXIMAGE_FORMAT_BMP)) {
+    const BYTE* data = reinterpret_cast<const BYTE*>(bytes.data());
+    if (bytes.empty() || !image.Decode(data, static_cast<DWORD>(bytes.size()), CXIMAGE_FORMAT_BMP)) {
         AfxMessageBox("can not open file");
         return nullptr;
     }
@@ -249,10 +239,10 @@ HBITMAP CISLDIB::LoadFromFile(const char* path)
     GdiFlush();
 
     // A palette from the file's colour table, when it has one (8 bits per pixel or fewer).
-    if (bytes.size() >= 54 && bytes[14] >= 40) {
-        DWORD headerSize = bytes[14] | (bytes[15] << 8);
-        int bpp = bytes[28] | (bytes[29] << 8);
-        DWORD used = bytes[46] | (bytes[47] << 8) | (bytes[48] << 16) | (DWORD(bytes[49]) << 24);
+    if (bytes.size() >= 54 && data[14] >= 40) {
+        DWORD headerSize = data[14] | (data[15] << 8);
+        int bpp = data[28] | (data[29] << 8);
+        DWORD used = data[46] | (data[47] << 8) | (data[48] << 16) | (DWORD(data[49]) << 24);
         if (bpp <= 8) {
             DWORD n = used && used <= (1u << bpp) ? used : (1u << bpp);
             size_t at = 14 + headerSize;
@@ -262,7 +252,7 @@ HBITMAP CISLDIB::LoadFromFile(const char* path)
                 lp->palVersion = 0x300;
                 lp->palNumEntries = static_cast<WORD>(n);
                 for (DWORD i = 0; i < n; ++i) {
-                    const BYTE* q = &bytes[at + i * 4];
+                    const BYTE* q = &data[at + i * 4];
                     lp->palPalEntry[i] = PALETTEENTRY{q[2], q[1], q[0], 0};
                 }
                 m_palette = CreatePalette(lp);
@@ -302,9 +292,8 @@ void CISLDIB::PaintDialog(HDC dc, const RECT& area, int fillMode, COLORREF backg
     if (!dc) return;
     SIZE s = GetSize();
     if (fillMode != FILL_TILE && fillMode != FILL_STRETCH) {
-        HBRUSH brush = CreateSolidBrush(background);
+        CBrushHandle brush(CreateSolidBrush(background));
         FillRect(dc, &area, brush);
-        DeleteObject(brush);
     }
     if (!IsLoaded() || s.cx <= 0 || s.cy <= 0 || fillMode == FILL_NONE) return;
     HPALETTE oldPal = nullptr;
@@ -364,23 +353,21 @@ BOOL CISLDIB::PrepareBitmapForColorMask(HBITMAP bitmap, COLORREF transparent, CO
     BITMAPINFO bi{};
     bi.bmiHeader = TopDown32(w, h);
     void* bits = nullptr;
-    *image = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    *mask = CreateBitmap(w, h, 1, 1, maskBits.data());
-    if (!*image || !*mask) {
-        if (*image) DeleteObject(*image);
-        if (*mask) DeleteObject(*mask);
-        *image = *mask = nullptr;
-        return FALSE;
-    }
+    CBitmapHandle madeImage(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    CBitmapHandle madeMask(CreateBitmap(w, h, 1, 1, maskBits.data()));
+    if (!madeImage || !madeMask) return FALSE;
     memcpy(bits, pixels.data(), pixels.size() * sizeof(DWORD));
     GdiFlush();
+    *image = madeImage.Detach();
+    *mask = madeMask.Detach();
     return TRUE;
 }
 
 BOOL CISLDIB::DrawButton(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transparent, COLORREF tolerance)
 {
-    HBITMAP image = nullptr, mask = nullptr;
-    if (!dc || !PrepareBitmapForColorMask(bitmap, transparent, tolerance, &image, &mask)) return FALSE;
+    HBITMAP madeImage = nullptr, madeMask = nullptr;
+    if (!dc || !PrepareBitmapForColorMask(bitmap, transparent, tolerance, &madeImage, &madeMask)) return FALSE;
+    CBitmapHandle image(madeImage), mask(madeMask);
     BITMAP bm{};
     GetObjectA(image, sizeof bm, &bm);
     HDC mem = CreateCompatibleDC(dc);
@@ -395,18 +382,14 @@ BOOL CISLDIB::DrawButton(HDC dc, HBITMAP bitmap, int x, int y, COLORREF transpar
     SetTextColor(dc, oldText);
     SelectObject(mem, old);
     DeleteDC(mem);
-    DeleteObject(image);
-    DeleteObject(mask);
     return TRUE;
 }
 
 BOOL CISLDIB::PaintButtonRgn(HDC dc, HRGN region, COLORREF color)
 {
     if (!dc || !region) return FALSE;
-    HBRUSH brush = CreateSolidBrush(color);
-    BOOL ok = FillRgn(dc, region, brush);
-    DeleteObject(brush);
-    return ok;
+    CBrushHandle brush(CreateSolidBrush(color));
+    return FillRgn(dc, region, brush);
 }
 
 BOOL CISLDIB::test_alphablend() { return vltui::AlphaBlendEntry() != nullptr; }

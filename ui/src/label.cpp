@@ -21,7 +21,6 @@ CLabel::CLabel() : m_textColor(GetSysColor(COLOR_WINDOWTEXT)), m_bkColor(GetSysC
 CLabel::~CLabel()
 {
     if (m_hWnd) DestroyWindow();
-    if (m_font) DeleteObject(m_font);
 }
 
 BOOL CLabel::Create(const char* text, DWORD style, const RECT& r, CWnd* parent, UINT id)
@@ -56,10 +55,7 @@ HFONT CLabel::GetFont() const
 {
     if (m_fontStale) {
         m_fontStale = false;
-        if (HFONT f = CreateFontIndirectA(&m_lf)) {
-            if (m_font) DeleteObject(m_font);
-            m_font = f;
-        }
+        if (HFONT f = CreateFontIndirectA(&m_lf)) m_font.Attach(f);
     }
     return m_font;
 }
@@ -143,9 +139,8 @@ void CLabel::DrawLabel(HDC dc)
     ::GetClientRect(m_hWnd, &r);
     bool showBk = !m_transparent && !(m_flashBk && !m_flashOn);
     if (showBk) {
-        HBRUSH b = CreateSolidBrush(m_bkColor);
+        CBrushHandle b(CreateSolidBrush(m_bkColor));
         FillRect(dc, &r, b);
-        DeleteObject(b);
     } else {
         // The parent's face shows through: it paints itself into our context, shifted to our place.
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));

@@ -90,7 +90,6 @@ CSkinableDialog::CSkinableDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDT
 CSkinableDialog::~CSkinableDialog()
 {
     delete m_pSkin;
-    if (m_regionPending && m_hRegion) DeleteObject(m_hRegion);
 }
 
 int CSkinableDialog::InstallSkin(CISLDIB* skin, COLORREF transparent, COLORREF tolerance, const SIZE* size)
@@ -101,28 +100,26 @@ int CSkinableDialog::InstallSkin(CISLDIB* skin, COLORREF transparent, COLORREF t
         return 0;
     }
     delete m_pSkin;
-    if (m_regionPending && m_hRegion) DeleteObject(m_hRegion);
     m_pSkin = skin;
     skin->KeepResourceOnly();  // the region is made: the skin paints from the resource from here on
+    m_pendingRegion.Attach(region);
     m_hRegion = region;
     RECT box{};
     GetRgnBox(region, &box);
     // The window reaches to the far edges of the region, measured from its own origin, so no part of
     // a skin with a transparent margin is cut off; an empty region leaves the size as it is.
     m_pendingSize = size ? *size : SIZE{box.right, box.bottom};
-    m_regionPending = true;
     if (m_hWnd) ApplyRegion();
     return 1;
 }
 
 void CSkinableDialog::ApplyRegion()
 {
-    if (!m_regionPending || !m_hWnd) return;
+    if (!m_pendingRegion || !m_hWnd) return;
     if (m_pendingSize.cx > 0 && m_pendingSize.cy > 0)
         SetWindowPos(m_hWnd, nullptr, 0, 0, m_pendingSize.cx, m_pendingSize.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowRgn(m_hWnd, m_hRegion, TRUE);  // the window owns the region from here on
-    m_regionPending = false;
+    SetWindowRgn(m_hWnd, m_pendingRegion.Detach(), TRUE);  // the window owns the region from here on
     Invalidate(TRUE);
 }
 

@@ -21,12 +21,6 @@ HFONT MakeFont(const char* face, int height, int weight, BOOL italic)
     return ::CreateFontIndirectA(&lf);
 }
 
-void ReplaceFont(HFONT& target, HFONT f)
-{
-    if (target) ::DeleteObject(target);
-    target = f;
-}
-
 HFONT FontOrDefault(HFONT f) { return f ? f : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)); }
 
 // The banner image: any format the image decoder knows (BMP, GIF, JPEG, PNG), read straight from the
@@ -78,8 +72,6 @@ CTopicTitle::~CTopicTitle()
 {
     if (m_hWnd) DestroyWindow();
     FreeImage();
-    ReplaceFont(m_hTitleFont, nullptr);
-    ReplaceFont(m_hDescFont, nullptr);
     if (m_hMsimg32) ::FreeLibrary(m_hMsimg32);
 }
 
@@ -87,8 +79,7 @@ void CTopicTitle::FreeImage()
 {
     delete m_pImage;
     m_pImage = nullptr;
-    if (m_hBitmap) ::DeleteObject(m_hBitmap);
-    m_hBitmap = nullptr;
+    m_bitmap.Delete();
     m_nImageID = 0;
 }
 
@@ -96,7 +87,8 @@ CTopicTitle& CTopicTitle::SetImage(UINT nID, const char* pszType, int nFormat)
 {
     FreeImage();
     HMODULE module = AfxGetResourceHandle();
-    if (pszType == RT_BITMAP) m_hBitmap = static_cast<HBITMAP>(::LoadImageA(module, MAKEINTRESOURCEA(nID), IMAGE_BITMAP, 0, 0, 0));
+    if (pszType == RT_BITMAP)
+        m_bitmap.Attach(static_cast<HBITMAP>(::LoadImageA(module, MAKEINTRESOURCEA(nID), IMAGE_BITMAP, 0, 0, 0)));
     else if (pszType) m_pImage = LoadImageResource(module, nID, pszType, nFormat);
     if (HasImage()) m_nImageID = nID;
     return *this;
@@ -118,13 +110,13 @@ CTopicTitle& CTopicTitle::SetTextColor(COLORREF crTitle, COLORREF crDesc)
 
 CTopicTitle& CTopicTitle::SetTitleFont(const char* pszFace, int nHeight, int nWeight, BOOL bItalic)
 {
-    ReplaceFont(m_hTitleFont, MakeFont(pszFace, nHeight, nWeight, bItalic));
+    m_titleFont.Attach(MakeFont(pszFace, nHeight, nWeight, bItalic));
     return *this;
 }
 
 CTopicTitle& CTopicTitle::SetDescFont(const char* pszFace, int nHeight, int nWeight, BOOL bItalic)
 {
-    ReplaceFont(m_hDescFont, MakeFont(pszFace, nHeight, nWeight, bItalic));
+    m_descFont.Attach(MakeFont(pszFace, nHeight, nWeight, bItalic));
     return *this;
 }
 
@@ -169,17 +161,16 @@ void CTopicTitle::Draw(HDC dc)
     }
     if (!filled) {
         // Without gradients the banner keeps its middle colour (the solid mode: the background colour).
-        HBRUSH b = ::CreateSolidBrush(m_BackFillMode == BFM_SOLID ? m_crBack : m_crGradient2);
+        CBrushHandle b(::CreateSolidBrush(m_BackFillMode == BFM_SOLID ? m_crBack : m_crGradient2));
         ::FillRect(dc, &rc, b);
-        ::DeleteObject(b);
     }
 
     // Image at (5, 8) in its own size.
-    if (m_hBitmap) {
+    if (m_bitmap) {
         BITMAP bm{};
-        ::GetObjectA(m_hBitmap, sizeof bm, &bm);
+        ::GetObjectA(m_bitmap, sizeof bm, &bm);
         HDC src = ::CreateCompatibleDC(dc);
-        HGDIOBJ old = ::SelectObject(src, m_hBitmap);
+        HGDIOBJ old = ::SelectObject(src, m_bitmap);
         ::BitBlt(dc, 5, 8, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
         ::SelectObject(src, old);
         ::DeleteDC(src);
@@ -189,7 +180,7 @@ void CTopicTitle::Draw(HDC dc)
 
     ::SetBkMode(dc, TRANSPARENT);
     // Title.
-    HGDIOBJ oldFont = ::SelectObject(dc, FontOrDefault(m_hTitleFont));
+    HGDIOBJ oldFont = ::SelectObject(dc, FontOrDefault(m_titleFont));
     ::SetTextColor(dc, m_crTitle);
     RECT rt{m_nTitleX, rc.top + 10, w - 20, h / 2};
     ::DrawTextA(dc, m_strTitle, m_strTitle.GetLength(), &rt, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -197,7 +188,7 @@ void CTopicTitle::Draw(HDC dc)
     RECT rule{m_nTitleX - 5, h / 2, w - 5, h / 2 + 2};
     vltui::FillGradient(dc, rule, m_crTitle, m_crGradient3, false, m_pfnGradientFill);
     // Description.
-    ::SelectObject(dc, FontOrDefault(m_hDescFont));
+    ::SelectObject(dc, FontOrDefault(m_descFont));
     ::SetTextColor(dc, m_crDesc);
     RECT rd{m_nDescX, h / 2 + 5, w - 10, h - 5};
     ::DrawTextA(dc, m_strDesc, m_strDesc.GetLength(), &rd, DT_LEFT | DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -229,8 +220,6 @@ CTopicItem::CTopicItem()
 CTopicItem::~CTopicItem()
 {
     if (m_hWnd) DestroyWindow();
-    ReplaceFont(m_hTitleFont, nullptr);
-    ReplaceFont(m_hDescFont, nullptr);
     if (m_hMsimg32) ::FreeLibrary(m_hMsimg32);
     SetIcon(nullptr);
     if (m_bOwnHand && m_hHand) ::DestroyCursor(m_hHand);
@@ -267,13 +256,13 @@ CTopicItem& CTopicItem::SetTextColor(COLORREF crTitle, COLORREF crDesc)
 
 CTopicItem& CTopicItem::SetFontTitle(const char* pszFace, int nHeight, int nWeight, BOOL bItalic)
 {
-    ReplaceFont(m_hTitleFont, MakeFont(pszFace, nHeight, nWeight, bItalic));
+    m_titleFont.Attach(MakeFont(pszFace, nHeight, nWeight, bItalic));
     return *this;
 }
 
 CTopicItem& CTopicItem::SetFontDesc(const char* pszFace, int nHeight, int nWeight, BOOL bItalic)
 {
-    ReplaceFont(m_hDescFont, MakeFont(pszFace, nHeight, nWeight, bItalic));
+    m_descFont.Attach(MakeFont(pszFace, nHeight, nWeight, bItalic));
     return *this;
 }
 
@@ -297,13 +286,12 @@ void CTopicItem::Draw(HDC dc)
     const int w = rc.right, h = rc.bottom;
     vltui::PaintParentBackground(m_hWnd, dc);
     if (m_bHover) {
-        HPEN pen = ::CreatePen(PS_SOLID, 1, m_crBorder);
+        CGdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, m_crBorder));
         HGDIOBJ oldPen = ::SelectObject(dc, pen);
         HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
         ::Rectangle(dc, rc.left, rc.top, rc.right, rc.bottom);
         ::SelectObject(dc, oldBrush);
         ::SelectObject(dc, oldPen);
-        ::DeleteObject(pen);
         RECT face = rc;
         ::InflateRect(&face, -1, -1);
         vltui::FillGradient(dc, face, m_crStart, m_crEnd, false, m_pfnGradientFill);
@@ -311,14 +299,14 @@ void CTopicItem::Draw(HDC dc)
     if (m_hIcon) ::DrawIconEx(dc, w / 20, (h - 32) * 5 / 12, m_hIcon, 32, 32, 0, nullptr, DI_NORMAL);
 
     ::SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = ::SelectObject(dc, FontOrDefault(m_hTitleFont));
+    HGDIOBJ oldFont = ::SelectObject(dc, FontOrDefault(m_titleFont));
     const int x = w / 20 + w / 20 + 32;
     RECT measure{0, 0, w, h};
     int textHeight = ::DrawTextA(dc, "Ag", 2, &measure, DT_SINGLELINE | DT_CALCRECT);
     RECT rt{x, h * 5 / 12 - 1 - textHeight, rc.right, h * 5 / 12 - 1};
     ::SetTextColor(dc, m_crTitle);
     ::DrawTextA(dc, m_strTitle, m_strTitle.GetLength(), &rt, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-    ::SelectObject(dc, FontOrDefault(m_hDescFont));
+    ::SelectObject(dc, FontOrDefault(m_descFont));
     ::SetTextColor(dc, m_crDesc);
     RECT rd{x + 1, h * 5 / 12 + 1, rc.right - 5, rc.bottom};
     ::DrawTextA(dc, m_strDesc, m_strDesc.GetLength(), &rd, DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -569,9 +557,9 @@ void CXPTabCtrl::DrawClassic(HDC dc)
     ::FillRect(dc, &pane, ::GetSysColorBrush(COLOR_BTNFACE));
     ::DrawEdge(dc, &pane, EDGE_RAISED, BF_RECT);
     int sel = GetCurSel();
-    HPEN light = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_3DSHADOW));
-    HPEN dark = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_3DDKSHADOW));
+    CGdiObject<HPEN> light(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_3DHILIGHT)));
+    CGdiObject<HPEN> shadow(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_3DSHADOW)));
+    CGdiObject<HPEN> dark(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_3DDKSHADOW)));
     HGDIOBJ oldPen = ::SelectObject(dc, light);
     for (int i = 0; i < GetItemCount(); ++i) {
         RECT r;
@@ -595,9 +583,6 @@ void CXPTabCtrl::DrawClassic(HDC dc)
         DrawTabText(dc, i, r, i == sel);
     }
     ::SelectObject(dc, oldPen);
-    ::DeleteObject(light);
-    ::DeleteObject(shadow);
-    ::DeleteObject(dark);
 }
 
 void CXPTabCtrl::Draw(HDC dc)

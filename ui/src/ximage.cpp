@@ -3,6 +3,7 @@
 #include "gdi_extras.h"
 
 #include "fw/app.h"
+#include "fw/handles.h"
 #include "fw/startup_trace.h"
 #include <cstdlib>
 #include <cstring>
@@ -342,7 +343,7 @@ long CxImage::Draw(HDC dc, long x, long y, long cx, long cy)
     vltui::AlphaBlendFn alphaBlend = vltui::AlphaBlendEntry();
     if (m_hasAlpha && alphaBlend) {
         void* bits = nullptr;
-        HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        CBitmapHandle dib(CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (!dib) return 0;
         DWORD* dst = static_cast<DWORD*>(bits);
         for (size_t i = 0; i < src.size(); ++i) {
@@ -356,7 +357,6 @@ long CxImage::Draw(HDC dc, long x, long y, long cx, long cy)
         BOOL ok = alphaBlend(dc, x, y, cx, cy, mem, 0, 0, static_cast<int>(m_width), static_cast<int>(m_height), bf);
         SelectObject(mem, old);
         DeleteDC(mem);
-        DeleteObject(dib);
         return ok ? 1 : 0;
     }
 

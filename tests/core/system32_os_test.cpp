@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <ostream>
 
 using namespace vlttest;
 
@@ -35,6 +36,8 @@ struct OSRow {
     int family;
     bool wow64 = false;  // a 32-bit program on 64-bit Windows
 };
+
+void PrintTo(const OSRow& r, std::ostream* os) { *os << r.label; }
 
 const OSRow kRows[] = {
     {"95", 1, 4, 0, 0x040003B6, "", 0, 0, true, nullptr, false, 1, "Microsoft Windows 95 ", "", OS_WIN95},
@@ -242,6 +245,8 @@ struct WineRow {
     const char* setting;
     const char* expected;
 };
+
+void PrintTo(const WineRow& r, std::ostream* os) { *os << r.setting; }
 
 // The same program, started under the Windows versions Wine can pretend to be.
 class GetStatusInfoUnderWine : public ::testing::TestWithParam<WineRow> {};

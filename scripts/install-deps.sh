@@ -11,8 +11,11 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   apt_updated=0
 fi
 
+# wine32 runs the program in the 32-bit prefix every test uses; wine64 makes the 64-bit prefix where
+# the system report is also checked as on 64-bit Windows (without its recommended extra fonts, so the
+# 32-bit prefix keeps the fonts its screenshots were taken with).
 for p in g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686 cmake make ninja-build \
-         googletest wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick libstb-dev \
+         googletest wine wine32:i386 wine64 xvfb xauth x11-utils xdotool imagemagick libstb-dev \
          python3 fonts-dejavu-core fonts-dejavu-extra clang libclang-rt-dev libgtest-dev nsis; do
   have "$p" || need+=("$p")
 done

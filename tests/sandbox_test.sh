@@ -17,7 +17,7 @@ veltra_new_prefix sandbox
 veltra_install_bin
 out=$(cd "$WINEPREFIX/drive_c/Veltra" && wine 'C:\Veltra\vltsandboxprobe.exe' 2>/dev/null | tr -d '\r')
 echo "$out"
-for what in desktop documents music pictures videos profile; do
+for what in desktop documents music pictures videos profile templates; do
   p=$(printf '%s\n' "$out" | awk -F'\t' -v w="$what" '$1==w {print $2}')
   check "$what resolves" '[ -n "$p" ] && [ "$p" != "?" ] && [ -d "$p" ]'
   real=$(realpath "$p" 2>/dev/null)

@@ -75,10 +75,11 @@ CString Shown(const COSReportValue& v)
 }
 
 // The OS description ends its parts with blanks and line feeds meant for running text; inside the
-// report's own lines they would break the layout.
+// report's own lines they would break the layout. A system without a service pack (every one since
+// Windows 8) leaves the detail starting with the blank before "(Build".
 CString Trimmed(CString s)
 {
-    s.TrimRight(" \r\n");
+    s.Trim(" \r\n");
     return s;
 }
 

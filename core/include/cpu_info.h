@@ -162,6 +162,10 @@ public:
     // with an extended family above 1).
     static const char* ClassicalCPUName(int manufacturer, int family, int model, int extendedFamily,
                                         bool multiprocessorCapable);
+    // The processor's own name from the three brand-string leaves (0x80000002 to 0x80000004, EAX EBX
+    // ECX EDX each), without the blanks the makers put before and after it; false when nothing but
+    // blanks and zeros is left.
+    static bool TrimmedBrandString(const DWORD leaves[12], char name[49]);
     // MHz of the classical method from the seconds that 10,000,000 bit scans took; 0 for families
     // other than 3, 4 and 5, and for times too short to give a frequency an int can hold.
     static int ClassicalMHz(int family, double seconds);
@@ -179,6 +183,7 @@ private:
     bool RetrieveClassicalCPUCacheDetails();
     bool RetrieveExtendedCPUIdentity();
     bool RetrieveClassicalCPUIdentity();
+    bool BrandName();
     bool RetrieveExtendedCPUFeatures();
     bool RetrieveProcessorSerialNumber();
     bool RetrieveCPUExtendedLevelSupport(DWORD level);

@@ -41,7 +41,19 @@ enum OPERATESYSTEM {
 struct COSVersionRecord {
     OSVERSIONINFOEXA info{};      // the fields of the plain record are always meaningful
     bool extended = true;         // false: only the plain record could be read
+    bool wow64 = false;           // a 32-bit program on 64-bit Windows ("64 bits" in the name)
 };
+
+// The running system's true version into the record: RtlGetVersion where ntdll has it (it is not
+// bent by the compatibility rules that make GetVersionEx report an older Windows to a program that
+// does not declare the newer one), and whether the program runs under WOW64. Both are looked up at
+// run time, so the program still starts where they are missing (9x, NT 4.0); the record is then
+// left as GetVersionEx filled it. Returns whether RtlGetVersion answered.
+VLT_CORE_API bool ReadTrueOSVersion(COSVersionRecord& version);
+// The part of ReadTrueOSVersion that is not a system call: an RTL_OSVERSIONINFOEXW record (its size
+// field says whether the extended fields are there) copied into the record, the service-pack text
+// converted to the ANSI code page.
+VLT_CORE_API void ApplyTrueOSVersion(COSVersionRecord& version, const OSVERSIONINFOEXW& truth);
 
 // The two registry look-ups that GetStatusInfo_OS makes, behind a seam so the description can be
 // computed for any version record.

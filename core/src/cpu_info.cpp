@@ -741,9 +741,43 @@ bool CPUInfo::RetrieveClassicalCPUIdentity()
     if (m_nManufacturer == Intel && m_nFamily == 6) model |= m_nExtendedModel << 4;
     const char* name = ClassicalCPUName(m_nManufacturer, m_nFamily, model, m_nExtendedFamily, m_bMP != 0);
     if (!name) return true;
+    const bool known = std::strncmp(name, "Unknown", 7) != 0;
+    // A model the table does not know is named by the processor itself where it can say its name:
+    // every Intel processor since the Pentium 4 and the Pentium M (family 6 to this day) does.
+    if (!known && BrandName()) return true;
     std::memset(m_szName, 0, sizeof m_szName);
     std::strncpy(m_szName, name, sizeof m_szName - 1);
-    return std::strncmp(name, "Unknown", 7) != 0;
+    return known;
+}
+
+bool CPUInfo::BrandName()
+{
+    DWORD r[4];
+    if (!Leaf(0x80000000, r) || !(r[0] & 0x80000000) || r[0] < 0x80000004) return false;
+    DWORD leaves[12];
+    for (DWORD i = 0; i < 3; ++i) Leaf(0x80000002 + i, leaves + 4 * i);
+    char name[49];
+    if (!TrimmedBrandString(leaves, name)) return false;
+    std::memset(m_szName, 0, sizeof m_szName);
+    std::memcpy(m_szName, name, sizeof name);
+    return true;
+}
+
+bool CPUInfo::TrimmedBrandString(const DWORD leaves[12], char name[49])
+{
+    char raw[49];
+    std::memcpy(raw, leaves, 48);
+    raw[48] = 0;
+    // The makers pad the 48 characters with blanks before or after the name, and end it early with a
+    // zero; a zero inside the blanks ends it too.
+    const char* begin = raw;
+    while (*begin == ' ') ++begin;
+    size_t length = std::strlen(begin);
+    while (length > 0 && begin[length - 1] == ' ') --length;
+    std::memset(name, 0, 49);
+    if (length == 0) return false;
+    std::memcpy(name, begin, length);
+    return true;
 }
 
 bool CPUInfo::RetrieveExtendedCPUFeatures()

@@ -73,6 +73,58 @@ int ReadInteger(const char* keyPath, const CString& valueName, INT& value, HKEY 
 
 class CSystemOSLookups : public COSLookups {};
 
+// The system's name from Vista on, without its edition. Server editions of a version have names
+// of their own; Windows 11 still calls itself 10.0 and is told apart by its build.
+CString NameFromVistaOn(DWORD major, DWORD minor, DWORD build, bool server)
+{
+    struct Named {
+        DWORD major, minor, fromBuild;
+        const char* workstation;
+        const char* server;
+    };
+    // Of the rows of one version, the last whose first build has been reached names the system.
+    static const Named kNames[] = {
+        {6, 0, 0, "Microsoft Windows Vista ", "Microsoft Windows Server 2008 "},
+        {6, 1, 0, "Microsoft Windows 7 ", "Microsoft Windows Server 2008 R2 "},
+        {6, 2, 0, "Microsoft Windows 8 ", "Microsoft Windows Server 2012 "},
+        {6, 3, 0, "Microsoft Windows 8.1 ", "Microsoft Windows Server 2012 R2 "},
+        {10, 0, 0, "Microsoft Windows 10 ", "Microsoft Windows Server 2016 "},
+        {10, 0, 17763, "Microsoft Windows 10 ", "Microsoft Windows Server 2019 "},
+        {10, 0, 20348, "Microsoft Windows 10 ", "Microsoft Windows Server 2022 "},
+        {10, 0, 22000, "Microsoft Windows 11 ", "Microsoft Windows Server 2022 "},
+        {10, 0, 26100, "Microsoft Windows 11 ", "Microsoft Windows Server 2025 "},
+    };
+    const Named* found = nullptr;
+    for (const Named& n : kNames) {
+        if (n.major == major && n.minor == minor && build >= n.fromBuild) found = &n;
+    }
+    if (found) return server ? found->server : found->workstation;
+    // A version this table does not know is named by its number rather than by a guess.
+    CString name;
+    name.Format(server ? "Microsoft Windows Server %lu.%lu " : "Microsoft Windows %lu.%lu ",
+                static_cast<unsigned long>(major), static_cast<unsigned long>(minor));
+    return name;
+}
+
+// The edition from Vista on, from the product type and the suite: the home editions carry the
+// personal bit (Windows 8 and 8.1 have no name for theirs), the servers the datacenter or the
+// enterprise bit.
+const char* EditionFromVistaOn(DWORD major, DWORD minor, bool server, BYTE productType, WORD suite)
+{
+    if (server) {
+        if (suite & VER_SUITE_DATACENTER) return "Datacenter ";
+        if (suite & VER_SUITE_ENTERPRISE) return "Enterprise ";
+        return "Standard ";
+    }
+    if (productType != VER_NT_WORKSTATION) return "";
+    const bool home = (suite & VER_SUITE_PERSONAL) != 0;
+    if (major == 6 && minor == 0) return home ? "Home Edition " : "Professional ";
+    if (major == 6 && minor == 1) return home ? "Home " : "Professional ";
+    if (major == 6 && (minor == 2 || minor == 3)) return home ? "" : "Pro ";
+    if (major == 10 && minor == 0) return home ? "Home " : "Pro ";
+    return "";
+}
+
 }  // namespace
 
 bool COSLookups::ReadProductType(CString& type)
@@ -269,7 +321,12 @@ int CSystem32::DescribeOS(const COSVersionRecord& version, COSLookups& lookups, 
 
     case VER_PLATFORM_WIN32_NT: {
         const DWORD major = v.dwMajorVersion, minor = v.dwMinorVersion;
-        if (major >= 6) { name = "Microsoft Windows Vista "; family = OS_VISTA; }
+        const DWORD build16 = v.dwBuildNumber & 0xFFFF;
+        const bool server = version.extended &&
+                            (v.wProductType == VER_NT_SERVER || v.wProductType == VER_NT_DOMAIN_CONTROLLER);
+        // Every system from Vista on keeps Vista's family: what the tweaks, the scan and the skins do
+        // there was decided for that family, and only the name tells the later systems apart.
+        if (major >= 6) { name = NameFromVistaOn(major, minor, build16, server); family = OS_VISTA; }
         if (major == 5 && minor == 2) { name = "Microsoft Windows Server 2003 "; family = OS_WIN2003; }
         if (major == 5 && minor == 1) { name = "Microsoft Windows XP "; family = OS_WINXP; }
         if (major == 5 && minor == 0) { name = "Microsoft Windows 2000 "; family = OS_WIN2000; }
@@ -277,7 +334,9 @@ int CSystem32::DescribeOS(const COSVersionRecord& version, COSLookups& lookups, 
 
         if (version.extended) {
             const WORD suite = v.wSuiteMask;
-            if (v.wProductType == VER_NT_WORKSTATION) {
+            if (major >= 6) {
+                name += EditionFromVistaOn(major, minor, server, v.wProductType, suite);
+            } else if (v.wProductType == VER_NT_WORKSTATION) {
                 if (major == 4) name += "Workstation 4.0 ";
                 else if (suite & VER_SUITE_PERSONAL) name += "Home Edition ";
                 else name += "Professional ";
@@ -304,6 +363,7 @@ int CSystem32::DescribeOS(const COSVersionRecord& version, COSLookups& lookups, 
             if (type.CompareNoCase("SERVERNT") == 0) name += "Advanced Server ";
             name.AppendFormat("%d.%d ", static_cast<int>(major), static_cast<int>(minor));
         }
+        if (version.wow64) name += "64 bits ";
 
         const int build = static_cast<int>(v.dwBuildNumber & 0xFFFF);
         if (major == 4 && lstrcmpiA(v.szCSDVersion, "Service Pack 6") == 0) {
@@ -331,8 +391,54 @@ int CSystem32::GetStatusInfo_OS(CString& name, CString& detail, OPERATESYSTEM& f
         if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&version.info))) return 0;
         version.extended = false;
     }
+    ReadTrueOSVersion(version);
     CSystemOSLookups lookups;
     return DescribeOS(version, lookups, name, detail, family);
+}
+
+void ApplyTrueOSVersion(COSVersionRecord& version, const OSVERSIONINFOEXW& truth)
+{
+    OSVERSIONINFOEXA& v = version.info;
+    v.dwMajorVersion = truth.dwMajorVersion;
+    v.dwMinorVersion = truth.dwMinorVersion;
+    v.dwBuildNumber = truth.dwBuildNumber;
+    v.dwPlatformId = truth.dwPlatformId;
+    char csd[sizeof v.szCSDVersion] = {};
+    if (WideCharToMultiByte(CP_ACP, 0, truth.szCSDVersion, -1, csd, sizeof csd, nullptr, nullptr) == 0)
+        csd[0] = 0;
+    csd[sizeof csd - 1] = 0;
+    std::memcpy(v.szCSDVersion, csd, sizeof csd);
+    if (truth.dwOSVersionInfoSize >= sizeof(OSVERSIONINFOEXW)) {
+        v.wServicePackMajor = truth.wServicePackMajor;
+        v.wServicePackMinor = truth.wServicePackMinor;
+        v.wSuiteMask = truth.wSuiteMask;
+        v.wProductType = truth.wProductType;
+        version.extended = true;
+    }
+}
+
+bool ReadTrueOSVersion(COSVersionRecord& version)
+{
+    typedef LONG(WINAPI * RtlGetVersionFn)(OSVERSIONINFOEXW*);
+    typedef BOOL(WINAPI * IsWow64ProcessFn)(HANDLE, BOOL*);
+    // Both modules are in every process that can run this code; nothing is loaded here.
+    const RtlGetVersionFn rtlGetVersion = GetSystemProc<RtlGetVersionFn>(GetModuleHandleA("ntdll.dll"), "RtlGetVersion");
+    const IsWow64ProcessFn isWow64 =
+        GetSystemProc<IsWow64ProcessFn>(GetModuleHandleA("kernel32.dll"), "IsWow64Process");
+    BOOL wow64 = FALSE;
+    version.wow64 = isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
+    if (!rtlGetVersion) return false;
+    OSVERSIONINFOEXW truth;
+    std::memset(&truth, 0, sizeof truth);
+    truth.dwOSVersionInfoSize = sizeof truth;
+    if (rtlGetVersion(&truth) != 0) {
+        // A system that knows only the plain record refuses the extended one.
+        std::memset(&truth, 0, sizeof truth);
+        truth.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
+        if (rtlGetVersion(&truth) != 0) return false;
+    }
+    ApplyTrueOSVersion(version, truth);
+    return true;
 }
 
 int CSystem32::GetStatusInfo_IE(CString& text)

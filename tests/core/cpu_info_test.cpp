@@ -40,17 +40,53 @@ const Processor kProcessors[] = {
      "Pentium\xAE III (0.18 \xB5m) With 256 KB On-Die L2 Cache ", "0000-0000-0000-d7a9-4c3f-1e22", 32, 256, -1, 1, 0,
      MMX_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SERIALNUMBER_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE |
          L1CACHE_FEATURE | L2CACHE_FEATURE},
-    // A family 6 model the table does not list; its leaf 2 starts with a descriptor above 0x9B.
-    {"intel_pentium_m_dothan.txt", "GenuineIntel", "Intel Corporation", 6, 13, 8, 0, 0, "Unknown P6 family", "", -1, -1,
-     -1, 1, 0,
+    // A family 6 model the table does not list names itself (its brand string, without the blanks
+    // before it); its leaf 2 starts with a descriptor above 0x9B.
+    {"intel_pentium_m_dothan.txt", "GenuineIntel", "Intel Corporation", 6, 13, 8, 0, 0,
+     "Intel(R) Pentium(R) M processor 1.60GHz", "", -1, -1, -1, 1, 0,
      MMX_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SSE2_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE |
          ACPI_FEATURE | THERMALMONITOR_FEATURE},
-    // Model 0x55: the low four bits alone would name a 1998 Pentium II; the brand string and the
-    // extended cache leaves stay unread for family 6, and leaf 2 only points at leaf 4.
-    {"intel_xeon_skylake_sp.txt", "GenuineIntel", "Intel Corporation", 6, 5, 4, 0, 5, "Unknown P6 family", "", -1, -1,
-     -1, 16, 2,
+    // Model 0x55: the low four bits alone would name a 1998 Pentium II. The extended cache leaves
+    // stay unread for family 6, and leaf 2 only points at leaf 4.
+    {"intel_xeon_skylake_sp.txt", "GenuineIntel", "Intel Corporation", 6, 5, 4, 0, 5,
+     "Intel(R) Xeon(R) Gold 6148 CPU @ 2.40GHz", "", -1, -1, -1, 16, 2,
      MMX_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SSE2_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE |
          ACPI_FEATURE | THERMALMONITOR_FEATURE},
+    // Processors of 2010 on. Intel's family 6 goes on to this day past the classical table: each
+    // names itself. Sandy Bridge puts eight blanks before its name; a descriptor the table does not
+    // know (0x5A, 0x63) or the pointer to leaf 4 (0xFF) leaves the cache sizes unknown.
+    {"intel_core_i7_2600.txt", "GenuineIntel", "Intel Corporation", 6, 10, 7, 0, 2,
+     "Intel(R) Core(TM) i7-2600 CPU @ 3.40GHz", "", -1, -1, -1, 16, 1,
+     MMX_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SSE2_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE |
+         ACPI_FEATURE | THERMALMONITOR_FEATURE},
+    {"intel_xeon_e5_2680_v4.txt", "GenuineIntel", "Intel Corporation", 6, 15, 1, 0, 4,
+     "Intel(R) Xeon(R) CPU E5-2680 v4 @ 2.40GHz", "", -1, -1, -1, 32, 0,
+     MMX_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SSE2_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE |
+         ACPI_FEATURE | THERMALMONITOR_FEATURE},
+    {"intel_core_i5_8250u.txt", "GenuineIntel", "Intel Corporation", 6, 14, 10, 0, 8,
+     "Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz", "", -1, -1, -1, 16, 0,
+     MMX_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SSE2_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE |
+         ACPI_FEATURE | THERMALMONITOR_FEATURE},
+    // Model 0x97: its low bits (7) are a Pentium III's in the table.
+    {"intel_core_i9_12900k.txt", "GenuineIntel", "Intel Corporation", 6, 7, 2, 0, 9,
+     "12th Gen Intel(R) Core(TM) i9-12900K", "", -1, -1, -1, 128, 0,
+     MMX_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SSE2_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE |
+         ACPI_FEATURE | THERMALMONITOR_FEATURE},
+    // AMD's family 15 reads its brand string and caches from the extended leaves, the name as the
+    // processor delivers it: Zen pads it with blanks after the name.
+    {"amd_phenom_ii_x6_1090t.txt", "AuthenticAMD", "Advanced Micro Devices", 15, 10, 0, 1, 0,
+     "AMD Phenom(tm) II X6 1090T Processor", "", 128, 512, -1, 0, 0,
+     MMX_FEATURE | MMX_PLUS_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SSE2_FEATURE | AMD_3DNOW_FEATURE |
+         AMD_3DNOW_PLUS_FEATURE | SSE_MMX_FEATURE | APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE | L1CACHE_FEATURE |
+         L2CACHE_FEATURE},
+    {"amd_ryzen_7_5800x.txt", "AuthenticAMD", "Advanced Micro Devices", 15, 1, 2, 10, 2,
+     "AMD Ryzen 7 5800X 8-Core Processor             ", "", 64, 512, -1, 0, 0,
+     MMX_FEATURE | MMX_PLUS_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SSE2_FEATURE | SSE_MMX_FEATURE |
+         APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE | L1CACHE_FEATURE | L2CACHE_FEATURE},
+    {"amd_epyc_7763.txt", "AuthenticAMD", "Advanced Micro Devices", 15, 1, 1, 10, 0,
+     "AMD EPYC 7763 64-Core Processor                 ", "", 64, 512, -1, 0, 0,
+     MMX_FEATURE | MMX_PLUS_FEATURE | SSE_FEATURE | SSE_FP_FEATURE | SSE2_FEATURE | SSE_MMX_FEATURE |
+         APIC_FEATURE | CMOV_FEATURE | MTRR_FEATURE | L1CACHE_FEATURE | L2CACHE_FEATURE},
     // Leading blanks of an Intel brand string go; leaf 2 gives data 8 KB, trace 12 KB, L2 512 KB.
     {"intel_pentium4_northwood_ht.txt", "GenuineIntel", "Intel Corporation", 15, 2, 9, 0, 0,
      "Intel(R) Pentium(R) 4 CPU 3.06GHz", "", 8, 512, -1, 2, 1,
@@ -219,8 +255,9 @@ TEST(CPUInfoRules, IntelFamilySixNamesCountTheExtendedModel)
 
 TEST(CPUInfoRules, ExtendedLeavesAreRefusedToOldProcessors)
 {
-    // A brand string is recorded for every row: "EXT" shows that the extended leaves were used,
-    // anything else is the classical name.
+    // A brand string with blanks after it is recorded for every row: kept with its blanks, it shows
+    // that the extended leaves were used; anything else is the classical name or, for a model the
+    // table does not know, the processor's name trimmed.
     struct Row {
         const char* vendor;
         int family, model;
@@ -238,9 +275,9 @@ TEST(CPUInfoRules, ExtendedLeavesAreRefusedToOldProcessors)
         CRecordedCpu rec;
         Basic(rec, r.vendor, 1, static_cast<DWORD>(r.family << 8 | r.model << 4));
         rec.SetLeaf(0x80000000, 0x80000004, 0, 0, 0);
-        Brand(rec, "EXT");
+        Brand(rec, "EXT   ");
         CPUInfo cpu(rec);
-        EXPECT_EQ(r.extended, strcmp(cpu.GetExtendedProcessorName(), "EXT") == 0)
+        EXPECT_EQ(r.extended, strcmp(cpu.GetExtendedProcessorName(), "EXT   ") == 0)
             << r.vendor << " " << r.family << "/" << r.model << ": " << cpu.GetExtendedProcessorName();
     }
 }
@@ -284,6 +321,76 @@ TEST(CPUInfoRules, BrandStringBlanksGoForIntelOnly)
     full.SetLeaf(0x80000000, 0x80000004, 0, 0, 0);
     Brand(full, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv");
     EXPECT_STREQ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv", CPUInfo(full).GetExtendedProcessorName());
+}
+
+TEST(CPUInfoRules, ModelsTheTableDoesNotKnowNameThemselves)
+{
+    // A brand string is recorded for every row: what the processor says, or the table's name.
+    struct Row {
+        const char* vendor;
+        DWORD signature, maxExtended;
+        const char* brand;
+        const char* name;
+    } rows[] = {
+        // Known to the table: its name stays, whatever the processor says.
+        {"GenuineIntel", 0x00000683, 0x80000004, "Intel(R) Pentium(R) III CPU", "Pentium\xAE III (0.18 \xB5m) With 256 KB On-Die L2 Cache "},
+        {"GenuineIntel", 0x00000652, 0x80000004, "Intel(R) Pentium(R) II", "Pentium\xAE II (0.25 \xB5m)"},
+        // Unknown to it: the processor's own name, trimmed.
+        {"GenuineIntel", 0x000306C3, 0x80000008, "Intel(R) Core(TM) i7-4770 CPU @ 3.40GHz", "Intel(R) Core(TM) i7-4770 CPU @ 3.40GHz"},
+        {"GenuineIntel", 0x000006F6, 0x80000004, "  Intel(R) Core(TM)2 CPU  6600   ", "Intel(R) Core(TM)2 CPU  6600"},
+        // Without all three brand leaves, or with a name of nothing but blanks, the table's name.
+        {"GenuineIntel", 0x000306C3, 0x80000003, "Intel(R) Core(TM) i7-4770", "Unknown P6 family"},
+        {"GenuineIntel", 0x000306C3, 0x00000004, "Intel(R) Core(TM) i7-4770", "Unknown P6 family"},
+        {"GenuineIntel", 0x000306C3, 0x80000004, "        ", "Unknown P6 family"},
+        {"GenuineIntel", 0x000306C3, 0x80000004, "", "Unknown P6 family"},
+        // The same for another maker's model that the table does not know.
+        {"CyrixInstead", 0x00000620, 0x80000004, " Cyrix MII ", "Cyrix MII"},
+        {"CyrixInstead", 0x00000620, 0x00000000, "Cyrix MII", "Unknown 6x86MX\\Cyrix III family"},
+    };
+    for (const Row& r : rows) {
+        CRecordedCpu rec;
+        Basic(rec, r.vendor, 2, r.signature);
+        rec.SetLeaf(0x80000000, r.maxExtended, 0, 0, 0);
+        Brand(rec, r.brand);
+        CPUInfo cpu(rec);
+        EXPECT_EQ(Printable(r.name), Printable(cpu.GetExtendedProcessorName())) << r.vendor << " " << std::hex
+                                                                                 << r.signature << " " << r.brand;
+    }
+}
+
+TEST(CPUInfoRules, BrandStringsAreTrimmedOfTheirPadding)
+{
+    struct Row {
+        const char* text;   // up to 48 characters; the rest of the 48 are zeros
+        bool named;
+        const char* name;
+    } rows[] = {
+        {"        Intel(R) Core(TM) i7-2600 CPU @ 3.40GHz", true, "Intel(R) Core(TM) i7-2600 CPU @ 3.40GHz"},
+        {"AMD Ryzen 7 5800X 8-Core Processor             ", true, "AMD Ryzen 7 5800X 8-Core Processor"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv", true, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv"},
+        {"  two  inner  blanks stay  ", true, "two  inner  blanks stay"},
+        {"x", true, "x"},
+        {"                                                ", false, ""},
+        {"", false, ""},
+    };
+    for (const Row& r : rows) {
+        char bytes[48] = {};
+        memcpy(bytes, r.text, strlen(r.text));
+        DWORD leaves[12];
+        memcpy(leaves, bytes, sizeof leaves);
+        char name[49];
+        memset(name, 'z', sizeof name);
+        EXPECT_EQ(r.named, CPUInfo::TrimmedBrandString(leaves, name)) << r.text;
+        EXPECT_STREQ(r.name, name) << r.text;
+    }
+    // The name ends at the first zero, also when text follows it.
+    char bytes[48] = "  Intel(R) Atom(TM)  ";
+    memcpy(bytes + 30, "left over", 9);
+    DWORD leaves[12];
+    memcpy(leaves, bytes, sizeof leaves);
+    char name[49];
+    ASSERT_TRUE(CPUInfo::TrimmedBrandString(leaves, name));
+    EXPECT_STREQ("Intel(R) Atom(TM)", name);
 }
 
 TEST(CPUInfoRules, IntelFamily15BeyondTheTableKeepsAnEmptyName)
@@ -565,13 +672,17 @@ TEST(CPUDump, FirstLineOfALeafCountsAndFilesMayBeMissing)
 
 TEST(CPUIdTool, PrintsEveryGetterOfARecordedProcessor)
 {
-    std::string out;
-    ASSERT_EQ(0, RunProcess("\"" + ProgramDir() + "\\vltcpuid.exe\" \"" + DumpPath("amd_athlon_xp_thoroughbred.txt") +
-                                "\"",
-                            &out));
-    std::string expected = ReadFileBytes(DumpPath("amd_athlon_xp_thoroughbred.expected"));
-    ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(expected, out);
+    // An Athlon named by its extended leaves, and a Core i7 named by its brand string past the
+    // classical table.
+    for (const char* dump : {"amd_athlon_xp_thoroughbred", "intel_core_i7_2600"}) {
+        std::string out;
+        ASSERT_EQ(0, RunProcess("\"" + ProgramDir() + "\\vltcpuid.exe\" \"" + DumpPath((std::string(dump) + ".txt").c_str()) +
+                                    "\"",
+                                &out));
+        std::string expected = ReadFileBytes(DumpPath((std::string(dump) + ".expected").c_str()));
+        ASSERT_FALSE(expected.empty()) << dump;
+        EXPECT_EQ(expected, out) << dump;
+    }
 }
 
 TEST(CPUIdTool, RefusesUnreadableOrEmptyInputWithAMessage)

@@ -113,6 +113,28 @@ TEST(Manifest, EachShippedProgramStatesItsRights)
     }
 }
 
+// Every shipped program declares the systems it was made for, from Vista to Windows 10 and 11, so
+// that Windows tells it its true version instead of the 6.2 it tells programs that declare none.
+TEST(Manifest, EachShippedProgramDeclaresTheSystemsItKnows)
+{
+    const char* const programs[] = {"Veltra6.exe", "vltscan.exe", "vltclean.exe",
+                                    "vltburn.exe", "vltinfo.exe", "vltcpuid.exe"};
+    const char* const systems[] = {
+        "<supportedOS Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"/>",   // Vista
+        "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",   // 7
+        "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",   // 8
+        "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",   // 8.1
+        "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",   // 10 and 11
+    };
+    for (const char* program : programs) {
+        const std::string manifest = Manifest(ProgramDir() + "\\" + program);
+        EXPECT_NE(std::string::npos,
+                  manifest.find("<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">"))
+            << program;
+        for (const char* system : systems) EXPECT_NE(std::string::npos, manifest.find(system)) << program << ": " << system;
+    }
+}
+
 // A program of the build that is no shipped program (a test) carries no manifest of ours.
 TEST(Manifest, TestProgramsCarryNone)
 {

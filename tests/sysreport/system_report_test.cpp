@@ -13,6 +13,8 @@ struct Recorded {
     int browserOk = 1, ipOk = 1, osOk = 1;
     BOOL computerOk = TRUE;
     DWORD displayError = 0;  // 0: the display name is read
+    const char* osName = "Microsoft Windows XP Professional ";
+    const char* osDetail = "Service Pack 3 (Build 2600)\n";
 };
 Recorded g_rec;
 
@@ -29,8 +31,8 @@ int RecIP(CString& t)
 int RecOS(CString& name, CString& detail)
 {
     if (!g_rec.osOk) return 0;
-    name = "Microsoft Windows XP Professional ";
-    detail = "Service Pack 3 (Build 2600)\n";
+    name = g_rec.osName;
+    detail = g_rec.osDetail;
     return 1;
 }
 BOOL RecComputer(CString& t, DWORD* error)
@@ -96,6 +98,22 @@ TEST_F(SystemReport, RecordedMachineGivesTheWholeText)
         "Internet Explorer:\t\tInternet Explorer 6.0 (Build 2900)\r\n"
         "Dirección IP:\t\t192.168.1.20\r\n\r\n") + kFolders;
     EXPECT_EQ(expected, std::string(WriteOSReport(rec)));
+}
+
+// A system without a service pack: its detail starts with the blank before "(Build", which the
+// report's line leaves out.
+TEST_F(SystemReport, SystemWithoutServicePackShowsItsBuildAlone)
+{
+    g_rec.osName = "Microsoft Windows 10 Pro 64 bits ";
+    g_rec.osDetail = " (Build 19045)\n";
+    COSReportRecord rec;
+    CString reason;
+    ASSERT_TRUE(GatherOSReport(rec, reason, kRecorded));
+    const std::string text(WriteOSReport(rec));
+    EXPECT_EQ(0u, text.find("Nombre SO:\t\tMicrosoft Windows 10 Pro 64 bits\r\n"
+                            "Versión SO:\t\t(Build 19045)\r\n"
+                            "Nombre ordenador:\t\tOFICINA\r\n"))
+        << text;
 }
 
 // A user-name call that fails (Wine answers NameDisplay with 1332) shows why on its own line; the

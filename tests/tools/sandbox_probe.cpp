@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     const struct { const char* what; int csidl; } folders[] = {
         {"desktop", CSIDL_DESKTOPDIRECTORY}, {"documents", CSIDL_PERSONAL}, {"music", CSIDL_MYMUSIC},
         {"pictures", CSIDL_MYPICTURES}, {"videos", CSIDL_MYVIDEO}, {"profile", CSIDL_PROFILE},
-        {"appdata", CSIDL_APPDATA}, {"common_desktop", CSIDL_COMMON_DESKTOPDIRECTORY},
+        {"appdata", CSIDL_APPDATA}, {"common_desktop", CSIDL_COMMON_DESKTOPDIRECTORY}, {"templates", CSIDL_TEMPLATES},
     };
     for (const auto& f : folders) {
         char path[MAX_PATH] = {};

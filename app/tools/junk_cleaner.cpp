@@ -38,7 +38,8 @@ CString Narrow(const std::wstring& text)
 }
 
 // The file system of a run that can be stopped: once cancel is set, every call fails with
-// ERROR_CANCELLED, so the walk ends after the entry it is on (each remaining one is reported).
+// ERROR_CANCELLED, so the walk ends after the entry it is on (each remaining one is reported). What
+// is open is still closed.
 class CCancellableSystem : public CFileTreeSystem {
 public:
     CCancellableSystem(CFileTreeSystem& inner, const std::atomic<bool>* cancel) : m_inner(inner), m_cancel(cancel) {}
@@ -46,22 +47,26 @@ public:
     {
         return Stopped() ? ERROR_CANCELLED : m_inner.Query(path, entry);
     }
-    DWORD List(const std::wstring& folder, std::vector<CFileTreeEntry>& entries) override
+    DWORD OpenPath(const std::wstring& path, bool folder, FileTreeAccess access, FileTreeNode& node,
+                   CFileTreeOpened& self) override
+    {
+        return Stopped() ? ERROR_CANCELLED : m_inner.OpenPath(path, folder, access, node, self);
+    }
+    DWORD Open(FileTreeNode parent, const std::wstring& name, bool folder, FileTreeAccess access, FileTreeNode& node,
+               CFileTreeOpened& self) override
+    {
+        return Stopped() ? ERROR_CANCELLED : m_inner.Open(parent, name, folder, access, node, self);
+    }
+    DWORD List(FileTreeNode folder, std::vector<CFileTreeEntry>& entries) override
     {
         return Stopped() ? ERROR_CANCELLED : m_inner.List(folder, entries);
     }
-    DWORD SetAttributes(const std::wstring& path, DWORD attributes) override
+    DWORD SetAttributes(FileTreeNode node, DWORD attributes) override
     {
-        return Stopped() ? ERROR_CANCELLED : m_inner.SetAttributes(path, attributes);
+        return Stopped() ? ERROR_CANCELLED : m_inner.SetAttributes(node, attributes);
     }
-    DWORD RemoveFile(const std::wstring& path) override
-    {
-        return Stopped() ? ERROR_CANCELLED : m_inner.RemoveFile(path);
-    }
-    DWORD RemoveFolder(const std::wstring& path) override
-    {
-        return Stopped() ? ERROR_CANCELLED : m_inner.RemoveFolder(path);
-    }
+    DWORD Remove(FileTreeNode node) override { return Stopped() ? ERROR_CANCELLED : m_inner.Remove(node); }
+    void Close(FileTreeNode node) override { m_inner.Close(node); }
 
 private:
     bool Stopped() const { return m_cancel && m_cancel->load(); }

@@ -4,6 +4,7 @@
 // use, a path longer than 260 characters, and vltclean's lines and exit codes.
 #include "garbage_page.h"
 #include "junk_cleaner.h"
+#include "memory_file_tree.h"
 #include "test_support.h"
 
 #include "fw/clock.h"
@@ -118,101 +119,30 @@ TEST(JunkTexts, ReasonsAndSizes)
 // ---------------------------------------------------------------------------------------------
 // The enumeration seam
 
-class CMemoryFileSystem : public CFileTreeSystem {
-public:
-    void Add(const std::wstring& path, DWORD attributes, DWORD tag = 0, unsigned long long size = 0)
-    {
-        CFileTreeEntry e;
-        e.name = path.substr(path.rfind(L'\\') + 1);
-        e.attributes = attributes;
-        e.reparseTag = tag;
-        e.size = size;
-        m_entries[path] = e;
-    }
-    bool Has(const std::wstring& path) const { return m_entries.count(path) != 0; }
-    DWORD Query(const std::wstring& path, CFileTreeEntry& entry) override
-    {
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        entry = it->second;
-        return ERROR_SUCCESS;
-    }
-    DWORD List(const std::wstring& folder, std::vector<CFileTreeEntry>& entries) override
-    {
-        entries.clear();
-        for (const auto& p : m_entries) {
-            if (p.first.size() > folder.size() + 1 && p.first.compare(0, folder.size() + 1, folder + L"\\") == 0 &&
-                p.first.find(L'\\', folder.size() + 1) == std::wstring::npos)
-                entries.push_back(p.second);
-        }
-        return ERROR_SUCCESS;
-    }
-    DWORD SetAttributes(const std::wstring& path, DWORD attributes) override
-    {
-        if (lockedAttributes.count(path)) return ERROR_SHARING_VIOLATION;
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        it->second.attributes = (it->second.attributes & FILE_ATTRIBUTE_DIRECTORY) |
-                                (attributes == FILE_ATTRIBUTE_NORMAL ? 0 : attributes);
-        return ERROR_SUCCESS;
-    }
-    DWORD RemoveFile(const std::wstring& path) override
-    {
-        removed.push_back(path);
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        if (it->second.attributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
-        m_entries.erase(it);
-        if (cancelAfterFirst && removed.size() == 1) *cancelAfterFirst = true;
-        return ERROR_SUCCESS;
-    }
-    DWORD RemoveFolder(const std::wstring& path) override
-    {
-        removed.push_back(path);
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        if (!(it->second.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            std::vector<CFileTreeEntry> inside;
-            List(path, inside);
-            if (!inside.empty()) return ERROR_DIR_NOT_EMPTY;
-        }
-        m_entries.erase(it);
-        return ERROR_SUCCESS;
-    }
-    std::set<std::wstring> lockedAttributes;
-    std::vector<std::wstring> removed;
-    std::atomic<bool>* cancelAfterFirst = nullptr;
-
-private:
-    std::map<std::wstring, CFileTreeEntry> m_entries;
-};
-
-const DWORD kDir = FILE_ATTRIBUTE_DIRECTORY;
-const DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
-
 class JunkSeam : public ::testing::Test {
 protected:
     void SetUp() override
     {
         folders.paths[0x24] = "C:\\WINDOWS";
-        fs.Add(L"C:\\TEMP", kDir);
-        fs.Add(L"C:\\TEMP\\a.tmp", FILE_ATTRIBUTE_ARCHIVE, 0, 100);
-        fs.Add(L"C:\\TEMP\\ro.tmp", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, 0, 7);
-        fs.Add(L"C:\\TEMP\\sub", kDir);
-        fs.Add(L"C:\\TEMP\\sub\\b.tmp", FILE_ATTRIBUTE_ARCHIVE, 0, 20);
+        fs.Folder(L"C:\\TEMP");
+        fs.File(L"C:\\TEMP\\a.tmp", 100);
+        fs.File(L"C:\\TEMP\\ro.tmp", 7, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+        fs.File(L"C:\\TEMP\\sub\\b.tmp", 20);
         // A junction, a directory symbolic link, a file symbolic link and a mount point: each goes
         // as the entry itself; what they lead to is not in the tree and never asked for.
-        fs.Add(L"C:\\TEMP\\junction", kDir | kReparse, IO_REPARSE_TAG_MOUNT_POINT);
-        fs.Add(L"C:\\TEMP\\dirlink", kDir | kReparse, IO_REPARSE_TAG_SYMLINK);
-        fs.Add(L"C:\\TEMP\\filelink", FILE_ATTRIBUTE_ARCHIVE | kReparse, IO_REPARSE_TAG_SYMLINK, 5000);
+        fs.File(L"C:\\Kept\\j.txt", 1);
+        fs.File(L"C:\\Kept\\file.txt", 5000);
+        fs.Link(L"C:\\TEMP\\junction", L"C:\\Kept", IO_REPARSE_TAG_MOUNT_POINT);
+        fs.Link(L"C:\\TEMP\\dirlink", L"C:\\Kept", IO_REPARSE_TAG_SYMLINK);
+        fs.Link(L"C:\\TEMP\\filelink", L"C:\\Kept\\file.txt", IO_REPARSE_TAG_SYMLINK, false, 5000);
         // A deduplicated file is the file's own data kept elsewhere: deleted and counted as a file.
-        fs.Add(L"C:\\TEMP\\dedup.bin", FILE_ATTRIBUTE_ARCHIVE | kReparse, IO_REPARSE_TAG_DEDUP, 300);
+        fs.Link(L"C:\\TEMP\\dedup.bin", L"C:\\Store", IO_REPARSE_TAG_DEDUP, false, 300);
         // A reparse point without a tag: a link of unknown kind, kept and reported.
-        fs.Add(L"C:\\TEMP\\unknown", kDir | kReparse, 0);
-        fs.Add(L"C:\\TEMP\\unknown\\inside.txt", FILE_ATTRIBUTE_ARCHIVE, 0, 9);
+        fs.File(L"C:\\Unknown\\inside.txt", 9);
+        fs.Link(L"C:\\TEMP\\unknown", L"C:\\Unknown", 0);
     }
     CTableFolders folders;
-    CMemoryFileSystem fs;
+    CMemoryFileTree fs;
 };
 
 TEST_F(JunkSeam, LinksGoAsEntriesAndTheMeasureMatchesTheCleaning)
@@ -234,13 +164,15 @@ TEST_F(JunkSeam, LinksGoAsEntriesAndTheMeasureMatchesTheCleaning)
     EXPECT_STREQ("2   no borrado: C:\\TEMP\\unknown (es un enlace a otra carpeta y no se sigue)",
                  JunkFailureLine(2, cleaned.failures[0]).GetString());
     EXPECT_TRUE(fs.Has(L"C:\\TEMP")) << "the target folder stays";
-    EXPECT_TRUE(fs.Has(L"C:\\TEMP\\unknown\\inside.txt"));
-    for (const std::wstring& p : fs.removed) EXPECT_EQ(std::wstring::npos, p.find(L"unknown\\")) << "walked into a link";
+    EXPECT_TRUE(fs.Has(L"C:\\Unknown\\inside.txt"));
+    EXPECT_TRUE(fs.Has(L"C:\\Kept\\j.txt"));
+    EXPECT_TRUE(fs.Has(L"C:\\Kept\\file.txt"));
+    for (const std::wstring& c : fs.calls) EXPECT_EQ(std::wstring::npos, c.find(L"unknown")) << "touched a link";
 }
 
 TEST_F(JunkSeam, AFileWhoseAttributesCannotBeResetIsReportedAndTheTargetGoesOn)
 {
-    fs.lockedAttributes.insert(L"C:\\TEMP\\ro.tmp");
+    fs.failAttributes[L"C:\\TEMP\\ro.tmp"] = ERROR_SHARING_VIOLATION;
     CJunkCleaner cleaner(&fs, &folders);
     EXPECT_EQ(0, cleaner.CleanWindowsTemp());
     const CJunkTargetReport& r = cleaner.LastReport();
@@ -296,7 +228,7 @@ TEST_F(JunkSeam, AStoppedRunEndsAfterTheEntryItIsOnAndReportsTheRest)
     CFakeClock clock;
     CClockScope scope(clock);
     std::atomic<bool> cancel{false};
-    fs.cancelAfterFirst = &cancel;
+    fs.cancelAfterFirstRemove = &cancel;
     CJunkCleaner cleaner(&fs, &folders);
     bool ticked[8] = {false, false, true, true, false, false, false, false};
     CRecordedProgress progress(clock);

@@ -29,6 +29,9 @@
 //    target's entry of the same name. A file marked for deletion whose folder is swapped before the
 //    handle closes is not deleted at all (Wine removes the name only while it still leads to the
 //    same inode), and the same-named file behind the link stays.
+//  - Against a process that swaps folders of C:\TEMP for links to a throwaway folder some 3000 to
+//    6000 times while vltclean cleans (tests/cleaner/junk_race.sh), the walk by path lost the whole
+//    throwaway folder in 8 of 8 runs; the walk by handles changed none of it in 40 runs.
 // Under Wine a Unix symbolic link to a file is listed as a plain file (0x20) with its target's id,
 // and opened it is its target: deleting it through its handle (as DeleteFile does) deletes the
 // target and leaves the link (measured). A file swapped for such a link after the listing is caught

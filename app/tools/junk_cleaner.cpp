@@ -644,13 +644,12 @@ int CJunkCleaner::CleanTarget(int target, CJunkTargetReport& report)
     }
     if (!Folder(target, report)) return 0;
     const std::wstring folder = report.folderPath;
-    // EmptyFolder keeps the details of its walk in m_walk.
-    EmptyFolder(folder);
+    // Folder() has refused a guarded folder; the walk's details are kept in m_walk.
+    EmptyCheckedFolder(folder);
     report.files = m_walk.files + m_walk.links;
     report.folders = m_walk.folders;
     report.bytes = m_walk.bytes;
     report.error = m_walkError;
-    if (report.error == JUNKERR_GUARDED) report.guarded = m_walkGuard;
     CopyFailures(m_walk, report);
     if (report.error == JUNKERR_NONE) {
         // What stays is measured again: entries in use, links that are not followed, and what
@@ -668,13 +667,18 @@ int CJunkCleaner::DeleteFolderContents(const CString& folder) { return EmptyFold
 
 int CJunkCleaner::EmptyFolder(const std::wstring& folder)
 {
-    m_walk = CFileTreeReport();
-    m_walkError = JUNKERR_NONE;
-    m_walkGuard = GuardFor(folder);
-    if (m_walkGuard.kind != JUNKGUARD_NONE) {
+    if (GuardFor(folder).kind != JUNKGUARD_NONE) {
+        m_walk = CFileTreeReport();
         m_walkError = JUNKERR_GUARDED;
         return 0;
     }
+    return EmptyCheckedFolder(folder);
+}
+
+int CJunkCleaner::EmptyCheckedFolder(const std::wstring& folder)
+{
+    m_walk = CFileTreeReport();
+    m_walkError = JUNKERR_NONE;
     CFileTreeSystem& real = m_fs ? *m_fs : CFileTree::RealSystem();
     std::wstring root = CFileTree::CheckedRoot(folder);
     CFileTreeEntry self;

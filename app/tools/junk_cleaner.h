@@ -213,6 +213,7 @@ private:
     int Folder(int target, CJunkTargetReport& report);
     int MeasureFolder(const std::wstring& folder, CJunkTargetReport& report);
     int EmptyFolder(const std::wstring& folder);
+    int EmptyCheckedFolder(const std::wstring& folder);  // a folder already found not guarded
     CJunkFolders& Folders();
     int MeasureRecycleBin(CJunkTargetReport& report);
     void Pause(const std::atomic<bool>* cancel);
@@ -224,5 +225,4 @@ private:
     CJunkTargetReport m_last;
     CFileTreeReport m_walk;         // the last walk of DeleteFolderContents
     int m_walkError = JUNKERR_NONE;
-    CJunkGuardedFolder m_walkGuard;  // the last walk's guarded folder (JUNKERR_GUARDED)
 };

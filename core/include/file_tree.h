@@ -1,6 +1,7 @@
 // The one file tree deleter, and its measuring pass. The junk cleaner previews with Measure and
 // cleans with Delete; the backups and the uninstaller delete through it too. Both passes walk the
-// same way, so a preview shows exactly what a deletion would remove.
+// same way, so a preview shows exactly what a deletion would remove; the measuring pass only leaves
+// plain files and links unopened, since their listing says all it counts.
 //
 // The walk goes through handles, never twice through a path. A folder's entries are listed through
 // the folder's own handle; each entry is opened relative to that handle without following a link in

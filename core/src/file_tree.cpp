@@ -455,6 +455,13 @@ public:
         if (kind == KIND_UNKNOWN_LINK) return Fail(path, ERROR_REPARSE_TAG_INVALID);
         // A link's attributes are left alone: changing them could reach its target.
         const bool unlock = kind != KIND_LINK && (e.attributes & FILE_ATTRIBUTE_READONLY);
+        if (!m_remove && kind != KIND_FOLDER && !unlock) {
+            // Measuring learns nothing more from opening a file or a link than its listing says
+            // (only a read-only file's hard links), and opening each would cost the preview several
+            // times the listing.
+            Count(kind, e);
+            return true;
+        }
         CNode node(m_fs);
         DWORD rc = Open(parent, path, e, !m_remove ? FILETREE_LOOK : unlock ? FILETREE_UNLOCK : FILETREE_REMOVE, node);
         if (rc != ERROR_SUCCESS) return Fail(path, rc);
@@ -466,12 +473,7 @@ public:
             rc = RemoveUnlocked(node, kind != KIND_LINK);
             if (rc != ERROR_SUCCESS) return Fail(path, rc);
         }
-        if (kind == KIND_LINK) ++m_report.links;
-        else if (kind == KIND_FOLDER) ++m_report.folders;
-        else {
-            ++m_report.files;
-            m_report.bytes += e.size;
-        }
+        Count(kind, e);
         return true;
     }
 
@@ -513,6 +515,16 @@ public:
     }
 
 private:
+    void Count(EntryKind kind, const CFileTreeEntry& e)
+    {
+        if (kind == KIND_LINK) ++m_report.links;
+        else if (kind == KIND_FOLDER) ++m_report.folders;
+        else {
+            ++m_report.files;
+            m_report.bytes += e.size;
+        }
+    }
+
     // Opens the listed entry for what the walk will do to it, and checks that it is still the listed one.
     DWORD Open(FileTreeNode parent, const std::wstring& path, const CFileTreeEntry& e, FileTreeAccess access, CNode& node)
     {

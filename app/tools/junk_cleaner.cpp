@@ -164,52 +164,30 @@ CString JunkTargetFolderFrom(int target, const CString& baseFolder)
 
 std::wstring JunkComparablePath(const std::wstring& path)
 {
-    std::wstring p = path;
-    for (wchar_t& c : p) {
-        if (c == L'/') c = L'\\';
-    }
-    if (p.compare(0, 8, L"\\\\?\\UNC\\") == 0) p = L"\\\\" + p.substr(8);
-    else if (p.compare(0, 4, L"\\\\?\\") == 0 || p.compare(0, 4, L"\\??\\") == 0) p = p.substr(4);
-
-    std::wstring prefix;
-    size_t rest = 0;
-    size_t fixedParts = 0;  // a share's server and share name are not parts ".." can take back
-    if (p.size() >= 2 && p[1] == L':' && ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z'))) {
-        prefix = p.substr(0, 2);
-        rest = 2;
-    } else if (p.size() > 2 && p[0] == L'\\' && p[1] == L'\\' && p[2] != L'\\') {
-        prefix = L"\\";
-        rest = 1;
-        fixedParts = 2;
-    } else {
-        return std::wstring();
-    }
+    std::wstring volume;
+    std::vector<std::wstring> written;
+    if (!CFileTree::SplitPath(path, volume, written)) return std::wstring();
+    // A share's server and share name are not parts ".." can take back.
+    const size_t fixedParts = volume == L"\\" ? 2 : 0;
+    if (written.size() < fixedParts) return std::wstring();
     std::vector<std::wstring> parts;
-    size_t i = rest;
-    while (i <= p.size()) {
-        size_t end = p.find(L'\\', i);
-        if (end == std::wstring::npos) end = p.size();
-        std::wstring part = p.substr(i, end - i);
-        i = end + 1;
-        if (part.empty() || part == L".") continue;
+    for (const std::wstring& part : written) {
+        if (part == L".") continue;
         if (part == L"..") {
             if (parts.size() > fixedParts) parts.pop_back();
             continue;
         }
         parts.push_back(part);
     }
-    if (parts.size() < fixedParts) return std::wstring();
-    std::wstring out = prefix;
+    std::wstring out = volume;
     for (const std::wstring& part : parts) out += L"\\" + part;
-    if (!out.empty()) {
-        // The file system's case rule; where the call is missing (Windows 9x), ASCII letters.
-        std::vector<wchar_t> upper(out.begin(), out.end());
-        if (CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size())) == upper.size()) {
-            out.assign(upper.begin(), upper.end());
-        } else {
-            for (wchar_t& c : out) {
-                if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-            }
+    // The file system's case rule; where the call is missing (Windows 9x), ASCII letters.
+    std::vector<wchar_t> upper(out.begin(), out.end());
+    if (CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size())) == upper.size()) {
+        out.assign(upper.begin(), upper.end());
+    } else {
+        for (wchar_t& c : out) {
+            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
         }
     }
     return out;

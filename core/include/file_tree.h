@@ -170,6 +170,11 @@ public:
     static std::wstring CheckedRoot(const std::wstring& path);
     // The \\?\ form that the wide Win32 calls take for a path of any length.
     static std::wstring ExtendedPath(const std::wstring& path);
+    // An absolute path in its parts: the volume ("C:", or "\\" for a share, whose server and share
+    // name are then the first two parts) and the names below it, as written ("." and ".." kept;
+    // slashes, doubled and trailing backslashes and a \\?\ or \??\ prefix taken out). False for a
+    // path that is neither X:, X:\... nor \\server....
+    static bool SplitPath(const std::wstring& path, std::wstring& volume, std::vector<std::wstring>& parts);
 
     // The real file system: through handles where the system has them (NT), else by path.
     static CFileTreeSystem& RealSystem();

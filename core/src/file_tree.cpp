@@ -590,46 +590,52 @@ CFileTreeSystem& CFileTree::PathSystem()
     return paths;
 }
 
-std::wstring CFileTree::CheckedRoot(const std::wstring& path)
+bool CFileTree::SplitPath(const std::wstring& path, std::wstring& volume, std::vector<std::wstring>& parts)
 {
+    volume.clear();
+    parts.clear();
     std::wstring p = path;
     for (wchar_t& c : p) {
         if (c == L'/') c = L'\\';
     }
-    // The caller's own \\?\ form is taken back to the plain one; the calls add it again.
+    // The \\?\ and \??\ forms are taken back to the plain one.
     if (p.compare(0, 8, L"\\\\?\\UNC\\") == 0) p = L"\\\\" + p.substr(8);
-    else if (p.compare(0, 4, L"\\\\?\\") == 0) p = p.substr(4);
+    else if (p.compare(0, 4, L"\\\\?\\") == 0 || p.compare(0, 4, L"\\??\\") == 0) p = p.substr(4);
 
-    std::wstring prefix;
     size_t rest = 0;
-    int rootParts = 0;  // components that only name the volume
-    if (p.size() >= 3 && IsDriveLetter(p[0]) && p[1] == L':' && p[2] == L'\\') {
-        prefix = p.substr(0, 2);
-        rest = 3;
-    } else if (p.size() >= 3 && p[0] == L'\\' && p[1] == L'\\' && p[2] != L'\\') {
-        prefix = L"\\";
+    if (p.size() >= 2 && IsDriveLetter(p[0]) && p[1] == L':' && (p.size() == 2 || p[2] == L'\\')) {
+        volume = p.substr(0, 2);
         rest = 2;
-        rootParts = 2;  // server and share
+    } else if (p.size() >= 3 && p[0] == L'\\' && p[1] == L'\\' && p[2] != L'\\') {
+        volume = L"\\";
+        rest = 2;
     } else {
-        return std::wstring();
+        return false;
     }
-
-    std::wstring out = prefix;
-    int parts = 0;
     size_t i = rest;
     while (i <= p.size()) {
         size_t end = p.find(L'\\', i);
         if (end == std::wstring::npos) end = p.size();
-        std::wstring part = p.substr(i, end - i);
+        if (end > i) parts.push_back(p.substr(i, end - i));  // doubled and trailing backslashes go
         i = end + 1;
-        if (part.empty()) continue;  // doubled or trailing backslashes
+    }
+    return true;
+}
+
+std::wstring CFileTree::CheckedRoot(const std::wstring& path)
+{
+    std::wstring volume;
+    std::vector<std::wstring> parts;
+    if (!SplitPath(path, volume, parts)) return std::wstring();
+    // A share's server and share name only name the volume.
+    if (parts.size() <= (volume == L"\\" ? 2u : 0u)) return std::wstring();
+    std::wstring out = volume;
+    for (const std::wstring& part : parts) {
         // The \\?\ form takes "." and ".." literally: such a path is refused rather than guessed.
         // Wildcards (the native listing's "<", ">" and '"' among them) never name one entry.
         if (part == L"." || part == L".." || part.find_first_of(L"*?<>\"|") != std::wstring::npos) return std::wstring();
         out += L"\\" + part;
-        ++parts;
     }
-    if (parts <= rootParts) return std::wstring();
     return out;
 }
 

@@ -88,7 +88,7 @@ struct CNtFileCalls {
     RtlNtStatusToDosErrorFn toDosError = nullptr;
     CNtFileCalls()
     {
-        // Windows 9x has no ntdll.dll of its own; GetModuleHandle then fails and the path walk stays.
+        // Windows 9x lacks these calls; there the walk goes by path.
         HMODULE ntdll = GetModuleHandleA("ntdll.dll");
         if (!ntdll) return;
         createFile = reinterpret_cast<NtCreateFileFn>(GetProcAddress(ntdll, "NtCreateFile"));

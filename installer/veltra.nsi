@@ -8,7 +8,12 @@
 ;
 ; Silent use: Veltra-<version>-setup.exe /S [/D=folder]; uninstall.exe /S [/REMOVEBACKUP] (the
 ; BackUp folder is kept unless /REMOVEBACKUP is given or its removal ticked). Exit codes of the setup
-; program and the uninstaller: 0 installed, 1 cancelled or failed, 2 Veltra is running, 3 a newer Veltra is installed.
+; program and the uninstaller: 0 installed, 1 cancelled or failed, 2 Veltra is running, 3 a newer Veltra is installed,
+; 4 the folder holds things that are not Veltra's (the setup program only).
+;
+; The setup program installs only into a folder that is new, empty, or holds a Veltra already, and
+; the uninstaller removes only what the setup program and the program put there, by name: so no
+; file of anyone else's is ever taken for one of Veltra's.
 
 Unicode false
 SetCompressor /SOLID lzma
@@ -40,6 +45,7 @@ ShowUninstDetails show
 !define MUI_COMPONENTSPAGE_NODESC
 
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE InstallFolderLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
@@ -78,6 +84,44 @@ VIAddVersionKey /LANG=${LANG_SPANISH} "LegalCopyright" "${PUBLISHER}"
   ${EndIf}
 !macroend
 
+; Whether $INSTDIR may take Veltra: $0 is 1 when the folder does not exist, is empty, holds a Veltra
+; (its program), or holds nothing but what a Veltra installation holds at its top (an uninstall
+; leaves the work folders with what the user keeps in them); otherwise 0: the folder is someone
+; else's.
+Function CheckInstallFolder
+  Push $1
+  Push $2
+  StrCpy $0 1
+  ${IfNot} ${FileExists} "$INSTDIR\Veltra6.exe"
+    FindFirst $1 $2 "$INSTDIR\*.*"
+    ${DoWhile} $2 != ""
+      ${If} $2 != "."
+      ${AndIf} $2 != ".."
+      ${AndIf} $2 != "Log"
+      ${AndIf} $2 != "RegLog"
+      ${AndIf} $2 != "BackUp"
+      ${AndIf} $2 != "FeedbackSystem"
+      ${AndIf} $2 != "uninstall.exe"
+        StrCpy $0 0
+      ${EndIf}
+      FindNext $1 $2
+    ${Loop}
+    FindClose $1
+  ${EndIf}
+  Pop $2
+  Pop $1
+FunctionEnd
+
+!define REFUSED_FOLDER_TEXT "La carpeta $INSTDIR no está vacía y no contiene una instalación anterior de Veltra.$\r$\nElija una carpeta nueva o vacía."
+
+Function InstallFolderLeave
+  Call CheckInstallFolder
+  ${If} $0 = 0
+    MessageBox MB_OK|MB_ICONEXCLAMATION "${REFUSED_FOLDER_TEXT}"
+    Abort
+  ${EndIf}
+FunctionEnd
+
 Function .onInit
   !insertmacro RefuseWhileVeltraRuns
   ; A newer installed Veltra is never replaced without the user's word; silently, never.
@@ -93,6 +137,15 @@ Function .onInit
       SetErrorLevel 3
       Quit
       newer_accepted:
+    ${EndIf}
+  ${EndIf}
+  ; Silently there is no folder page to ask again: a folder of someone else's ends the setup.
+  ${If} ${Silent}
+    Call CheckInstallFolder
+    ${If} $0 = 0
+      MessageBox MB_OK|MB_ICONEXCLAMATION "${REFUSED_FOLDER_TEXT}" /SD IDOK
+      SetErrorLevel 4
+      Quit
     ${EndIf}
   ${EndIf}
 FunctionEnd
@@ -191,11 +244,26 @@ Section "un.Veltra" UnSecProgram
   Delete "$DESKTOP\Veltra.lnk"
   DeleteRegKey HKLM "${UNINST_KEY}"
 
-  ; What the program wrote for itself: its logs, its scan records, the AutoTune report, its
-  ; options and its start-up value (whatever command it holds).
-  Delete "$INSTDIR\Log\*.*"
+  ; What the program wrote for itself, by name: its page-load and progress logs (main_window.cpp,
+  ; title_pages.cpp, registry_scanner.cpp), its scan records (registry_scanner.cpp), the AutoTune
+  ; report, its options and its start-up value (whatever command it holds). Anything else in
+  ; these folders is someone else's: it stays, and with it its folder.
+  Delete "$INSTDIR\Log\Loading.dat"
+  Delete "$INSTDIR\Log\LoadingOpt.dat"
+  Delete "$INSTDIR\Log\LoadingOptTools.dat"
+  Delete "$INSTDIR\Log\LoadingCsut.dat"
+  Delete "$INSTDIR\Log\AutoTuneStatus.dat"
+  Delete "$INSTDIR\Log\AutoTuning.dat"
   RMDir "$INSTDIR\Log"
-  Delete "$INSTDIR\RegLog\*.*"
+  Delete "$INSTDIR\RegLog\RegLog_RootCLSID.txt"
+  Delete "$INSTDIR\RegLog\RegLog_RootProgID.txt"
+  Delete "$INSTDIR\RegLog\RegLog_RootTypeLib.txt"
+  Delete "$INSTDIR\RegLog\RegLog_RootInterface.txt"
+  Delete "$INSTDIR\RegLog\RegLog_LMCLSID.txt"
+  Delete "$INSTDIR\RegLog\RegLog_LMProgID.txt"
+  Delete "$INSTDIR\RegLog\RegLog_LMTypeLib.txt"
+  Delete "$INSTDIR\RegLog\RegLog_LMInterface.txt"
+  Delete "$INSTDIR\RegLog\Scan Result.txt"
   RMDir "$INSTDIR\RegLog"
   Delete "$INSTDIR\FeedbackSystem\results.html"
   Delete "$INSTDIR\FeedbackSystem\results.html.tmp"

@@ -476,9 +476,12 @@
 #define IDS_JUNK_REASON_BAD_NAME         5325
 #define IDS_JUNK_REASON_CANCELLED        5326
 #define IDS_JUNK_REASON_OTHER            5327
+#define IDS_JUNK_REASON_REPLACED         5328
+#define IDS_JUNK_REASON_SHARED_READONLY  5329
 #define IDS_JUNK_ERROR_NO_FOLDER         5330
 #define IDS_JUNK_ERROR_MISSING           5331
 #define IDS_JUNK_ERROR_RECYCLE_BIN       5332
+#define IDS_JUNK_ERROR_GUARDED           5333   // %1 the target, %2 what it is or holds, %3 that folder
 #define IDS_JUNK_LINE_PREVIEW            5340
 #define IDS_JUNK_LINE_CLEANED            5341
 #define IDS_JUNK_LINE_FAILURE            5342
@@ -490,6 +493,8 @@
 #define IDS_JUNK_PAGE_REPORT_HEAD        5353
 #define IDS_JUNK_PAGE_TOTAL              5354
 #define IDS_VLTCLEAN_USAGE               5360
+// The kinds of folder no cleaning empties, 5370…5378 in the order of JunkGuardKind.
+#define IDS_JUNK_GUARD_FIRST             5370
 // Computer and partition reports (5900–5949).
 #define IDS_COMPUTER_UNAVAILABLE         5900  // %s section, %s reason
 #define IDS_COMPUTER_SECTION_PROCESSOR   5901

@@ -20,11 +20,11 @@ namespace {
 
 class CTableFolders : public CJunkFolders {
 public:
-    int GetSpecialFolderPath(CString& path, unsigned int csidl) override
+    int GetSpecialFolderPath(std::wstring& path, unsigned int csidl) override
     {
         auto it = paths.find(csidl);
         if (it == paths.end()) return 0;
-        path = it->second.c_str();
+        path.assign(it->second.begin(), it->second.end());
         return 1;
     }
     std::map<unsigned int, std::string> paths;

@@ -141,6 +141,40 @@ TEST_F(CleanerPage, TickPreviewCleanAndReport)
     EXPECT_EQ(0u, code);
 }
 
+// The user's shell folders send Cookies to the profile folder: the page's preview and its result
+// name the profile, and nothing of the profile goes.
+TEST_F(CleanerPage, AGuardedTargetIsRefusedAndNamedOnThePage)
+{
+    const char* const shellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    SavedValue saved(HKEY_CURRENT_USER, shellFolders, "Cookies");
+    WriteRaw(HKEY_CURRENT_USER, shellFolders, "Cookies", REG_EXPAND_SZ, "%USERPROFILE%", 14);
+    char profile[MAX_PATH] = {};
+    SHGetSpecialFolderPathA(nullptr, profile, CSIDL_PROFILE, FALSE);
+    const CString keep = CString(profile) + "\\veltra-keep.txt";
+    WriteFileBytes(keep, "profile file");
+    const std::string refused = std::string("4 Cookies: la carpeta ") + profile + " no se vac\xED" "a porque es o contiene el perfil "
+                                "de un usuario (" + profile + ")";
+
+    HWND main = nullptr;
+    HWND page = OpenCleaner(main);
+    ASSERT_NE(nullptr, page);
+    HWND report = GetDlgItem(page, IDC_GARBAGE_REPORT);
+    HWND status = GetDlgItem(page, IDC_GARBAGE_STATUS);
+    SendMessageA(GetDlgItem(page, IDC_GARBAGE_CHK_COOKIES), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return Text(report).find(refused) != std::string::npos; })) << Text(report);
+    SendMessageA(GetDlgItem(page, IDC_GARBAGE_BTN_CLEAN), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return Text(status) == "La limpieza de la papelera ha finalizado."; })) << Text(status);
+    EXPECT_TRUE(WaitFor([&] { return Text(report).find("Resultado de la limpieza:") == 0; })) << Text(report);
+    EXPECT_EQ("Resultado de la limpieza:\r\n" + refused + "\r\nTotal: 0 archivos, 0 bytes", Text(report));
+    EXPECT_EQ("profile file", ReadFileBytes(keep));
+    DeleteFileA(keep);
+
+    PostMessageA(main, WM_COMMAND, IDC_BTN_CLOSE, 0);
+    DWORD code = 99;
+    ASSERT_TRUE(m_program.WaitExit(30000, &code));
+    EXPECT_EQ(0u, code);
+}
+
 TEST_F(CleanerPage, ClosingTheWindowInTheMiddleOfARunEndsTheProgramCleanly)
 {
     // Enough files that the run is still on its way when the window closes.

@@ -4,6 +4,8 @@
 // use, a path longer than 260 characters, and vltclean's lines and exit codes.
 #include "garbage_page.h"
 #include "junk_cleaner.h"
+#include "memory_file_tree.h"
+#include "system32.h"
 #include "test_support.h"
 
 #include "fw/clock.h"
@@ -54,14 +56,17 @@ TEST(JunkTargets, FoldersAreDerivedFromTheShellFolders)
 // The shell's folders as a table: a folder the shell does not know fails the target untouched.
 class CTableFolders : public CJunkFolders {
 public:
-    int GetSpecialFolderPath(CString& path, unsigned int csidl) override
+    int GetSpecialFolderPath(std::wstring& path, unsigned int csidl) override
     {
         auto it = paths.find(csidl);
         if (it == paths.end()) return 0;
-        path = it->second.c_str();
+        path.assign(it->second.begin(), it->second.end());
         return 1;
     }
+    void GuardedFolders(std::vector<CJunkGuardedFolder>& folders) override { folders = guarded; }
+    std::wstring LongForm(const std::wstring& path) override { return path; }
     std::map<unsigned int, std::string> paths;
+    std::vector<CJunkGuardedFolder> guarded;
 };
 
 TEST(JunkTargets, AnUnknownOrEmptyShellFolderFailsTheTarget)
@@ -77,6 +82,159 @@ TEST(JunkTargets, AnUnknownOrEmptyShellFolderFailsTheTarget)
     }
     EXPECT_EQ(0, cleaner.CleanCookies());
     EXPECT_EQ(JUNKERR_NO_FOLDER, cleaner.LastReport().error);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folders no cleaning empties
+
+std::string Narrow(const std::wstring& w)
+{
+    std::string s;
+    for (wchar_t c : w) s += c < 0x80 ? static_cast<char>(c) : '?';
+    return s;
+}
+
+TEST(JunkGuard, PathsAreComparedWithoutTheirSpellingDifferences)
+{
+    struct Row {
+        const wchar_t* path;
+        const wchar_t* comparable;
+    } rows[] = {
+        {L"c:\\Windows", L"C:\\WINDOWS"},
+        {L"C:/Program Files//Veltra/", L"C:\\PROGRAM FILES\\VELTRA"},
+        {L"\\\\?\\c:\\a\\.\\b\\..\\c\\", L"C:\\A\\C"},
+        {L"\\??\\C:\\x", L"C:\\X"},
+        {L"C:\\..\\..\\x", L"C:\\X"},
+        {L"C:\\", L"C:"},
+        {L"\\\\?\\UNC\\srv\\sh\\x", L"\\\\SRV\\SH\\X"},
+        {L"\\\\srv\\sh\\..\\..", L"\\\\SRV\\SH"},
+        {L"\\\\srv", L""},
+        {L"relative\\x", L""},
+        {L"", L""},
+        // Letters outside the ANSI code page keep their own upper case.
+        {L"C:\\Users\\\x0142ukasz", L"C:\\USERS\\\x0141UKASZ"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(std::wstring(r.comparable), JunkComparablePath(r.path)) << Narrow(r.path);
+}
+
+TEST(JunkGuard, ATargetThatIsOrHoldsAGuardedFolderIsRefusedAndOneInsideIsNot)
+{
+    const std::vector<CJunkGuardedFolder> guarded = {
+        {L"C:\\WINDOWS", JUNKGUARD_WINDOWS},
+        {L"C:\\WINDOWS\\system32", JUNKGUARD_SYSTEM},
+        {L"C:\\ARCHIV~1", JUNKGUARD_PROGRAM_FILES},  // in its short form
+        {L"C:\\Documents and Settings", JUNKGUARD_PROFILES},
+        {L"C:\\Documents and Settings\\ana", JUNKGUARD_PROFILE},
+        {L"\\\\srv\\perfiles\\luis", JUNKGUARD_PROFILE},
+        {L"C:\\Documents and Settings\\ana\\Mis documentos", JUNKGUARD_DOCUMENTS},
+        {L"C:\\Documents and Settings\\ana\\Escritorio", JUNKGUARD_DESKTOP},
+        {L"D:\\Apps\\Veltra", JUNKGUARD_PROGRAM},
+    };
+    // The 8.3 names the system would give back in their long form.
+    const std::map<std::wstring, std::wstring> longNames = {
+        {L"C:\\ARCHIV~1", L"C:\\Archivos de programa"},
+        {L"C:\\DOCUME~1\\ana", L"C:\\Documents and Settings\\ana"},
+        {L"C:\\DOCUME~1\\ana\\CONFIG~1\\Temp", L"C:\\Documents and Settings\\ana\\Configuraci\x00F3n local\\Temp"},
+    };
+    auto longForm = [&](const std::wstring& path) {
+        auto it = longNames.find(path);
+        return it == longNames.end() ? path : it->second;
+    };
+    struct Row {
+        const wchar_t* target;
+        int kind;
+        const wchar_t* named;  // the guarded folder named in the report
+    } rows[] = {
+        {L"C:\\", JUNKGUARD_DRIVE_ROOT, L"C:\\"},
+        {L"c:", JUNKGUARD_DRIVE_ROOT, L"C:\\"},
+        {L"\\\\?\\D:\\", JUNKGUARD_DRIVE_ROOT, L"D:\\"},
+        {L"\\\\srv\\perfiles\\", JUNKGUARD_DRIVE_ROOT, L"\\\\SRV\\PERFILES"},
+        {L"C:\\WINDOWS", JUNKGUARD_WINDOWS, L"C:\\WINDOWS"},
+        {L"c:\\windows\\", JUNKGUARD_WINDOWS, L"C:\\WINDOWS"},
+        {L"C:\\Windows\\System32", JUNKGUARD_SYSTEM, L"C:\\WINDOWS\\system32"},
+        {L"C:\\Archivos de programa", JUNKGUARD_PROGRAM_FILES, L"C:\\ARCHIV~1"},
+        {L"C:\\Documents and Settings", JUNKGUARD_PROFILES, L"C:\\Documents and Settings"},
+        {L"C:\\Documents and Settings\\ana", JUNKGUARD_PROFILE, L"C:\\Documents and Settings\\ana"},
+        {L"C:\\DOCUMENTS AND SETTINGS\\ANA\\\\", JUNKGUARD_PROFILE, L"C:\\Documents and Settings\\ana"},
+        {L"C:\\DOCUME~1\\ana", JUNKGUARD_PROFILE, L"C:\\Documents and Settings\\ana"},
+        {L"\\\\?\\C:\\Documents and Settings\\ana", JUNKGUARD_PROFILE, L"C:\\Documents and Settings\\ana"},
+        {L"C:\\Documents and Settings\\ana\\Mis documentos\\..", JUNKGUARD_PROFILE, L"C:\\Documents and Settings\\ana"},
+        {L"\\\\?\\UNC\\srv\\perfiles\\luis", JUNKGUARD_PROFILE, L"\\\\srv\\perfiles\\luis"},
+        {L"C:\\Documents and Settings\\ana\\Mis documentos", JUNKGUARD_DOCUMENTS,
+         L"C:\\Documents and Settings\\ana\\Mis documentos"},
+        {L"C:\\Documents and Settings\\ana\\Escritorio\\", JUNKGUARD_DESKTOP, L"C:\\Documents and Settings\\ana\\Escritorio"},
+        {L"D:\\Apps\\Veltra", JUNKGUARD_PROGRAM, L"D:\\Apps\\Veltra"},
+        // A folder that holds a guarded one.
+        {L"D:\\Apps", JUNKGUARD_PROGRAM, L"D:\\Apps\\Veltra"},
+        {L"C:\\Documents and Settings\\..\\Documents and Settings", JUNKGUARD_PROFILES, L"C:\\Documents and Settings"},
+        // Targets inside guarded folders, and folders beside them.
+        {L"C:\\TEMP", JUNKGUARD_NONE, L""},
+        {L"C:\\WINDOWS\\TEMP", JUNKGUARD_NONE, L""},
+        {L"C:\\Documents and Settings\\ana\\Cookies", JUNKGUARD_NONE, L""},
+        {L"C:\\Documents and Settings\\ana\\Local Settings\\Temp", JUNKGUARD_NONE, L""},
+        {L"C:\\DOCUME~1\\ana\\CONFIG~1\\Temp", JUNKGUARD_NONE, L""},
+        {L"C:\\Documents and Settings\\ana\\Mis documentos\\Cache", JUNKGUARD_NONE, L""},
+        {L"C:\\Documents and Settings\\anabel", JUNKGUARD_NONE, L""},
+        {L"C:\\Documents and Settings\\an", JUNKGUARD_NONE, L""},
+        {L"D:\\App", JUNKGUARD_NONE, L""},
+        {L"D:\\Apps\\Veltra2", JUNKGUARD_NONE, L""},
+        {L"", JUNKGUARD_NONE, L""},
+        {L"relative", JUNKGUARD_NONE, L""},
+    };
+    for (const Row& r : rows) {
+        CJunkGuardedFolder hit = JunkGuardFor(r.target, guarded, longForm);
+        EXPECT_EQ(r.kind, hit.kind) << Narrow(r.target);
+        EXPECT_EQ(std::wstring(r.named), hit.path) << Narrow(r.target);
+    }
+    // Without the long forms, a short name is another name.
+    EXPECT_EQ(JUNKGUARD_NONE, JunkGuardFor(L"C:\\DOCUME~1\\ana", guarded).kind);
+}
+
+// Cookies sent to the profile folder by the user's shell folders: the target is refused before
+// anything is listed, and the report names the profile.
+TEST(JunkGuard, TheCleanerRefusesAGuardedTargetBeforeTouchingIt)
+{
+    CTableFolders folders;
+    folders.paths[CSIDL_COOKIES] = "C:\\Documents and Settings\\ana";
+    folders.paths[CSIDL_RECENT] = "C:\\Documents and Settings\\ana\\Mis documentos";
+    folders.guarded = {{L"C:\\Documents and Settings\\ana", JUNKGUARD_PROFILE},
+                       {L"C:\\Documents and Settings\\ana\\Mis documentos", JUNKGUARD_DOCUMENTS}};
+    CMemoryFileTree fs;
+    fs.File(L"C:\\Documents and Settings\\ana\\NTUSER.DAT", 100);
+    fs.File(L"C:\\Documents and Settings\\ana\\Mis documentos\\carta.doc", 200);
+    CJunkCleaner cleaner(&fs, &folders);
+    CJunkTargetReport preview, cleaned, recent;
+    EXPECT_EQ(0, cleaner.MeasureTarget(JUNK_COOKIES, preview));
+    EXPECT_EQ(0, cleaner.CleanTarget(JUNK_COOKIES, cleaned));
+    EXPECT_EQ(0, cleaner.CleanTarget(JUNK_RECENT_DOCUMENTS, recent));
+    EXPECT_EQ(0, cleaner.DeleteFolderContents("C:\\Documents and Settings\\ana"));
+    EXPECT_EQ(int(ERROR_ACCESS_DENIED), cleaner.DeleteFolderTree("C:\\Documents and Settings"));
+    EXPECT_TRUE(fs.calls.empty()) << "touched: " << Narrow(fs.calls.front());
+    EXPECT_EQ(JUNKERR_GUARDED, cleaned.error);
+    EXPECT_EQ(JUNKGUARD_PROFILE, cleaned.guarded.kind);
+    EXPECT_STREQ("4 Cookies: la carpeta C:\\Documents and Settings\\ana no se vac\xED" "a porque es o contiene el perfil de "
+                 "un usuario (C:\\Documents and Settings\\ana)",
+                 JunkCleanLine(cleaned).GetString());
+    EXPECT_STREQ(JunkCleanLine(cleaned).GetString(), JunkPreviewLine(preview).GetString());
+    EXPECT_STREQ("3 Documentos recientes: la carpeta C:\\Documents and Settings\\ana\\Mis documentos no se vac\xED" "a porque "
+                 "es o contiene la carpeta de documentos (C:\\Documents and Settings\\ana\\Mis documentos)",
+                 JunkCleanLine(recent).GetString());
+}
+
+TEST(JunkGuard, EachKindOfGuardedFolderHasItsName)
+{
+    const char* const names[] = {"",
+                                 "la ra\xEDz de una unidad",
+                                 "la carpeta de Windows",
+                                 "la carpeta del sistema",
+                                 "la carpeta de programas",
+                                 "la carpeta de los perfiles de usuario",
+                                 "el perfil de un usuario",
+                                 "la carpeta de documentos",
+                                 "el escritorio",
+                                 "la carpeta de Veltra",
+                                 ""};
+    for (int kind = 0; kind <= kJunkGuardKindCount + 1; ++kind) EXPECT_STREQ(names[kind], JunkGuardName(kind).GetString()) << kind;
 }
 
 TEST(JunkPage, CleanButtonIsEnabledExactlyWhenABoxIsTicked)
@@ -105,6 +263,9 @@ TEST(JunkTexts, ReasonsAndSizes)
                 {ERROR_REPARSE_ATTRIBUTE_CONFLICT, "es un enlace a otra carpeta y no se sigue"},
                 {ERROR_DIR_NOT_EMPTY, "la carpeta no est\xE1 vac\xED" "a"},
                 {ERROR_CANCELLED, "detenido al cerrar la ventana"},
+                {FILETREE_ERROR_REPLACED, "se sustituy\xF3 por otro elemento mientras se borraba; no se toca"},
+                {FILETREE_ERROR_SHARED_READONLY,
+                 "es de solo lectura y tiene otros nombres (v\xEDnculos f\xEDsicos); no se cambia"},
                 {1117, "error 1117"}};
     for (const Row& r : rows) EXPECT_EQ(std::string(r.text), JunkFailureReason(r.error).GetString()) << r.error;
     struct Size {
@@ -118,101 +279,30 @@ TEST(JunkTexts, ReasonsAndSizes)
 // ---------------------------------------------------------------------------------------------
 // The enumeration seam
 
-class CMemoryFileSystem : public CFileTreeSystem {
-public:
-    void Add(const std::wstring& path, DWORD attributes, DWORD tag = 0, unsigned long long size = 0)
-    {
-        CFileTreeEntry e;
-        e.name = path.substr(path.rfind(L'\\') + 1);
-        e.attributes = attributes;
-        e.reparseTag = tag;
-        e.size = size;
-        m_entries[path] = e;
-    }
-    bool Has(const std::wstring& path) const { return m_entries.count(path) != 0; }
-    DWORD Query(const std::wstring& path, CFileTreeEntry& entry) override
-    {
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        entry = it->second;
-        return ERROR_SUCCESS;
-    }
-    DWORD List(const std::wstring& folder, std::vector<CFileTreeEntry>& entries) override
-    {
-        entries.clear();
-        for (const auto& p : m_entries) {
-            if (p.first.size() > folder.size() + 1 && p.first.compare(0, folder.size() + 1, folder + L"\\") == 0 &&
-                p.first.find(L'\\', folder.size() + 1) == std::wstring::npos)
-                entries.push_back(p.second);
-        }
-        return ERROR_SUCCESS;
-    }
-    DWORD SetAttributes(const std::wstring& path, DWORD attributes) override
-    {
-        if (lockedAttributes.count(path)) return ERROR_SHARING_VIOLATION;
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        it->second.attributes = (it->second.attributes & FILE_ATTRIBUTE_DIRECTORY) |
-                                (attributes == FILE_ATTRIBUTE_NORMAL ? 0 : attributes);
-        return ERROR_SUCCESS;
-    }
-    DWORD RemoveFile(const std::wstring& path) override
-    {
-        removed.push_back(path);
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        if (it->second.attributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
-        m_entries.erase(it);
-        if (cancelAfterFirst && removed.size() == 1) *cancelAfterFirst = true;
-        return ERROR_SUCCESS;
-    }
-    DWORD RemoveFolder(const std::wstring& path) override
-    {
-        removed.push_back(path);
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        if (!(it->second.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            std::vector<CFileTreeEntry> inside;
-            List(path, inside);
-            if (!inside.empty()) return ERROR_DIR_NOT_EMPTY;
-        }
-        m_entries.erase(it);
-        return ERROR_SUCCESS;
-    }
-    std::set<std::wstring> lockedAttributes;
-    std::vector<std::wstring> removed;
-    std::atomic<bool>* cancelAfterFirst = nullptr;
-
-private:
-    std::map<std::wstring, CFileTreeEntry> m_entries;
-};
-
-const DWORD kDir = FILE_ATTRIBUTE_DIRECTORY;
-const DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
-
 class JunkSeam : public ::testing::Test {
 protected:
     void SetUp() override
     {
         folders.paths[0x24] = "C:\\WINDOWS";
-        fs.Add(L"C:\\TEMP", kDir);
-        fs.Add(L"C:\\TEMP\\a.tmp", FILE_ATTRIBUTE_ARCHIVE, 0, 100);
-        fs.Add(L"C:\\TEMP\\ro.tmp", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, 0, 7);
-        fs.Add(L"C:\\TEMP\\sub", kDir);
-        fs.Add(L"C:\\TEMP\\sub\\b.tmp", FILE_ATTRIBUTE_ARCHIVE, 0, 20);
+        fs.Folder(L"C:\\TEMP");
+        fs.File(L"C:\\TEMP\\a.tmp", 100);
+        fs.File(L"C:\\TEMP\\ro.tmp", 7, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+        fs.File(L"C:\\TEMP\\sub\\b.tmp", 20);
         // A junction, a directory symbolic link, a file symbolic link and a mount point: each goes
         // as the entry itself; what they lead to is not in the tree and never asked for.
-        fs.Add(L"C:\\TEMP\\junction", kDir | kReparse, IO_REPARSE_TAG_MOUNT_POINT);
-        fs.Add(L"C:\\TEMP\\dirlink", kDir | kReparse, IO_REPARSE_TAG_SYMLINK);
-        fs.Add(L"C:\\TEMP\\filelink", FILE_ATTRIBUTE_ARCHIVE | kReparse, IO_REPARSE_TAG_SYMLINK, 5000);
+        fs.File(L"C:\\Kept\\j.txt", 1);
+        fs.File(L"C:\\Kept\\file.txt", 5000);
+        fs.Link(L"C:\\TEMP\\junction", L"C:\\Kept", IO_REPARSE_TAG_MOUNT_POINT);
+        fs.Link(L"C:\\TEMP\\dirlink", L"C:\\Kept", IO_REPARSE_TAG_SYMLINK);
+        fs.Link(L"C:\\TEMP\\filelink", L"C:\\Kept\\file.txt", IO_REPARSE_TAG_SYMLINK, false, 5000);
         // A deduplicated file is the file's own data kept elsewhere: deleted and counted as a file.
-        fs.Add(L"C:\\TEMP\\dedup.bin", FILE_ATTRIBUTE_ARCHIVE | kReparse, IO_REPARSE_TAG_DEDUP, 300);
+        fs.Link(L"C:\\TEMP\\dedup.bin", L"C:\\Store", IO_REPARSE_TAG_DEDUP, false, 300);
         // A reparse point without a tag: a link of unknown kind, kept and reported.
-        fs.Add(L"C:\\TEMP\\unknown", kDir | kReparse, 0);
-        fs.Add(L"C:\\TEMP\\unknown\\inside.txt", FILE_ATTRIBUTE_ARCHIVE, 0, 9);
+        fs.File(L"C:\\Unknown\\inside.txt", 9);
+        fs.Link(L"C:\\TEMP\\unknown", L"C:\\Unknown", 0);
     }
     CTableFolders folders;
-    CMemoryFileSystem fs;
+    CMemoryFileTree fs;
 };
 
 TEST_F(JunkSeam, LinksGoAsEntriesAndTheMeasureMatchesTheCleaning)
@@ -234,13 +324,15 @@ TEST_F(JunkSeam, LinksGoAsEntriesAndTheMeasureMatchesTheCleaning)
     EXPECT_STREQ("2   no borrado: C:\\TEMP\\unknown (es un enlace a otra carpeta y no se sigue)",
                  JunkFailureLine(2, cleaned.failures[0]).GetString());
     EXPECT_TRUE(fs.Has(L"C:\\TEMP")) << "the target folder stays";
-    EXPECT_TRUE(fs.Has(L"C:\\TEMP\\unknown\\inside.txt"));
-    for (const std::wstring& p : fs.removed) EXPECT_EQ(std::wstring::npos, p.find(L"unknown\\")) << "walked into a link";
+    EXPECT_TRUE(fs.Has(L"C:\\Unknown\\inside.txt"));
+    EXPECT_TRUE(fs.Has(L"C:\\Kept\\j.txt"));
+    EXPECT_TRUE(fs.Has(L"C:\\Kept\\file.txt"));
+    for (const std::wstring& c : fs.calls) EXPECT_EQ(std::wstring::npos, c.find(L"unknown")) << "touched a link";
 }
 
 TEST_F(JunkSeam, AFileWhoseAttributesCannotBeResetIsReportedAndTheTargetGoesOn)
 {
-    fs.lockedAttributes.insert(L"C:\\TEMP\\ro.tmp");
+    fs.failAttributes[L"C:\\TEMP\\ro.tmp"] = ERROR_SHARING_VIOLATION;
     CJunkCleaner cleaner(&fs, &folders);
     EXPECT_EQ(0, cleaner.CleanWindowsTemp());
     const CJunkTargetReport& r = cleaner.LastReport();
@@ -296,7 +388,7 @@ TEST_F(JunkSeam, AStoppedRunEndsAfterTheEntryItIsOnAndReportsTheRest)
     CFakeClock clock;
     CClockScope scope(clock);
     std::atomic<bool> cancel{false};
-    fs.cancelAfterFirst = &cancel;
+    fs.cancelAfterFirstRemove = &cancel;
     CJunkCleaner cleaner(&fs, &folders);
     bool ticked[8] = {false, false, true, true, false, false, false, false};
     CRecordedProgress progress(clock);
@@ -485,7 +577,7 @@ std::string Expand(std::string text, const CString& profile)
 TEST_F(JunkReal, VltcleanPrintsThePreviewAndTheCleaningAndExitsWithItsCodes)
 {
     CString profile;
-    ASSERT_TRUE(CJunkFolders().GetSpecialFolderPath(profile, 0x28));
+    ASSERT_TRUE(CSystem32::GetSpecialFolderPath(profile, 0x28));
     Fill(2);
     Fill(6);
     std::string out;

@@ -2,6 +2,7 @@
 // system (Wine can make neither a junction nor a link to a file), real trees in the prefix, and a
 // Unix symbolic link to a folder that the test's preparation step put into the prefix.
 #include "file_tree.h"
+#include "memory_file_tree.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,113 +17,29 @@ namespace {
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
-// A file system held in memory: each path maps to its entry; a folder's entries are the paths one
-// level below it. Every call is recorded.
-class CMemoryFileSystem : public CFileTreeSystem {
-public:
-    void Add(const std::wstring& path, DWORD attributes, DWORD tag = 0, unsigned long long size = 0)
-    {
-        CFileTreeEntry e;
-        e.name = path.substr(path.rfind(L'\\') + 1);
-        e.attributes = attributes;
-        e.reparseTag = tag;
-        e.size = size;
-        m_entries[path] = e;
-    }
-    void Folder(const std::wstring& path) { Add(path, FILE_ATTRIBUTE_DIRECTORY); }
-    void File(const std::wstring& path, unsigned long long size, DWORD attributes = FILE_ATTRIBUTE_ARCHIVE)
-    {
-        Add(path, attributes, 0, size);
-    }
-    bool Has(const std::wstring& path) const { return m_entries.count(path) != 0; }
-
-    DWORD Query(const std::wstring& path, CFileTreeEntry& entry) override
-    {
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        entry = it->second;
-        return ERROR_SUCCESS;
-    }
-    DWORD List(const std::wstring& folder, std::vector<CFileTreeEntry>& entries) override
-    {
-        calls.push_back(L"list " + folder);
-        if (denyList.count(folder)) return ERROR_ACCESS_DENIED;
-        entries.clear();
-        for (const auto& p : m_entries) {
-            if (p.first.size() > folder.size() + 1 && p.first.compare(0, folder.size() + 1, folder + L"\\") == 0 &&
-                p.first.find(L'\\', folder.size() + 1) == std::wstring::npos)
-                entries.push_back(p.second);
-        }
-        return ERROR_SUCCESS;
-    }
-    DWORD SetAttributes(const std::wstring& path, DWORD attributes) override
-    {
-        calls.push_back(L"attributes " + path);
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        it->second.attributes = (it->second.attributes & FILE_ATTRIBUTE_DIRECTORY) |
-                                (attributes == FILE_ATTRIBUTE_NORMAL ? 0 : attributes);
-        return ERROR_SUCCESS;
-    }
-    DWORD RemoveFile(const std::wstring& path) override
-    {
-        calls.push_back(L"delete " + path);
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        if (it->second.attributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
-        if (it->second.attributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
-        if (denyRemove.count(path)) return ERROR_SHARING_VIOLATION;
-        m_entries.erase(it);
-        return ERROR_SUCCESS;
-    }
-    DWORD RemoveFolder(const std::wstring& path) override
-    {
-        calls.push_back(L"rmdir " + path);
-        auto it = m_entries.find(path);
-        if (it == m_entries.end()) return ERROR_FILE_NOT_FOUND;
-        if (!(it->second.attributes & FILE_ATTRIBUTE_DIRECTORY)) return ERROR_DIRECTORY;
-        if (it->second.attributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
-        // A link goes as the entry; a plain folder must be empty.
-        if (!(it->second.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            std::vector<CFileTreeEntry> inside;
-            List(path, inside);
-            calls.pop_back();
-            if (!inside.empty()) return ERROR_DIR_NOT_EMPTY;
-        }
-        m_entries.erase(it);
-        return ERROR_SUCCESS;
-    }
-
-    std::vector<std::wstring> calls;
-    std::set<std::wstring> denyList, denyRemove;
-
-private:
-    std::map<std::wstring, CFileTreeEntry> m_entries;
-};
-
 const DWORD kDir = FILE_ATTRIBUTE_DIRECTORY;
 const DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
+const DWORD kReadOnly = FILE_ATTRIBUTE_READONLY;
 
-// C:\T with a plain subtree and every kind of link.
+// C:\T with a plain subtree and every kind of link; what the links lead to lies outside, in C:\Behind.
 class FileTreeSeam : public ::testing::Test {
 protected:
     void SetUp() override
     {
         fs.Folder(L"C:\\T");
         fs.File(L"C:\\T\\a.txt", 10);
-        fs.Folder(L"C:\\T\\sub");
-        fs.File(L"C:\\T\\sub\\b.bin", 100, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+        fs.File(L"C:\\T\\sub\\b.bin", 100, kReadOnly | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
         fs.Folder(L"C:\\T\\sub\\empty");
-        // A junction and a directory symbolic link, each with something behind them in the fake
-        // file system that must never be listed.
-        fs.Add(L"C:\\T\\junction", kDir | kReparse, IO_REPARSE_TAG_MOUNT_POINT);
-        fs.File(L"C:\\T\\junction\\behind.txt", 5);
-        fs.Add(L"C:\\T\\sub\\dirlink", kDir | kReparse, IO_REPARSE_TAG_SYMLINK);
-        fs.File(L"C:\\T\\sub\\dirlink\\behind.txt", 5);
+        fs.File(L"C:\\Behind\\j\\behind.txt", 5);
+        fs.File(L"C:\\Behind\\d\\behind.txt", 5);
+        fs.File(L"C:\\Behind\\f.txt", 5);
+        // A junction and a directory symbolic link.
+        fs.Link(L"C:\\T\\junction", L"C:\\Behind\\j", IO_REPARSE_TAG_MOUNT_POINT);
+        fs.Link(L"C:\\T\\sub\\dirlink", L"C:\\Behind\\d", IO_REPARSE_TAG_SYMLINK);
         // A symbolic link to a file: the entry goes, its size is not counted.
-        fs.Add(L"C:\\T\\filelink.txt", kReparse, IO_REPARSE_TAG_SYMLINK, 0);
+        fs.Link(L"C:\\T\\filelink.txt", L"C:\\Behind\\f.txt", IO_REPARSE_TAG_SYMLINK, false, 0);
         // A deduplicated file: a file whose data lives elsewhere, deleted and counted as a file.
-        fs.Add(L"C:\\T\\dedup.dat", kReparse, IO_REPARSE_TAG_DEDUP, 1000);
+        fs.Link(L"C:\\T\\dedup.dat", L"C:\\Behind\\store", IO_REPARSE_TAG_DEDUP, false, 1000);
     }
     bool Called(const std::wstring& call) const
     {
@@ -131,15 +48,21 @@ protected:
         }
         return false;
     }
-    bool ListedBelow(const std::wstring& prefix) const
+    // Whether any call reached an entry below the folder (the folder itself excluded).
+    bool Below(const std::wstring& folder) const
     {
         for (const auto& c : fs.calls) {
-            if (c.compare(0, 5 + prefix.size(), L"list " + prefix) == 0) return true;
+            if (c.find(L" " + folder + L"\\") != std::wstring::npos) return true;
         }
         return false;
     }
+    bool BehindIsWhole() const
+    {
+        return fs.Has(L"C:\\Behind\\j\\behind.txt") && fs.Has(L"C:\\Behind\\d\\behind.txt") &&
+               fs.Has(L"C:\\Behind\\f.txt");
+    }
 
-    CMemoryFileSystem fs;
+    CMemoryFileTree fs;
 };
 
 }  // namespace
@@ -151,17 +74,16 @@ TEST_F(FileTreeSeam, LinksGoAsTheirOwnEntriesAndAreNeverWalked)
     EXPECT_EQ(1, tree.Delete(L"C:\\T", FILETREE_WHOLE, report));
     EXPECT_TRUE(report.failures.empty());
     EXPECT_FALSE(fs.Has(L"C:\\T"));
-    EXPECT_FALSE(ListedBelow(L"C:\\T\\junction"));
-    EXPECT_FALSE(ListedBelow(L"C:\\T\\sub\\dirlink"));
-    EXPECT_TRUE(Called(L"rmdir C:\\T\\junction"));
-    EXPECT_TRUE(Called(L"rmdir C:\\T\\sub\\dirlink"));
-    EXPECT_TRUE(Called(L"delete C:\\T\\filelink.txt"));
+    EXPECT_FALSE(fs.AnyOpen());
+    EXPECT_FALSE(Below(L"C:\\T\\junction"));
+    EXPECT_FALSE(Below(L"C:\\T\\sub\\dirlink"));
+    EXPECT_TRUE(Called(L"gone C:\\T\\junction"));
+    EXPECT_TRUE(Called(L"gone C:\\T\\sub\\dirlink"));
+    EXPECT_TRUE(Called(L"gone C:\\T\\filelink.txt"));
     // A link's attributes could be its target's: they are left alone.
     EXPECT_FALSE(Called(L"attributes C:\\T\\filelink.txt"));
     EXPECT_TRUE(Called(L"attributes C:\\T\\sub\\b.bin"));
-    // What was behind the links is still there (the fake keeps it under the removed names).
-    EXPECT_TRUE(fs.Has(L"C:\\T\\junction\\behind.txt"));
-    EXPECT_TRUE(fs.Has(L"C:\\T\\sub\\dirlink\\behind.txt"));
+    EXPECT_TRUE(BehindIsWhole());
     EXPECT_EQ(3u, report.files);     // a.txt, b.bin, dedup.dat
     EXPECT_EQ(3u, report.folders);   // T, sub, empty
     EXPECT_EQ(3u, report.links);     // junction, dirlink, filelink.txt
@@ -172,12 +94,16 @@ TEST_F(FileTreeSeam, MeasuringSeesWhatDeletingRemovesAndChangesNothing)
 {
     CFileTree tree(&fs);
     for (FileTreeScope scope : {FILETREE_WHOLE, FILETREE_CONTENTS}) {
+        fs = CMemoryFileTree();
         SetUp();
-        fs.calls.clear();
         CFileTreeReport measured, deleted;
         EXPECT_EQ(1, tree.Measure(L"C:\\T", scope, measured));
-        for (const auto& c : fs.calls) EXPECT_EQ(0u, c.find(L"list ")) << Narrow(c);
-        EXPECT_TRUE(fs.Has(L"C:\\T\\sub\\b.bin"));
+        for (const auto& c : fs.calls) {
+            const std::wstring verb = c.substr(0, c.find(L' '));
+            EXPECT_TRUE(verb == L"query" || verb == L"open" || verb == L"list") << Narrow(c);
+        }
+        EXPECT_FALSE(fs.AnyOpen());
+        EXPECT_EQ(kReadOnly | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, fs.AttributesOf(L"C:\\T\\sub\\b.bin"));
         EXPECT_EQ(1, tree.Delete(L"C:\\T", scope, deleted));
         EXPECT_EQ(deleted.files, measured.files);
         EXPECT_EQ(deleted.folders, measured.folders);
@@ -188,12 +114,12 @@ TEST_F(FileTreeSeam, MeasuringSeesWhatDeletingRemovesAndChangesNothing)
     }
 }
 
-// Under Wine a Unix symbolic link shows as a reparse point without a tag; removing it deletes its
-// target when that is empty. Such an entry is left and reported, and the folders above it stay.
-TEST_F(FileTreeSeam, AReparsePointWithoutATagIsLeftAndReported)
+// Under Wine a Unix symbolic link shows as a reparse point without a tag, and opening it opens its
+// target. Such an entry is left and reported without being opened, and the folders above it stay.
+TEST_F(FileTreeSeam, AReparsePointWithoutATagIsNeverOpenedAndIsReported)
 {
-    fs.Add(L"C:\\T\\sub\\unixlink", kDir | kReparse, 0);
-    fs.File(L"C:\\T\\sub\\unixlink\\behind.txt", 5);
+    fs.File(L"C:\\Behind\\u\\behind.txt", 5);
+    fs.Link(L"C:\\T\\sub\\unixlink", L"C:\\Behind\\u", 0);
     CFileTree tree(&fs);
     CFileTreeReport measured, report;
     EXPECT_EQ(0, tree.Measure(L"C:\\T", FILETREE_WHOLE, measured));
@@ -203,9 +129,9 @@ TEST_F(FileTreeSeam, AReparsePointWithoutATagIsLeftAndReported)
     EXPECT_EQ(static_cast<DWORD>(ERROR_REPARSE_TAG_INVALID), report.failures[0].error);
     ASSERT_EQ(1u, measured.failures.size());
     EXPECT_EQ(report.failures[0].path, measured.failures[0].path);
-    EXPECT_FALSE(Called(L"rmdir C:\\T\\sub\\unixlink"));
-    EXPECT_FALSE(ListedBelow(L"C:\\T\\sub\\unixlink"));
-    EXPECT_TRUE(fs.Has(L"C:\\T\\sub\\unixlink\\behind.txt"));
+    EXPECT_FALSE(Called(L"open C:\\T\\sub\\unixlink"));
+    EXPECT_FALSE(Below(L"C:\\T\\sub\\unixlink"));
+    EXPECT_TRUE(fs.Has(L"C:\\Behind\\u\\behind.txt"));
     EXPECT_TRUE(fs.Has(L"C:\\T\\sub"));
     EXPECT_TRUE(fs.Has(L"C:\\T"));
     EXPECT_FALSE(fs.Has(L"C:\\T\\a.txt"));  // the rest still went
@@ -214,21 +140,24 @@ TEST_F(FileTreeSeam, AReparsePointWithoutATagIsLeftAndReported)
 
 TEST_F(FileTreeSeam, FailuresAreReportedPerItemAndTheWalkGoesOn)
 {
-    fs.Folder(L"C:\\T\\locked");
     fs.File(L"C:\\T\\locked\\x", 1);
-    fs.denyList.insert(L"C:\\T\\locked");
-    fs.denyRemove.insert(L"C:\\T\\a.txt");
+    fs.failList[L"C:\\T\\locked"] = ERROR_ACCESS_DENIED;
+    fs.failRemove[L"C:\\T\\a.txt"] = ERROR_SHARING_VIOLATION;
+    fs.failOpen[L"C:\\T\\sub\\empty"] = ERROR_SHARING_VIOLATION;
     CFileTree tree(&fs);
     CFileTreeReport report;
     EXPECT_EQ(0, tree.Delete(L"C:\\T", FILETREE_WHOLE, report));
-    ASSERT_EQ(2u, report.failures.size());
+    ASSERT_EQ(3u, report.failures.size());
     EXPECT_EQ(L"C:\\T\\a.txt", report.failures[0].path);
     EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), report.failures[0].error);
     EXPECT_EQ(L"C:\\T\\locked", report.failures[1].path);
     EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), report.failures[1].error);
-    EXPECT_FALSE(fs.Has(L"C:\\T\\sub"));
+    EXPECT_EQ(L"C:\\T\\sub\\empty", report.failures[2].path);
+    EXPECT_FALSE(fs.Has(L"C:\\T\\sub\\b.bin"));
     EXPECT_FALSE(fs.Has(L"C:\\T\\dedup.dat"));
+    EXPECT_TRUE(fs.Has(L"C:\\T\\sub"));
     EXPECT_TRUE(fs.Has(L"C:\\T"));
+    EXPECT_FALSE(fs.AnyOpen());
 }
 
 TEST_F(FileTreeSeam, TheRootIsCheckedBeforeAnythingIsTouched)
@@ -245,16 +174,18 @@ TEST_F(FileTreeSeam, TheRootIsCheckedBeforeAnythingIsTouched)
         {L"C:", FILETREE_CONTENTS, 0, ERROR_INVALID_PARAMETER},
         {L"C:\\", FILETREE_CONTENTS, 0, ERROR_INVALID_PARAMETER},
         {L"C:\\T\\..", FILETREE_WHOLE, 0, ERROR_INVALID_PARAMETER},
+        {L"C:\\T\\<", FILETREE_WHOLE, 0, ERROR_INVALID_PARAMETER},
         {L"\\\\server\\share", FILETREE_CONTENTS, 0, ERROR_INVALID_PARAMETER},
         {L"C:\\T\\junction", FILETREE_CONTENTS, 0, ERROR_REPARSE_ATTRIBUTE_CONFLICT},
         {L"C:\\T\\a.txt", FILETREE_CONTENTS, 0, ERROR_DIRECTORY},
         {L"C:\\Nowhere", FILETREE_WHOLE, 1, 0},
+        {L"C:\\Nowhere\\deeper", FILETREE_CONTENTS, 1, 0},
     };
     for (const Row& r : rows) {
         fs.calls.clear();
         CFileTreeReport report;
         EXPECT_EQ(r.result, tree.Delete(r.path, r.scope, report)) << Narrow(r.path);
-        for (const auto& c : fs.calls) EXPECT_EQ(0u, c.find(L"list ")) << Narrow(r.path) << ": " << Narrow(c);
+        for (const auto& c : fs.calls) EXPECT_EQ(0u, c.find(L"query ")) << Narrow(r.path) << ": " << Narrow(c);
         if (r.error) {
             ASSERT_EQ(1u, report.failures.size()) << Narrow(r.path);
             EXPECT_EQ(r.error, report.failures[0].error) << Narrow(r.path);
@@ -262,12 +193,120 @@ TEST_F(FileTreeSeam, TheRootIsCheckedBeforeAnythingIsTouched)
             EXPECT_TRUE(report.failures.empty()) << Narrow(r.path);
         }
     }
-    EXPECT_TRUE(fs.Has(L"C:\\T\\junction\\behind.txt"));
+    EXPECT_TRUE(BehindIsWhole());
     // The root that is a link goes as the link in the whole-tree mode.
     CFileTreeReport report;
     EXPECT_EQ(1, tree.Delete(L"C:\\T\\junction", FILETREE_WHOLE, report));
     EXPECT_EQ(1u, report.links);
-    EXPECT_TRUE(fs.Has(L"C:\\T\\junction\\behind.txt"));
+    EXPECT_FALSE(fs.Has(L"C:\\T\\junction"));
+    EXPECT_TRUE(BehindIsWhole());
+}
+
+// Someone who may write the tree swaps a folder for a link to C:\Outside at the exact step between
+// the walk's listing of its folder and the walk's opening of it. Windows opens the link itself
+// (another id, the reparse-point attribute); Wine follows it (the target's id). Either way the
+// opened entry is not the listed one: it is left and reported, and nothing outside is touched.
+TEST(FileTreeSwap, AFolderSwappedForALinkAfterTheListingIsLeftAndNothingOutsideIsTouched)
+{
+    struct Row {
+        CMemoryFileTree::LinkOpen linkOpen;
+        DWORD tag;
+        const wchar_t* step;     // the call after which the swap is made
+        const wchar_t* swapped;  // the folder that becomes a link
+    } rows[] = {
+        {CMemoryFileTree::OPEN_LINK_ITSELF, IO_REPARSE_TAG_MOUNT_POINT, L"list C:\\TEMP", L"C:\\TEMP\\d1"},
+        {CMemoryFileTree::OPEN_FOLLOWS_LINK, 0, L"list C:\\TEMP", L"C:\\TEMP\\d1"},
+        {CMemoryFileTree::OPEN_LINK_ITSELF, IO_REPARSE_TAG_SYMLINK, L"list C:\\TEMP\\d2", L"C:\\TEMP\\d2\\inner"},
+        {CMemoryFileTree::OPEN_FOLLOWS_LINK, 0, L"list C:\\TEMP\\d2", L"C:\\TEMP\\d2\\inner"},
+        // Between the root's own listing and its opening.
+        {CMemoryFileTree::OPEN_LINK_ITSELF, IO_REPARSE_TAG_MOUNT_POINT, L"query C:\\TEMP\\d1", L"C:\\TEMP\\d1"},
+        {CMemoryFileTree::OPEN_FOLLOWS_LINK, 0, L"query C:\\TEMP\\d1", L"C:\\TEMP\\d1"},
+    };
+    for (const Row& r : rows) {
+        for (bool remove : {false, true}) {
+            const std::string label = Narrow(r.step) + (r.linkOpen == CMemoryFileTree::OPEN_FOLLOWS_LINK ? " (Wine)" : "") +
+                                      (remove ? " delete" : " measure");
+            CMemoryFileTree fs;
+            fs.linkOpen = r.linkOpen;
+            fs.File(L"C:\\TEMP\\d1\\x.txt", 10);
+            fs.File(L"C:\\TEMP\\d1\\sub\\y.txt", 20);
+            fs.File(L"C:\\TEMP\\d2\\inner\\x.txt", 30);
+            fs.File(L"C:\\TEMP\\d2\\z.txt", 40);
+            fs.File(L"C:\\Outside\\x.txt", 1);
+            fs.File(L"C:\\Outside\\sub\\y.txt", 2);
+            fs.File(L"C:\\Outside\\inner\\x.txt", 3);
+            bool swapped = false;
+            fs.afterCall = [&](const std::wstring& call) {
+                if (call != r.step || swapped) return;
+                swapped = true;
+                fs.SwapForLink(r.swapped, L"C:\\Outside", r.tag);
+            };
+            const bool rootSwap = std::wstring(r.step).find(L"query") == 0;
+            CFileTree tree(&fs);
+            CFileTreeReport report;
+            const std::wstring root = rootSwap ? L"C:\\TEMP\\d1" : L"C:\\TEMP";
+            EXPECT_EQ(0, remove ? tree.Delete(root, FILETREE_CONTENTS, report) : tree.Measure(root, FILETREE_CONTENTS, report))
+                << label;
+            ASSERT_TRUE(swapped) << label;
+            ASSERT_EQ(1u, report.failures.size()) << label;
+            EXPECT_EQ(std::wstring(r.swapped), report.failures[0].path) << label;
+            EXPECT_EQ(FILETREE_ERROR_REPLACED, report.failures[0].error) << label;
+            for (const auto& c : fs.calls) {
+                EXPECT_EQ(std::wstring::npos, c.find(std::wstring(r.swapped) + L"\\")) << label << ": " << Narrow(c);
+                EXPECT_EQ(std::wstring::npos, c.find(L"Outside")) << label << ": " << Narrow(c);
+            }
+            EXPECT_TRUE(fs.Has(L"C:\\Outside\\x.txt")) << label;
+            EXPECT_TRUE(fs.Has(L"C:\\Outside\\sub\\y.txt")) << label;
+            EXPECT_TRUE(fs.Has(L"C:\\Outside\\inner\\x.txt")) << label;
+            // The moved folder keeps what it held; the rest of the tree went.
+            EXPECT_TRUE(fs.Has(std::wstring(r.swapped) + L".old\\x.txt")) << label;
+            EXPECT_EQ(rootSwap || !remove, fs.Has(L"C:\\TEMP\\d2\\z.txt")) << label;
+            EXPECT_FALSE(fs.AnyOpen()) << label;
+        }
+    }
+}
+
+// A read-only file's attribute is cleared only when the file has no other hard link: clearing it
+// would change the file under its other names too, which may lie outside the tree.
+TEST(FileTreeHardLinks, AReadOnlyFileWithOtherLinksIsLeftUnchangedAndReported)
+{
+    CMemoryFileTree fs;
+    fs.File(L"C:\\T\\shared-ro.txt", 5, kReadOnly | FILE_ATTRIBUTE_HIDDEN, 2);
+    fs.File(L"C:\\T\\alone-ro.txt", 6, kReadOnly | FILE_ATTRIBUTE_HIDDEN, 1);
+    fs.File(L"C:\\T\\shared.txt", 7, FILE_ATTRIBUTE_ARCHIVE, 3);
+    CFileTree tree(&fs);
+    CFileTreeReport measured, report;
+    EXPECT_EQ(0, tree.Measure(L"C:\\T", FILETREE_CONTENTS, measured));
+    EXPECT_EQ(0, tree.Delete(L"C:\\T", FILETREE_CONTENTS, report));
+    for (const CFileTreeReport* r : {&measured, &report}) {
+        ASSERT_EQ(1u, r->failures.size());
+        EXPECT_EQ(L"C:\\T\\shared-ro.txt", r->failures[0].path);
+        EXPECT_EQ(FILETREE_ERROR_SHARED_READONLY, r->failures[0].error);
+        EXPECT_EQ(2u, r->files);
+        EXPECT_EQ(13u, r->bytes);
+    }
+    EXPECT_EQ(kReadOnly | FILE_ATTRIBUTE_HIDDEN, fs.AttributesOf(L"C:\\T\\shared-ro.txt"));
+    const std::vector<std::wstring> changed = {L"attributes C:\\T\\alone-ro.txt"};
+    std::vector<std::wstring> attributeCalls;
+    for (const auto& c : fs.calls) {
+        if (c.find(L"attributes ") == 0) attributeCalls.push_back(c);
+    }
+    EXPECT_EQ(changed, attributeCalls);
+    EXPECT_FALSE(fs.Has(L"C:\\T\\alone-ro.txt"));
+    EXPECT_FALSE(fs.Has(L"C:\\T\\shared.txt"));
+}
+
+TEST(FileTreeHardLinks, AReadOnlyFileThatCannotBeRemovedGetsItsAttributeBack)
+{
+    CMemoryFileTree fs;
+    fs.File(L"C:\\T\\ro.txt", 5, kReadOnly | FILE_ATTRIBUTE_SYSTEM);
+    fs.failRemove[L"C:\\T\\ro.txt"] = ERROR_SHARING_VIOLATION;
+    CFileTree tree(&fs);
+    CFileTreeReport report;
+    EXPECT_EQ(0, tree.Delete(L"C:\\T", FILETREE_CONTENTS, report));
+    ASSERT_EQ(1u, report.failures.size());
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), report.failures[0].error);
+    EXPECT_EQ(kReadOnly | FILE_ATTRIBUTE_SYSTEM, fs.AttributesOf(L"C:\\T\\ro.txt"));
 }
 
 TEST(FileTreePaths, CheckedRootsAndTheirExtendedForms)
@@ -344,9 +383,12 @@ void Snapshot(const std::wstring& folder, const std::wstring& prefix, std::map<s
     FindClose(h);
 }
 
-class FileTreeReal : public ::testing::Test {
+// Each real-tree test runs with the walk through handles (Windows NT) and with the walk by path
+// (Windows 9x).
+class FileTreeReal : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { m_root = Wide(FreshFolder("filetree")); }
+    CFileTreeSystem* System() const { return GetParam() ? &CFileTree::PathSystem() : nullptr; }
     void TearDown() override
     {
         // Anything left read-only goes with the helper's own removal.
@@ -357,7 +399,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FileTreeReal, DeletesReadOnlyHiddenSystemFilesAndPathsBeyond260Characters)
+TEST_P(FileTreeReal, DeletesReadOnlyHiddenSystemFilesAndPathsBeyond260Characters)
 {
     const std::wstring t = m_root + L"\\tree";
     MakeFolderW(t);
@@ -375,7 +417,7 @@ TEST_F(FileTreeReal, DeletesReadOnlyHiddenSystemFilesAndPathsBeyond260Characters
     MakeFileW(deep + L"\\far.txt", "far away");
     MakeFileW(t + L"\\\x041A\x043B\x044E\x0447.txt", "\xce\xba");  // a name outside the ANSI code page
 
-    CFileTree tree;
+    CFileTree tree(System());
     CFileTreeReport measured;
     EXPECT_EQ(1, tree.Measure(t, FILETREE_WHOLE, measured));
     EXPECT_EQ(5u, measured.files);
@@ -393,14 +435,14 @@ TEST_F(FileTreeReal, DeletesReadOnlyHiddenSystemFilesAndPathsBeyond260Characters
     EXPECT_EQ(measured.bytes, report.bytes);
 }
 
-TEST_F(FileTreeReal, EmptyingAFolderKeepsIt)
+TEST_P(FileTreeReal, EmptyingAFolderKeepsIt)
 {
     const std::wstring t = m_root + L"\\keep";
     MakeFolderW(t);
     MakeFolderW(t + L"\\sub");
     MakeFileW(t + L"\\sub\\x.txt", "x");
     MakeFileW(t + L"\\y.txt", "yy");
-    CFileTree tree;
+    CFileTree tree(System());
     CFileTreeReport report;
     EXPECT_EQ(1, tree.Delete(CString(Narrow(t).c_str()).GetString(), FILETREE_CONTENTS, report));
     EXPECT_TRUE(ExistsW(t));
@@ -410,6 +452,41 @@ TEST_F(FileTreeReal, EmptyingAFolderKeepsIt)
     EXPECT_EQ(1u, report.folders);
     EXPECT_EQ(3u, report.bytes);
 }
+
+// A hard link from outside the tree to a read-only file inside it: the file is left read-only and
+// whole, the walk reports it, and a hard-linked file that is not read-only loses only its name
+// inside the tree.
+TEST_P(FileTreeReal, AReadOnlyFileWithAnotherHardLinkIsNotChanged)
+{
+    const std::wstring t = m_root + L"\\linked";
+    const std::wstring outside = m_root + L"\\outside";
+    MakeFolderW(t);
+    MakeFolderW(outside);
+    MakeFileW(t + L"\\ro.txt", "read-only data", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    MakeFileW(t + L"\\rw.txt", "writable data");
+    ASSERT_TRUE(CreateHardLinkW((outside + L"\\ro-link.txt").c_str(), (t + L"\\ro.txt").c_str(), nullptr));
+    ASSERT_TRUE(CreateHardLinkW((outside + L"\\rw-link.txt").c_str(), (t + L"\\rw.txt").c_str(), nullptr));
+    CFileTree tree(System());
+    CFileTreeReport measured, report;
+    EXPECT_EQ(0, tree.Measure(t, FILETREE_CONTENTS, measured));
+    EXPECT_EQ(0, tree.Delete(t, FILETREE_CONTENTS, report));
+    for (const CFileTreeReport* r : {&measured, &report}) {
+        ASSERT_EQ(1u, r->failures.size());
+        EXPECT_EQ(t + L"\\ro.txt", r->failures[0].path);
+        EXPECT_EQ(FILETREE_ERROR_SHARED_READONLY, r->failures[0].error);
+        EXPECT_EQ(1u, r->files);
+    }
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
+              GetFileAttributesW((outside + L"\\ro-link.txt").c_str()));
+    EXPECT_EQ("read-only data", ReadFileBytes(CString(Narrow(outside + L"\\ro-link.txt").c_str())));
+    EXPECT_TRUE(ExistsW(t + L"\\ro.txt"));
+    EXPECT_FALSE(ExistsW(t + L"\\rw.txt"));
+    EXPECT_EQ("writable data", ReadFileBytes(CString(Narrow(outside + L"\\rw-link.txt").c_str())));
+    SetFileAttributesW((t + L"\\ro.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, FileTreeReal, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ByPath" : "ByHandle"; });
 
 // The preparation step of this test program (file_tree_links.sh) puts a Unix symbolic link at
 // C:\VeltraLinks\tree\sub\dirlink, leading to C:\VeltraLinks\target. Windows code sees it as a

@@ -6,7 +6,8 @@
 //                catalogue; the uninstaller refuses while Veltra runs
 //   Seed.*       what the program and the user write once Veltra is in use
 //   Uninstall.*  the silent uninstall, run and waited for as the uninstaller page does
-//   Removed.*    after the silent uninstall: only BackUp is left, the user's things are untouched
+//   Removed.*    after the silent uninstall: only BackUp and the user's files in the program folder
+//                are left, the user's things are untouched
 // Inputs from the script: VELTRA_SETUP (the setup program, a Windows path), VELTRA_EXPECT_VERSION
 // (the release number) and VELTRA_EXPECT_DATES (the local dates the install may have run on,
 // YYYYMMDD, separated by blanks).
@@ -147,6 +148,10 @@ struct UserFile {
 const UserFile kUserFiles[] = {
     {"C:\\Datos\\nota.txt", "Comprar pan\r\n"},
     {"C:\\Program Files\\Otro\\leeme.txt", "Otro programa\r\n"},
+    // The user's own files in the program folder and in its work folders.
+    {"C:\\Program Files\\Veltra\\notas.txt", "Mis notas\r\n"},
+    {"C:\\Program Files\\Veltra\\Log\\mis-notas.txt", "Notas del registro\r\n"},
+    {"C:\\Program Files\\Veltra\\RegLog\\copia.reg", "REGEDIT4\r\n"},
 };
 const char* const kUserDesktopFile = "Mis notas.txt";
 const char* const kOtherVendorKey = "SOFTWARE\\Orvanti\\Otro";
@@ -180,6 +185,21 @@ TEST(Refusal, TheSetupProgramDoesNotRunWhileVeltraRuns)
     CloseHandle(running);
     EXPECT_FALSE(FolderExists(kInstallDir));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+}
+
+// A folder that holds someone else's files is never installed into: the uninstaller could not
+// tell them from Veltra's.
+TEST(Refusal, AFolderWithOtherFilesIsNotInstalledInto)
+{
+    WriteText("C:\\Ajena\\nota.txt", "mi nota\r\n");
+    CreateDirectoryA("C:\\Ajena\\Log", nullptr);
+    EXPECT_EQ(4, RunAndWait(SetupCommand() + " /D=C:\\Ajena"));
+    EXPECT_EQ(Joined({"Log/", "nota.txt"}), Joined(Listing("C:\\Ajena")));
+    EXPECT_EQ(std::set<std::string>{}, Listing("C:\\Ajena\\Log"));
+    EXPECT_EQ("mi nota\r\n", ReadFileBytes("C:\\Ajena\\nota.txt"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    EXPECT_EQ(std::set<std::string>{}, Listing(ShellDir(CSIDL_COMMON_PROGRAMS) + "\\Veltra"));
+    RemoveTree("C:\\Ajena");
 }
 
 TEST(Refusal, ANewerInstalledVeltraIsNotReplacedSilently)
@@ -329,9 +349,11 @@ TEST(Uninstall, TheRunWaitsForTheUninstallersCopy)
 
 // ---------------------------------------------------------------------------------------------
 
-TEST(Removed, OnlyTheBackUpFolderIsLeftWithItsFiles)
+TEST(Removed, OnlyBackUpAndTheUsersOwnFilesAreLeft)
 {
-    EXPECT_EQ(Joined({"BackUp/"}), Joined(Listing(kInstallDir)));
+    EXPECT_EQ(Joined({"BackUp/", "Log/", "notas.txt", "RegLog/"}), Joined(Listing(kInstallDir)));
+    EXPECT_EQ(Joined({"mis-notas.txt"}), Joined(Listing(CString(kInstallDir) + "\\Log")));
+    EXPECT_EQ(Joined({"copia.reg"}), Joined(Listing(CString(kInstallDir) + "\\RegLog")));
     for (const UserFile& f : kBackUpFiles) EXPECT_EQ(f.text, ReadFileBytes(f.path)) << f.path;
     EXPECT_FALSE(FolderExists(ShellDir(CSIDL_COMMON_PROGRAMS) + "\\Veltra"));
     EXPECT_FALSE(FileExists(ShellDir(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\Veltra.lnk"));

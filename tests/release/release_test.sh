@@ -4,9 +4,11 @@
 #  2. Setup prefix: the setup program refuses while Veltra runs and over a newer Veltra; the registry
 #     scan (as Windows XP) runs once before the install; the silent install; the checks of what it put
 #     down; the scan again from the installed copy must find exactly what it found before; the
-#     program's and the user's things are written; the silent uninstall (run as the uninstaller page
-#     runs it, and waited for until the entry is gone); only BackUp is left. Then
-#     install and uninstall once more with /REMOVEBACKUP: BackUp goes, without following a link.
+#     program's and the user's things are written (the user's also in the program folder); the silent
+#     install again, over them; the silent uninstall (run as the uninstaller page runs it, and waited
+#     for until the entry is gone); only BackUp and the user's files are left. The setup program
+#     refuses that folder while it holds a file of the user's at its top; without it, install and
+#     uninstall once more with /REMOVEBACKUP: BackUp goes, without following a link.
 #  3. Portable prefix: the zip unpacked into an empty folder starts the program; its window is
 #     captured (build/artifacts/release/portable.png).
 # Exit 77 (skipped) when makensis is missing.
@@ -79,12 +81,23 @@ done
 
 checks 'Seed.*' || fail "writing the program's and the user's things"
 
+# Installing again into the folder that holds the user's files: they stay as they are.
+( cd "$c/Setup" && wine "C:\\Setup\\Veltra-$version-setup.exe" /S ) || fail "silent install over the user's files"
+wineserver -w
+
 # The silent uninstall, run as the uninstaller page runs it: the uninstaller copies itself to the
 # temporary folder and runs from there, and the run waits for the copy.
 checks 'Uninstall.*' || fail "the silent uninstall"
 wineserver -w
 
 checks 'Removed.*' || fail "what the uninstaller left"
+
+# The folder now holds the user's note at its top and no Veltra: the setup program refuses it.
+( cd "$c/Setup" && wine "C:\\Setup\\Veltra-$version-setup.exe" /S ); rc=$?
+[ $rc -eq 4 ] || fail "the setup program took a folder with the user's note (exit $rc)"
+[ "$(cat "$c/Program Files/Veltra/notas.txt")" = "$(printf 'Mis notas\r\n')" ] || fail "the refused setup changed the note"
+[ ! -e "$c/Program Files/Veltra/Veltra6.exe" ] || fail "the refused setup installed"
+rm "$c/Program Files/Veltra/notas.txt"
 
 # Again, asking the uninstaller to remove BackUp too. A junction inside it (a Unix symbolic link to a
 # folder, as Windows code sees one under Wine) is neither followed nor removed, so its target's files
@@ -101,7 +114,8 @@ ln -s "$work/outside" "$backup/Enlace"
 wineserver -w
 [ "$(cat "$work/outside/keep.txt" 2>/dev/null)" = keep ] || fail "the uninstaller followed a link out of BackUp"
 left=$(cd "$c/Program Files/Veltra" && find . -mindepth 1 | sort | tr '\n' ' ')
-[ "$left" = "./BackUp ./BackUp/Enlace " ] || fail "after removing BackUp, left: $left"
+[ "$left" = "./BackUp ./BackUp/Enlace ./Log ./Log/mis-notas.txt ./RegLog ./RegLog/copia.reg " ] ||
+  fail "after removing BackUp, left: $left"
 rm "$backup/Enlace"
 wineserver -k >/dev/null 2>&1
 if [ "${VELTRA_KEEP_PREFIX:-0}" != 1 ]; then rm -rf "$prefix" "$HOME"; fi

@@ -70,6 +70,22 @@ void WriteDword(HKEY root, const char* path, const char* name, DWORD value)
     WriteRaw(root, path, name, REG_DWORD, &value, sizeof value);
 }
 
+SavedValue::SavedValue(HKEY root, const char* path, const char* name)
+    : m_root(root), m_path(path), m_name(name), m_old(ReadRaw(root, path, name))
+{
+}
+
+SavedValue::~SavedValue()
+{
+    HKEY key;
+    if (RegOpenKeyExA(m_root, m_path.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    if (m_old.found)
+        RegSetValueExA(key, m_name.c_str(), 0, m_old.type, m_old.data.data(), static_cast<DWORD>(m_old.data.size()));
+    else
+        RegDeleteValueA(key, m_name.c_str());
+    RegCloseKey(key);
+}
+
 std::string ReadFileBytes(const char* path)
 {
     std::string out;

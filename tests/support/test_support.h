@@ -38,6 +38,21 @@ void WriteRaw(HKEY root, const char* path, const char* name, DWORD type, const v
 void WriteString(HKEY root, const char* path, const char* name, const char* text);
 void WriteDword(HKEY root, const char* path, const char* name, DWORD value);
 
+// A value a test changes and gives back: read when this is made, written back (deleted, when it
+// was absent) when this ends.
+class SavedValue {
+public:
+    SavedValue(HKEY root, const char* path, const char* name);
+    ~SavedValue();
+    SavedValue(const SavedValue&) = delete;
+    SavedValue& operator=(const SavedValue&) = delete;
+
+private:
+    HKEY m_root;
+    std::string m_path, m_name;
+    RawValue m_old;
+};
+
 // Files.
 std::string ReadFileBytes(const char* path);
 void WriteFileBytes(const char* path, const std::string& bytes);

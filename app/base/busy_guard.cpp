@@ -5,7 +5,7 @@
 
 bool CBusyGuard::Take(UINT jobName)
 {
-    if (m_holder != 0 || jobName == 0) return false;
+    if (m_closed || m_holder != 0 || jobName == 0) return false;
     m_holder = jobName;
     return true;
 }

@@ -11,8 +11,13 @@
 class CBusyGuard {
 public:
     // Takes the guard for the job named by the string jobName (IDS_JOB_*). False, and nothing
-    // changes, when a job holds it (the same job included: it is already running).
+    // changes, when a job holds it (the same job included: it is already running) or the window is
+    // closing.
     bool Take(UINT jobName);
+    // The window is closing: no job starts any more (a page that would start one when another's
+    // result arrives, the registry page's scan after a fix, starts nothing).
+    void Close() { m_closed = true; }
+    bool IsClosed() const { return m_closed; }
     // Gives the guard back; only the job that holds it can.
     void Release(UINT jobName);
     bool IsBusy() const { return m_holder != 0; }
@@ -23,4 +28,5 @@ public:
 
 private:
     UINT m_holder = 0;
+    bool m_closed = false;
 };

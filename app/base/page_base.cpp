@@ -419,7 +419,8 @@ bool CVeltraPageDlg::TakeBusy(UINT jobName)
     if (!m_pMainWnd) return true;
     CBusyGuard& guard = m_pMainWnd->Busy();
     if (guard.Take(jobName)) return true;
-    AfxMessageBox(guard.RefusalText(), MB_OK | MB_ICONINFORMATION);
+    // While the window closes, nothing starts and nothing is said.
+    if (!guard.IsClosed()) AfxMessageBox(guard.RefusalText(), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 

@@ -483,7 +483,8 @@ void CVeltraMainDlg::Close()
     if (m_closing) return;
     m_closing = true;
     // Every job stops at its next safe point (a fix between two deletions its backup covers), asked
-    // first so that none goes on a step further than it must.
+    // first so that none goes on a step further than it must; and none starts any more.
+    m_busy.Close();
     StopAllWorkers();
     // Off the screen at once; what is left happens out of sight.
     ShowWindow(SW_HIDE);

@@ -5,6 +5,7 @@
 #include "splash.h"
 
 #include "fw/clock.h"
+#include "fw/worker.h"
 
 #include <commctrl.h>
 #include <ole2.h>
@@ -135,6 +136,13 @@ BOOL CVeltraApp::InitInstance()
     dlg.DoModal();
     m_pMainWnd = nullptr;
     m_startResult = Ran;
+    // The window gave its jobs a moment to reach a safe point. One that is still running (a call of
+    // the system that cannot be stopped half way) ends with the process: the window's own teardown
+    // would wait for it.
+    if (!WaitForAllWorkers(0)) {
+        ExitInstance();
+        ExitProcess(0);
+    }
     return FALSE;
 }
 

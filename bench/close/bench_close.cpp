@@ -8,7 +8,9 @@
 // lets the manager handle is unmapped (its "withdrawn" state never comes): every program would pay
 // that at its exit, once per window it ever showed. The benchmark's prefix lets Wine place the
 // windows itself ("Managed" off), as a desktop with a window manager answers at once.
+#include "bench_support.h"
 #include "resource.h"
+#include "startup_phases.h"
 
 #include <windows.h>
 
@@ -23,22 +25,6 @@ const UINT kQuery = RegisterWindowMessageA("VLT6_STATE_QUERY");
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char kFontsKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 
-std::string ProgramDir()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string p(path);
-    return p.substr(0, p.find_last_of('\\'));
-}
-
-double Now()
-{
-    static LARGE_INTEGER f{};
-    if (!f.QuadPart) QueryPerformanceFrequency(&f);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
 
 template <class Pred>
 bool WaitFor(Pred pred, DWORD ms)
@@ -49,13 +35,6 @@ bool WaitFor(Pred pred, DWORD ms)
         Sleep(1);
     }
     return pred();
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 struct Closing {

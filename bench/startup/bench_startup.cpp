@@ -2,6 +2,7 @@
 // windowed program started and measured the same way in the same run; then, from further starts with
 // the start-up marks on (VELTRA_STARTUP_TRACE), where Veltra's start-up time goes: by phase, and by
 // page in the order the pages are created.
+#include "bench_support.h"
 #include "startup_phases.h"
 
 #include <windows.h>
@@ -21,22 +22,6 @@ struct Subject {
     const char* windowClass;
 };
 
-std::string ProgramDir()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string p(path);
-    return p.substr(0, p.find_last_of('\\'));
-}
-
-double Now()
-{
-    static LARGE_INTEGER f{};
-    if (!f.QuadPart) QueryPerformanceFrequency(&f);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
 
 struct Run {
     double ms = -1;
